@@ -1,0 +1,12 @@
+#include "app/resources/Resources.h"
+
+#include <QtGlobal>
+
+void tandryInitResources()
+{
+    static const bool done = [] {
+#include "ResourceTrees.inc"
+        return true;
+    }();
+    Q_UNUSED(done);
+}

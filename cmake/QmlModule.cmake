@@ -1,0 +1,60 @@
+# The QML module "TandryPlanner" 1.0. The qmldir lists the types in this fixed order; a type
+# joins the module as soon as its file exists, so the list never needs reordering.
+set(TANDRY_QML_TYPES
+  Main
+  views/HomePage
+  widgets/WidgetFrame widgets/TodayWidget widgets/UpNextWidget widgets/DueSoonWidget
+  widgets/ShiftWidget widgets/MiniCalendarWidget widgets/JournalWidget widgets/CountdownWidget
+  widgets/PhotoWidget widgets/QuoteWidget widgets/FocusWidget
+  views/JournalPage views/StylePage views/CalendarPage views/DayPanel views/TasksPage
+  views/RightNowPage views/SearchPage views/SettingsPage
+  panels/NavigationRail panels/SearchOverlay panels/UpdateBanner
+  components/Icon components/Sticker components/AppBackground components/GlassCard
+  components/SegmentedControl components/ContextMenu components/StickerPicker
+  components/TandryBadge components/TandryButton components/TandryCard
+  components/TandryCheckBox components/TandryChip components/TandryComboBox
+  components/TandryColorPicker components/TandryDatePicker components/TandryDialog
+  components/TandryEmptyState components/TandryIconButton components/TandryProgressBar
+  components/TandrySearchBar components/TandrySlider components/SettingsSection
+  components/SettingRow components/PillChoice components/EventBlock components/AllDayChip
+  components/TandrySwitch components/TandryTextArea components/TandryTextField
+  components/TandryTimePicker components/TandryToast components/TandryToolTip
+  dialogs/ConfirmDialog dialogs/ChoiceDialog dialogs/CategoryDialog dialogs/EventDialog
+  views/MonthView views/DayView views/WeekView views/YearView views/AgendaView
+  dialogs/RecurrenceDialog dialogs/TaskDialog dialogs/PresetTaskDialog dialogs/TemplateDialog
+  views/RightNowPresets views/RightNowSession
+  dialogs/ReminderDialog dialogs/ScheduleImportDialog dialogs/SyllabusImportDialog
+  dialogs/WelcomeDialog dialogs/FontPickerDialog
+)
+# Scripts imported by relative path, not listed as qmldir entries.
+set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js)
+
+set(_qml_files)
+foreach(_type IN LISTS TANDRY_QML_TYPES)
+  set(_file "qml/${_type}.qml")
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_file}")
+    list(APPEND _qml_files "${_file}")
+  endif()
+endforeach()
+foreach(_script IN LISTS TANDRY_QML_SCRIPTS)
+  set(_file "qml/${_script}")
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_file}")
+    list(APPEND _qml_files "${_file}")
+    set_source_files_properties("${_file}" PROPERTIES QT_QML_SKIP_QMLDIR_ENTRY TRUE)
+  endif()
+endforeach()
+# Re-run configure when a QML file is added or removed.
+file(GLOB_RECURSE _qml_present CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml"
+  "${CMAKE_CURRENT_SOURCE_DIR}/qml/*.js")
+
+qt_add_library(TandryQml STATIC)
+qt_add_qml_module(TandryQml
+  URI TandryPlanner
+  VERSION 1.0
+  RESOURCE_PREFIX /qt/qml
+  OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qmlmodules/TandryPlanner"
+  NO_PLUGIN
+  TYPEINFO TandryPlanner.qmltypes
+  DEPENDENCIES QtQuick
+  QML_FILES ${_qml_files}
+)
