@@ -1,0 +1,305 @@
+#include "data/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+#include <QtDebug>
+
+#include <array>
+
+namespace {
+
+const auto kFileName = QStringLiteral("tandry_planner.db");
+
+// A migration's version is its position in this list, counted from 1.
+const std::array<const char *, 3> kMigrations = {
+    ":/migrations/001_initial_schema.sql",
+    ":/migrations/002_local_timestamps.sql",
+    ":/migrations/003_tandry2.sql",
+};
+
+// Dropped by a reset, children before their parents.
+const std::array<const char *, 14> kResetTables = {
+    "plan_session_items",
+    "plan_sessions",
+    "plan_template_items",
+    "plan_templates",
+    "reminders",
+    "recurrence_exceptions",
+    "events",
+    "tasks",
+    "recurrence_rules",
+    "preset_tasks",
+    "categories",
+    "day_entries",
+    "user_settings",
+    "schema_version",
+};
+
+// Drops whole-line comments, then splits at every ";". A ";" inside a literal would cut the
+// statement in two, so the scripts never contain one.
+QStringList splitScript(const QString &script)
+{
+    QStringList kept;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            kept.append(line);
+    }
+    QStringList statements;
+    const QStringList pieces =
+        kept.join(QLatin1Char('\n')).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &piece : pieces) {
+        const QString statement = piece.trimmed();
+        if (!statement.isEmpty())
+            statements.append(statement);
+    }
+    return statements;
+}
+
+} // namespace
+
+Database::Database(QObject *parent)
+    : QObject(parent)
+{}
+
+Database::~Database()
+{
+    if (m_connection.isOpen())
+        m_connection.close();
+}
+
+Database &Database::instance()
+{
+    static Database database;
+    return database;
+}
+
+QString Database::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') +
+           kFileName;
+}
+
+QSqlDatabase &Database::connection()
+{
+    return m_connection;
+}
+
+bool Database::initialize()
+{
+    return initialize(defaultFilePath());
+}
+
+bool Database::initialize(const QString &filePath)
+{
+    if (m_initialized)
+        return true;
+    if (!openConnection(filePath))
+        return false;
+    if (!runMigrations())
+        return false;
+    m_initialized = true;
+    return true;
+}
+
+bool Database::openConnection(const QString &filePath)
+{
+    // A failure to create the folder shows up as an open failure.
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+
+    m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    m_connection.setDatabaseName(filePath);
+    if (!m_connection.open()) {
+        qCritical() << "Failed to open database:" << m_connection.lastError().text();
+        return false;
+    }
+
+    QSqlQuery pragma(m_connection);
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+
+    qInfo() << "Database opened at:" << filePath;
+    return true;
+}
+
+bool Database::runMigrations()
+{
+    QSqlQuery(m_connection)
+        .exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY "
+                             "KEY, applied_at TEXT NOT NULL DEFAULT (datetime('now')))"));
+
+    const int current = currentSchemaVersion();
+    for (int index = 0; index < int(kMigrations.size()); ++index) {
+        const int version = index + 1;
+        if (current >= version)
+            continue;
+
+        const QString path = QString::fromLatin1(kMigrations[index]);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            qCritical() << "Failed to open migration file:" << path;
+            return false;
+        }
+        const QString script = QString::fromUtf8(file.readAll());
+        file.close();
+
+        if (!applyMigration(version, script))
+            return false;
+        qInfo() << "Applied migration" << version;
+    }
+    return true;
+}
+
+bool Database::applyMigration(int version, const QString &script)
+{
+    if (!beginMigration()) {
+        qCritical() << "Migration" << version
+                    << "failed to begin:" << m_connection.lastError().text();
+        return false;
+    }
+
+    const QStringList statements = splitScript(script);
+    for (const QString &statement : statements) {
+        QSqlQuery query(m_connection);
+        if (!query.exec(statement)) {
+            qCritical() << "Migration" << version << "failed:" << query.lastError().text();
+            qCritical() << "Statement:" << statement;
+            rollbackMigration();
+            return false;
+        }
+    }
+
+    {
+        QSqlQuery record(m_connection);
+        record.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
+        record.addBindValue(version);
+        if (!record.exec()) {
+            rollbackMigration();
+            return false;
+        }
+    }
+
+    if (!commitMigration()) {
+        qCritical() << "Migration" << version
+                    << "failed to commit:" << m_connection.lastError().text();
+        rollbackMigration();
+        return false;
+    }
+    return true;
+}
+
+int Database::currentSchemaVersion()
+{
+    QSqlQuery query(m_connection);
+    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+bool Database::beginMigration()
+{
+    if (m_insideReset)
+        return QSqlQuery(m_connection).exec(QStringLiteral("SAVEPOINT migration"));
+    return m_connection.transaction();
+}
+
+bool Database::commitMigration()
+{
+    if (m_insideReset)
+        return QSqlQuery(m_connection).exec(QStringLiteral("RELEASE SAVEPOINT migration"));
+    return m_connection.commit();
+}
+
+void Database::rollbackMigration()
+{
+    if (m_insideReset) {
+        QSqlQuery undo(m_connection);
+        undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT migration"));
+        undo.exec(QStringLiteral("RELEASE SAVEPOINT migration"));
+        return;
+    }
+    m_connection.rollback();
+}
+
+bool Database::resetAllData()
+{
+    if (!m_connection.isOpen())
+        return false;
+
+    SettingsRows settings;
+    if (!readSettings(settings))
+        return false;
+
+    // The pragma is a no-op inside a transaction, so it brackets the whole rebuild.
+    QSqlQuery(m_connection).exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    const bool rebuilt = rebuildSchema(settings);
+    QSqlQuery(m_connection).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return rebuilt;
+}
+
+bool Database::readSettings(SettingsRows &rows)
+{
+    QSqlQuery query(m_connection);
+    if (!query.exec(QStringLiteral("SELECT key, value FROM user_settings"))) {
+        qWarning() << "Database::resetAllData failed:" << query.lastError().text();
+        return false;
+    }
+    while (query.next())
+        rows.append({query.value(0).toString(), query.value(1).toString()});
+    return true;
+}
+
+// Drops, migrations and the settings write-back share one transaction, so a failure anywhere
+// leaves the file exactly as it was.
+bool Database::rebuildSchema(const SettingsRows &settings)
+{
+    if (!m_connection.transaction()) {
+        qWarning() << "Database::resetAllData failed:" << m_connection.lastError().text();
+        return false;
+    }
+
+    m_insideReset = true;
+    const bool rebuilt = dropAllTables() && runMigrations() && restoreSettings(settings);
+    m_insideReset = false;
+
+    if (rebuilt && m_connection.commit())
+        return true;
+    if (rebuilt)
+        qWarning() << "Database::resetAllData failed:" << m_connection.lastError().text();
+    m_connection.rollback();
+    return false;
+}
+
+bool Database::dropAllTables()
+{
+    QSqlQuery query(m_connection);
+    for (const char *table : kResetTables) {
+        // Table names come from the fixed list above only.
+        if (!query.exec(QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(table))) {
+            qWarning() << "Database::resetAllData failed:" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Database::restoreSettings(const SettingsRows &settings)
+{
+    QSqlQuery query(m_connection);
+    query.prepare(
+        QStringLiteral("INSERT OR REPLACE INTO user_settings (key, value) VALUES (?, ?)"));
+    for (const auto &[key, value] : settings) {
+        query.bindValue(0, key);
+        query.bindValue(1, value);
+        if (!query.exec()) {
+            qWarning() << "Database::resetAllData failed:" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
