@@ -144,8 +144,8 @@ const LOGO_SIZE = 1024;
 const fontPackage = (family) => `@expo-google-fonts/${family.toLowerCase().replace(/ /g, "-")}`;
 const pinned = (name, version) => `${name}@${version}`;
 const stem = (family) => family.replace(/ /g, "");
-const packageDir = (work, spec) => {
-  const name = spec.slice(0, spec.lastIndexOf("@"));
+const packageDir = (work, ref) => {
+  const name = ref.slice(0, ref.lastIndexOf("@"));
   return path.join(work, "packages", name.replace(/^@/, "").replace("/", "__"), "package");
 };
 

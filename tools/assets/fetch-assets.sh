@@ -19,9 +19,9 @@ mkdir -p "$WORK/packages"
 
 # "@scope/name@1.2.3" -> the file name npm pack writes: "scope-name-1.2.3.tgz".
 tarball_name() {
-  local spec="$1" name version
-  name="${spec%@*}"
-  version="${spec##*@}"
+  local ref="$1" name version
+  name="${ref%@*}"
+  version="${ref##*@}"
   name="${name#@}"
   echo "${name//\//-}-${version}.tgz"
 }
@@ -29,20 +29,20 @@ tarball_name() {
 mapfile -t PACKAGES < <(node "$HERE/build-assets.mjs" packages)
 
 missing=()
-for spec in "${PACKAGES[@]}"; do
-  [[ -f "$WORK/tarballs/$(tarball_name "$spec")" ]] || missing+=("$spec")
+for ref in "${PACKAGES[@]}"; do
+  [[ -f "$WORK/tarballs/$(tarball_name "$ref")" ]] || missing+=("$ref")
 done
 if ((${#missing[@]})); then
   echo "Fetching ${#missing[@]} npm packages"
   (cd "$WORK/tarballs" && npm pack --silent "${missing[@]}" >/dev/null)
 fi
 
-for spec in "${PACKAGES[@]}"; do
-  name="${spec%@*}"
+for ref in "${PACKAGES[@]}"; do
+  name="${ref%@*}"
   name="${name#@}"
   dir="$WORK/packages/${name//\//__}"
   mkdir -p "$dir"
-  tar -xzf "$WORK/tarballs/$(tarball_name "$spec")" -C "$dir"
+  tar -xzf "$WORK/tarballs/$(tarball_name "$ref")" -C "$dir"
 done
 
 node "$HERE/build-assets.mjs" build "$WORK" "$ROOT"
