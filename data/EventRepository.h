@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/Event.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+
+#include <optional>
+
+class QSqlQuery;
+
+// Reads and writes table events. Times are stored as local wall-clock text
+// "yyyy-MM-ddTHH:mm:ss", so SQL compares them as text. An event touches the half-open range
+// [S, E) when it starts before E and either ends after S or starts at or after S.
+class EventRepository
+{
+public:
+    explicit EventRepository(QSqlDatabase &db);
+
+    int create(const Event &event);
+    bool update(const Event &event);
+    bool remove(int id);
+    bool moveEvent(int id, const QDateTime &newStart, const QDateTime &newEnd);
+    bool deleteByRecurrenceIdFrom(int recurrenceId, const QDateTime &from);
+    bool deleteByRecurrenceIdAfter(int recurrenceId, const QDateTime &after);
+    void normalizeUtcTimestamps();
+
+    std::optional<Event> findById(int id) const;
+    QList<Event> findAll() const;
+    QList<Event> findByDate(const QDate &date) const;
+    QList<Event> findByDateRange(const QDateTime &rangeStart, const QDateTime &rangeEnd) const;
+    QList<Event> findByCategory(int categoryId) const;
+    QList<Event> findByRecurrenceId(int recurrenceId) const;
+    int eventCountForDate(const QDate &date) const;
+    QMap<QDate, int> eventCountsForMonth(int year, int month) const;
+    bool hasEventsForRecurrence(int recurrenceId) const;
+
+    // Stored text of a date-time: converted to local time, no fraction, no zone.
+    static QString timestamp(const QDateTime &dateTime);
+    // "yyyy-MM-ddT00:00:00" of the day, built as text.
+    static QString dayStartTimestamp(const QDate &date);
+
+private:
+    static Event mapRow(const QSqlQuery &query);
+    QList<Event> findTouching(const QString &rangeStart, const QString &rangeEnd,
+                              const char *orderBy, const char *where) const;
+    QList<Event> findWhere(const QString &clause, const QVariantList &values,
+                           const char *where) const;
+
+    QSqlDatabase &m_db;
+};

@@ -1,0 +1,111 @@
+#include "data/ReminderRepository.h"
+
+#include "data/SqlValues.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+using namespace SqlValues;
+
+namespace {
+
+const QString kSelect = QStringLiteral(
+    "SELECT id, event_id, task_id, remind_at, offset_minutes, type, is_fired FROM reminders ");
+
+// Written in its own zone, not converted: callers pass local date-times.
+QVariant timeText(const QDateTime &dateTime)
+{
+    return dateTime.isValid() ? QVariant(dateTime.toString(Qt::ISODate)) : QVariant();
+}
+
+} // namespace
+
+ReminderRepository::ReminderRepository(QSqlDatabase &db)
+    : m_db(db)
+{}
+
+int ReminderRepository::create(const Reminder &reminder)
+{
+    // is_fired is left to its default: a new reminder always starts unfired.
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT INTO reminders (event_id, task_id, remind_at, "
+                                 "offset_minutes, type) VALUES (?, ?, ?, ?, ?)"));
+    query.addBindValue(idOrNull(reminder.eventId));
+    query.addBindValue(idOrNull(reminder.taskId));
+    query.addBindValue(timeText(reminder.remindAt));
+    query.addBindValue(reminder.offsetMinutes);
+    query.addBindValue(reminder.type);
+    if (!query.exec()) {
+        logFailure("ReminderRepository::create", query);
+        return -1;
+    }
+    return insertedId(query);
+}
+
+bool ReminderRepository::removeByEventId(int eventId)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM reminders WHERE event_id = ?"));
+    query.addBindValue(eventId);
+    return query.exec();
+}
+
+bool ReminderRepository::remove(int id)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM reminders WHERE id = ?"));
+    query.addBindValue(id);
+    return query.exec() && changedRows(query);
+}
+
+bool ReminderRepository::markFired(int id)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE reminders SET is_fired = 1 WHERE id = ?"));
+    query.addBindValue(id);
+    return query.exec() && changedRows(query);
+}
+
+Reminder ReminderRepository::mapRow(const QSqlQuery &query)
+{
+    Reminder reminder;
+    reminder.id = query.value(0).toInt();
+    reminder.eventId = idOr(query.value(1), -1);
+    reminder.taskId = idOr(query.value(2), -1);
+    reminder.remindAt = query.value(3).isNull()
+                            ? QDateTime()
+                            : QDateTime::fromString(query.value(3).toString(), Qt::ISODate);
+    reminder.offsetMinutes = idOr(query.value(4), 0);
+    reminder.type = text(query.value(5));
+    reminder.isFired = query.value(6).toInt() != 0;
+    return reminder;
+}
+
+QList<Reminder> ReminderRepository::findWhere(const QString &clause, const QVariant &value,
+                                              const char *where) const
+{
+    QList<Reminder> reminders;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(kSelect + clause);
+    query.addBindValue(value);
+    if (!query.exec()) {
+        logFailure(where, query);
+        return reminders;
+    }
+    while (query.next())
+        reminders.append(mapRow(query));
+    return reminders;
+}
+
+QList<Reminder> ReminderRepository::findPending(const QDateTime &now) const
+{
+    return findWhere(QStringLiteral("WHERE is_fired = 0 AND remind_at <= ? ORDER BY remind_at ASC"),
+                     timeText(now), "ReminderRepository::findPending");
+}
+
+QList<Reminder> ReminderRepository::findByEventId(int eventId) const
+{
+    return findWhere(QStringLiteral("WHERE event_id = ? ORDER BY remind_at ASC"), eventId,
+                     "ReminderRepository::findByEventId");
+}

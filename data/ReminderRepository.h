@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/Reminder.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+
+class QSqlQuery;
+
+// Reads and writes table reminders. A new reminder always starts unfired.
+class ReminderRepository
+{
+public:
+    explicit ReminderRepository(QSqlDatabase &db);
+
+    int create(const Reminder &reminder);
+    bool removeByEventId(int eventId);
+    bool remove(int id);
+    bool markFired(int id);
+
+    QList<Reminder> findPending(const QDateTime &now) const;
+    QList<Reminder> findByEventId(int eventId) const;
+
+private:
+    static Reminder mapRow(const QSqlQuery &query);
+    QList<Reminder> findWhere(const QString &clause, const QVariant &value,
+                              const char *where) const;
+
+    QSqlDatabase &m_db;
+};

@@ -1,0 +1,255 @@
+#include "data/TaskRepository.h"
+
+#include "data/SqlValues.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+using namespace SqlValues;
+
+namespace {
+
+const QString kSelect = QStringLiteral(
+    "SELECT id, title, description, is_completed, completed_at, due_date, due_time, priority, "
+    "category_id, parent_task_id, sort_order, tags, notes, source, external_id, url, course "
+    "FROM tasks ");
+
+const QString kOpenFirst = QStringLiteral(" ORDER BY is_completed ASC, sort_order ASC");
+
+QVariant completionText(const QDateTime &completedAt)
+{
+    return completedAt.isValid() ? QVariant(completedAt.toString(Qt::ISODate)) : QVariant();
+}
+
+// Either the ISO form or SQLite's "yyyy-MM-dd HH:mm:ss"; no zone means local time.
+QDateTime readCompletion(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    QString text = value.toString();
+    if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
+        text[10] = QLatin1Char('T');
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+} // namespace
+
+TaskRepository::TaskRepository(QSqlDatabase &db)
+    : m_db(db)
+{}
+
+void TaskRepository::bindWritable(QSqlQuery &query, const Task &task)
+{
+    query.addBindValue(task.title);
+    query.addBindValue(textOrNull(task.description));
+    query.addBindValue(task.isCompleted ? 1 : 0);
+    query.addBindValue(completionText(task.completedAt));
+    query.addBindValue(dateOrNull(task.dueDate));
+    query.addBindValue(textOrNull(task.dueTime));
+    query.addBindValue(task.priority);
+    query.addBindValue(idOrNull(task.categoryId));
+    query.addBindValue(idOrNull(task.parentTaskId));
+    query.addBindValue(task.sortOrder);
+    query.addBindValue(textOrNull(task.tags));
+    query.addBindValue(textOrNull(task.notes));
+}
+
+int TaskRepository::create(const Task &task)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral(
+        "INSERT INTO tasks (title, description, is_completed, completed_at, due_date, due_time, "
+        "priority, category_id, parent_task_id, sort_order, tags, notes) VALUES (?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?)"));
+    bindWritable(query, task);
+    if (!query.exec()) {
+        logFailure("TaskRepository::create", query);
+        return -1;
+    }
+    return insertedId(query);
+}
+
+bool TaskRepository::update(const Task &task)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral(
+        "UPDATE tasks SET title = ?, description = ?, is_completed = ?, completed_at = ?, "
+        "due_date = ?, due_time = ?, priority = ?, category_id = ?, parent_task_id = ?, "
+        "sort_order = ?, tags = ?, notes = ?, updated_at = datetime('now') WHERE id = ?"));
+    bindWritable(query, task);
+    query.addBindValue(task.id);
+    if (!query.exec()) {
+        logFailure("TaskRepository::update", query);
+        return false;
+    }
+    return changedRows(query);
+}
+
+bool TaskRepository::remove(int id)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM tasks WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec()) {
+        logFailure("TaskRepository::remove", query);
+        return false;
+    }
+    return changedRows(query);
+}
+
+bool TaskRepository::setCompleted(int id, bool completed)
+{
+    QSqlQuery query(m_db);
+    query.prepare(completed
+                      ? QStringLiteral("UPDATE tasks SET is_completed = 1, completed_at = "
+                                       "datetime('now'), updated_at = datetime('now') WHERE id = ?")
+                      : QStringLiteral("UPDATE tasks SET is_completed = 0, completed_at = NULL, "
+                                       "updated_at = datetime('now') WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec()) {
+        logFailure("TaskRepository::setCompleted", query);
+        return false;
+    }
+    return changedRows(query);
+}
+
+bool TaskRepository::updateSortOrder(int id, int sortOrder)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral(
+        "UPDATE tasks SET sort_order = ?, updated_at = datetime('now') WHERE id = ?"));
+    query.addBindValue(sortOrder);
+    query.addBindValue(id);
+    if (!query.exec()) {
+        logFailure("TaskRepository::updateSortOrder", query);
+        return false;
+    }
+    return changedRows(query);
+}
+
+Task TaskRepository::mapRow(const QSqlQuery &query)
+{
+    Task task;
+    task.id = query.value(0).toInt();
+    task.title = text(query.value(1));
+    task.description = text(query.value(2));
+    task.isCompleted = query.value(3).toInt() != 0;
+    task.completedAt = readCompletion(query.value(4));
+    task.dueDate = date(query.value(5));
+    task.dueTime = text(query.value(6));
+    task.priority = query.value(7).toInt();
+    task.categoryId = idOr(query.value(8), -1);
+    task.parentTaskId = idOr(query.value(9), -1);
+    task.sortOrder = query.value(10).toInt();
+    task.tags = text(query.value(11));
+    task.notes = text(query.value(12));
+    task.source = text(query.value(13));
+    task.externalId = text(query.value(14));
+    task.url = text(query.value(15));
+    task.course = text(query.value(16));
+    return task;
+}
+
+QList<Task> TaskRepository::findWhere(const QString &clause, const QVariantList &values,
+                                      const char *where) const
+{
+    QList<Task> tasks;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(kSelect + clause);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        logFailure(where, query);
+        return tasks;
+    }
+    while (query.next())
+        tasks.append(mapRow(query));
+    return tasks;
+}
+
+QList<Task> TaskRepository::findAll() const
+{
+    return findWhere(kOpenFirst, {}, "TaskRepository::findAll");
+}
+
+std::optional<Task> TaskRepository::findById(int id) const
+{
+    const QList<Task> found =
+        findWhere(QStringLiteral("WHERE id = ?"), {id}, "TaskRepository::findById");
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+QList<Task> TaskRepository::findOverdue() const
+{
+    // Today in the user's own calendar, in the stored "yyyy-MM-dd" form.
+    return findWhere(QStringLiteral("WHERE due_date < ? AND is_completed = 0 "
+                                    "ORDER BY due_date ASC, sort_order ASC"),
+                     {dateText(QDate::currentDate())}, "TaskRepository::findOverdue");
+}
+
+QList<Task> TaskRepository::findSubtasks(int parentId) const
+{
+    return findWhere(QStringLiteral("WHERE parent_task_id = ? ORDER BY sort_order ASC"), {parentId},
+                     "TaskRepository::findSubtasks");
+}
+
+QList<Task> TaskRepository::findTopLevel() const
+{
+    return findWhere(QStringLiteral("WHERE parent_task_id IS NULL") + kOpenFirst, {},
+                     "TaskRepository::findTopLevel");
+}
+
+QList<Task> TaskRepository::findByDueDate(const QDate &date) const
+{
+    return findWhere(QStringLiteral("WHERE due_date = ?") + kOpenFirst, {dateOrNull(date)},
+                     "TaskRepository::findByDueDate");
+}
+
+QList<Task> TaskRepository::findByCategory(int categoryId) const
+{
+    return findWhere(QStringLiteral("WHERE category_id = ?") + kOpenFirst, {categoryId},
+                     "TaskRepository::findByCategory");
+}
+
+QList<Task> TaskRepository::findByPriority(int priority) const
+{
+    return findWhere(QStringLiteral("WHERE priority = ?") + kOpenFirst, {priority},
+                     "TaskRepository::findByPriority");
+}
+
+QList<Task> TaskRepository::findDueBetween(const QDate &from, const QDate &to) const
+{
+    // A missing time sorts as "99:99", after every real time of the day.
+    return findWhere(QStringLiteral("WHERE parent_task_id IS NULL AND due_date >= ? AND due_date "
+                                    "<= ? ORDER BY due_date ASC, COALESCE(due_time, '99:99') ASC, "
+                                    "sort_order ASC"),
+                     {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findDueBetween");
+}
+
+int TaskRepository::count(const QString &sql, int parentId, const char *where) const
+{
+    QSqlQuery query(m_db);
+    query.prepare(sql);
+    query.addBindValue(parentId);
+    if (!query.exec() || !query.next()) {
+        logFailure(where, query);
+        return 0;
+    }
+    return query.value(0).toInt();
+}
+
+int TaskRepository::subtaskCount(int parentId) const
+{
+    return count(QStringLiteral("SELECT COUNT(*) FROM tasks WHERE parent_task_id = ?"), parentId,
+                 "TaskRepository::subtaskCount");
+}
+
+int TaskRepository::completedSubtaskCount(int parentId) const
+{
+    return count(
+        QStringLiteral("SELECT COUNT(*) FROM tasks WHERE parent_task_id = ? AND is_completed = 1"),
+        parentId, "TaskRepository::completedSubtaskCount");
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/Task.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+
+#include <optional>
+
+class QSqlQuery;
+
+// Reads and writes table tasks. Imported origin columns (source, external id, url, course)
+// are read but never written here.
+class TaskRepository
+{
+public:
+    explicit TaskRepository(QSqlDatabase &db);
+
+    int create(const Task &task);
+    bool update(const Task &task);
+    bool remove(int id);
+    bool setCompleted(int id, bool completed);
+    bool updateSortOrder(int id, int sortOrder);
+
+    QList<Task> findAll() const;
+    std::optional<Task> findById(int id) const;
+    QList<Task> findOverdue() const;
+    QList<Task> findSubtasks(int parentId) const;
+    QList<Task> findTopLevel() const;
+    QList<Task> findByDueDate(const QDate &date) const;
+    QList<Task> findByCategory(int categoryId) const;
+    QList<Task> findByPriority(int priority) const;
+    QList<Task> findDueBetween(const QDate &from, const QDate &to) const;
+    int subtaskCount(int parentId) const;
+    int completedSubtaskCount(int parentId) const;
+
+private:
+    static Task mapRow(const QSqlQuery &query);
+    static void bindWritable(QSqlQuery &query, const Task &task);
+    QList<Task> findWhere(const QString &clause, const QVariantList &values,
+                          const char *where) const;
+    int count(const QString &sql, int parentId, const char *where) const;
+
+    QSqlDatabase &m_db;
+};
