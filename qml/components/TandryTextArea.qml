@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+
+// Multi-line text input that grows with its text; Return without Shift inserts nothing.
+Item {
+    id: root
+
+    property string text: ""
+    property string placeholderText: ""
+    property int minimumHeight: 100
+    property alias area: editor
+    property bool hovered: hoverHandler.hovered
+
+    implicitWidth: 280
+    implicitHeight: Math.max(minimumHeight, editor.contentHeight + 24)
+
+    onTextChanged: if (editor.text !== text) editor.text = text
+    Component.onCompleted: if (editor.text !== text) editor.text = text
+
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        radius: Theme.radiusMedium
+        color: Theme.surfaceAlt
+        border.width: editor.activeFocus ? 2 : 1
+        border.color: editor.activeFocus ? Theme.rose
+                    : root.hovered ? Theme.textMuted
+                    : Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.3)
+        Behavior on border.width { NumberAnimation { duration: Theme.animFast } }
+        Behavior on border.color { ColorAnimation { duration: Theme.animNormal } }
+    }
+
+    Rectangle {
+        anchors.fill: frame
+        anchors.margins: -3
+        radius: frame.radius + 3
+        color: "transparent"
+        visible: editor.activeFocus
+        border.width: editor.activeFocus ? 3 : 0
+        border.color: Qt.rgba(Theme.rose.r, Theme.rose.g, Theme.rose.b, 0.2)
+        Behavior on border.width { NumberAnimation { duration: Theme.animNormal } }
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        anchors.margins: 2
+
+        TextArea {
+            id: editor
+            topPadding: 12
+            bottomPadding: 12
+            leftPadding: 14
+            rightPadding: 14
+            wrapMode: TextEdit.Wrap
+            font: Theme.body
+            color: Theme.textPrimary
+            placeholderText: root.placeholderText
+            placeholderTextColor: Theme.textMuted
+            selectByMouse: true
+            selectionColor: Qt.rgba(Theme.rose.r, Theme.rose.g, Theme.rose.b, 0.3)
+            selectedTextColor: Theme.textPrimary
+            background: Item {}
+
+            onTextChanged: if (root.text !== text) root.text = text
+            onActiveFocusChanged: if (!activeFocus) Qt.inputMethod.hide()
+
+            // Plain Return ends the entry; Shift+Return (and keypad Enter) break the line.
+            Keys.onReturnPressed: (event) => {
+                if (event.modifiers & Qt.ShiftModifier) {
+                    event.accepted = false
+                } else {
+                    event.accepted = true
+                    Qt.inputMethod.hide()
+                }
+            }
+        }
+    }
+
+    HoverHandler {
+        id: hoverHandler
+    }
+}

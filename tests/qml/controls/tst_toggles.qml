@@ -1,0 +1,173 @@
+import QtQuick
+import QtTest
+import TandryPlanner
+
+Item {
+    id: root
+    width: 600
+    height: 400
+
+    Component {
+        id: switchComponent
+        TandrySwitch {}
+    }
+    Component {
+        id: checkBoxComponent
+        TandryCheckBox {}
+    }
+    Component {
+        id: sliderComponent
+        TandrySlider { width: 200 }
+    }
+    Component {
+        id: progressComponent
+        TandryProgressBar { width: 200 }
+    }
+    Component {
+        id: ownedSwitchComponent
+        // An owner that stores the value and feeds it back, as the settings screens do.
+        Item {
+            property bool stored: false
+            property alias toggle: toggle
+            width: 100
+            height: 50
+            TandrySwitch {
+                id: toggle
+                checked: parent.stored
+                onToggled: (value) => parent.stored = value
+            }
+        }
+    }
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "Toggles"
+        when: windowShown
+
+        function make(component, props) {
+            const item = createTemporaryObject(component, root, props)
+            verify(item !== null)
+            return item
+        }
+        function spyOn(target, signal) {
+            return createTemporaryObject(spyComponent, root, { target: target, signalName: signal })
+        }
+
+        function test_switchIsControlled() {
+            const toggle = make(switchComponent, { x: 20, y: 20 })
+            const spy = spyOn(toggle, "toggled")
+            mouseClick(toggle)
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], true)
+            compare(toggle.checked, false)
+            toggle.checked = true
+            compare(spy.count, 1)
+            mouseClick(toggle)
+            compare(spy.signalArguments[1][0], false)
+            compare(toggle.checked, true)
+        }
+
+        function test_switchFollowsItsOwner() {
+            const owner = make(ownedSwitchComponent, { x: 20, y: 20 })
+            mouseClick(owner.toggle)
+            verify(owner.stored)
+            verify(owner.toggle.checked)
+            mouseClick(owner.toggle)
+            verify(!owner.stored)
+            verify(!owner.toggle.checked)
+        }
+
+        function test_switchMovedPressStillCountsInside() {
+            const toggle = make(switchComponent, { x: 20, y: 20 })
+            const spy = spyOn(toggle, "toggled")
+            mousePress(toggle, 5, 16)
+            mouseMove(toggle, 45, 16)
+            mouseRelease(toggle, 45, 16)
+            compare(spy.count, 1)
+            mousePress(toggle, 26, 16)
+            mouseMove(toggle, 120, 16)
+            mouseRelease(toggle, 120, 16)
+            compare(spy.count, 1)
+        }
+
+        function test_switchInDisabledParentIgnoresTaps() {
+            const owner = make(ownedSwitchComponent, { x: 20, y: 20, enabled: false })
+            const spy = spyOn(owner.toggle, "toggled")
+            mouseClick(owner.toggle)
+            compare(spy.count, 0)
+            compare(owner.toggle.opacity, 0.45)
+            owner.enabled = true
+            compare(owner.toggle.opacity, 1.0)
+            mouseClick(owner.toggle)
+            compare(spy.count, 1)
+        }
+
+        function test_checkBoxFlipsThenEmits() {
+            const box = make(checkBoxComponent, { x: 20, y: 20, text: "Remember me" })
+            let seenInHandler = null
+            box.toggled.connect((value) => seenInHandler = box.checked)
+            const spy = spyOn(box, "toggled")
+            mouseClick(box, 10, box.height / 2)
+            verify(box.checked)
+            compare(seenInHandler, true)
+            compare(spy.signalArguments[0][0], true)
+            mouseClick(box, 10, box.height / 2)
+            verify(!box.checked)
+            compare(spy.count, 2)
+            compare(spy.signalArguments[1][0], false)
+        }
+
+        function test_checkBoxHandlerCanUntick() {
+            const box = make(checkBoxComponent, { x: 20, y: 20 })
+            box.toggled.connect((value) => { if (value) box.checked = false })
+            mouseClick(box, 10, box.height / 2)
+            verify(!box.checked)
+        }
+
+        function test_checkBoxSize() {
+            const bare = make(checkBoxComponent, {})
+            compare(bare.implicitWidth, 22)
+            compare(bare.implicitHeight, 40)
+            const labelled = make(checkBoxComponent, { text: "Label" })
+            verify(labelled.implicitWidth > 32)
+        }
+
+        function test_sliderMovesItselfAndReportsMoves() {
+            const slider = make(sliderComponent, { x: 20, y: 20 })
+            const spy = spyOn(slider, "moved")
+            mouseClick(slider, 100, slider.height / 2)
+            compare(spy.count, 1)
+            fuzzyCompare(slider.value, 0.5, 0.02)
+            slider.value = 0.2
+            compare(spy.count, 1)
+        }
+
+        function test_sliderSnapsToSteps() {
+            const slider = make(sliderComponent, { x: 20, y: 20, from: 0.85, to: 1.3, stepSize: 0.05,
+                                                  snapMode: 1 /* Slider.SnapAlways */ })
+            mouseClick(slider, 90, slider.height / 2)
+            const steps = (slider.value - 0.85) / 0.05
+            fuzzyCompare(steps, Math.round(steps), 1e-6)
+        }
+
+        function test_progressFill_data() {
+            return [
+                { tag: "zero", value: 0, visible: false, width: 0 },
+                { tag: "negative", value: -0.3, visible: false, width: 0 },
+                { tag: "not a number", value: NaN, visible: false, width: 0 },
+                { tag: "half", value: 0.5, visible: true, width: 100 },
+                { tag: "above one", value: 1.7, visible: true, width: 200 },
+            ]
+        }
+        function test_progressFill(data) {
+            const bar = make(progressComponent, { value: data.value })
+            const fill = bar.children[1]
+            compare(fill.visible, data.visible)
+            compare(fill.width, data.width)
+            compare(bar.implicitHeight, 8)
+        }
+    }
+}
