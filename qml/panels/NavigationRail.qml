@@ -1,0 +1,209 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TandryPlanner
+
+// The floating glass column at the window's left edge. The window feeds the current page
+// into currentIndex and turns navigationChanged into page switches.
+GlassCard {
+    id: rail
+
+    property int currentIndex: 0
+    readonly property var sections: [
+        { index: 0, label: "Home", icon: "house" },
+        { index: 1, label: "Calendar", icon: "calendar-blank" },
+        { index: 2, label: "Tasks", icon: "check-square" },
+        { index: 3, label: "Journal", icon: "notebook" },
+        { index: 4, label: "Focus", icon: "timer" }
+    ]
+    readonly property var footerSections: [
+        { index: 5, label: "Style", icon: "palette" },
+        { index: 6, label: "Settings", icon: "gear-six" }
+    ]
+    readonly property bool _hasSystem: typeof appSystem !== "undefined" && appSystem !== null
+
+    signal navigationChanged(int index)
+
+    function select(index) {
+        currentIndex = index
+        navigationChanged(index)
+    }
+
+    padding: 0
+    radius: Theme.radiusXLarge
+    implicitWidth: Theme.navRailWidth
+
+    component NavItem: Item {
+        id: entry
+
+        required property var modelData
+        property int activeIndex: 0
+        property real railWidth: Theme.navRailWidth
+        readonly property bool isActive: activeIndex === modelData.index
+        readonly property bool hovered: hover.hovered
+
+        signal picked(int index)
+
+        objectName: "navItem" + modelData.index
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: railWidth - 16
+        Layout.preferredHeight: 62
+
+        Rectangle {
+            id: pill
+            width: 52
+            height: 34
+            radius: 17
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 4
+            color: entry.isActive ? "transparent"
+                                  : entry.hovered ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.10)
+                                                  : "transparent"
+            gradient: entry.isActive ? activeGradient : null
+            scale: tap.pressed ? 0.92 : 1
+            Behavior on color { ColorAnimation { duration: Theme.animFast } }
+            Behavior on scale { NumberAnimation { duration: Theme.animFast } }
+
+            Gradient {
+                id: activeGradient
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: Theme.accent }
+                GradientStop { position: 1; color: Qt.tint(Theme.accent, Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.5)) }
+            }
+
+            Icon {
+                anchors.centerIn: parent
+                size: 21
+                name: entry.modelData.icon
+                weight: entry.isActive ? "fill" : "duotone"
+                color: entry.isActive ? Theme.onAccent : entry.hovered ? Theme.accentStrong : Theme.textSecondary
+            }
+        }
+
+        Text {
+            anchors.top: pill.bottom
+            anchors.topMargin: 4
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: entry.modelData.label
+            font.family: Theme.fontBody
+            font.pixelSize: Theme.px(11)
+            font.weight: entry.isActive ? Font.ExtraBold : Font.DemiBold
+            color: entry.isActive ? Theme.accentStrong : Theme.textSecondary
+        }
+
+        HoverHandler {
+            id: hover
+            cursorShape: Qt.PointingHandCursor
+        }
+        TapHandler {
+            id: tap
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: entry.picked(entry.modelData.index)
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.topMargin: 16
+        anchors.bottomMargin: 14
+        spacing: 2
+
+        Item {
+            id: logo
+            objectName: "railLogo"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 52
+            Layout.preferredHeight: 52
+            Layout.bottomMargin: 14
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 56
+                height: 56
+                radius: 28
+                color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.16)
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 48
+                height: 48
+                radius: 24
+                color: "transparent"
+                clip: true
+
+                Image {
+                    anchors.centerIn: parent
+                    width: 64
+                    height: 64
+                    source: "qrc:/images/tandry_logo.png"
+                    sourceSize: Qt.size(128, 128)
+                    smooth: true
+                    mipmap: true
+                }
+            }
+            TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
+                onTapped: rail.select(0)
+            }
+        }
+
+        TandryIconButton {
+            objectName: "railSearch"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 8
+            size: 44
+            icon: "magnifying-glass"
+            variant: "tonal"
+            tooltip: "Search (Ctrl+F)"
+            onClicked: {
+                const win = rail.ApplicationWindow.window
+                if (win && win.openSearch)
+                    win.openSearch()
+            }
+        }
+
+        Repeater {
+            model: rail.sections
+            delegate: NavItem {
+                activeIndex: rail.currentIndex
+                railWidth: rail.width
+                onPicked: i => rail.select(i)
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        Repeater {
+            model: rail.footerSections
+            delegate: NavItem {
+                activeIndex: rail.currentIndex
+                railWidth: rail.width
+                onPicked: i => rail.select(i)
+            }
+        }
+
+        TandryIconButton {
+            objectName: "railExitFullScreen"
+            Layout.alignment: Qt.AlignHCenter
+            size: 42
+            icon: "app-window"
+            iconWeight: "duotone"
+            tooltip: "Exit full screen (F11)"
+            visible: rail._hasSystem && appSystem.fullScreen === true
+            onClicked: appSystem.fullScreen = false
+        }
+
+        TandryIconButton {
+            objectName: "railDarkSwitch"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 4
+            size: 42
+            iconWeight: "duotone"
+            icon: Theme.darkMode ? "sun" : "moon"
+            tooltip: Theme.darkMode ? "Switch to light theme" : "Switch to dark theme"
+            onClicked: SettingsManager.darkMode = !SettingsManager.darkMode
+        }
+    }
+}

@@ -1,0 +1,114 @@
+.pragma library
+
+// Date and time wording shared by every screen. Stateless: callers pass the 24-hour choice,
+// the colour palette and the feed service in.
+
+var dayShort = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
+var monthShort = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+var monthLong = ["January", "February", "March", "April", "May", "June", "July", "August",
+                 "September", "October", "November", "December"]
+
+function pad2(n) {
+    return n < 10 ? "0" + n : "" + n
+}
+
+function clock(h, m, use24) {
+    if (use24)
+        return pad2(h) + ":" + pad2(m)
+    var shown = h % 12
+    if (shown === 0)
+        shown = 12
+    return shown + ":" + pad2(m) + (h >= 12 ? " PM" : " AM")
+}
+
+// Reads a stored date-time text as local wall-clock time; a text with a zone is converted.
+function _parseLocal(iso) {
+    var s = String(iso)
+    var m = s.match(/^(\d+)-(\d+)-(\d+)[T ](\d+):(\d+)(?::(\d+))?(?:\.\d+)?$/)
+    if (m)
+        return new Date(parseInt(m[1], 10), parseInt(m[2], 10) - 1, parseInt(m[3], 10),
+                        parseInt(m[4], 10), parseInt(m[5], 10), m[6] ? parseInt(m[6], 10) : 0)
+    return new Date(s)
+}
+
+function time(iso, use24) {
+    var d = _parseLocal(iso)
+    return clock(d.getHours(), d.getMinutes(), use24)
+}
+
+function dayKey(d) {
+    return d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate()
+}
+
+function _midnight(d) {
+    return new Date(d.getFullYear(), d.getMonth(), d.getDate())
+}
+
+function relativeDay(d) {
+    var today = _midnight(new Date())
+    var target = _midnight(d)
+    var diff = Math.round((target.getTime() - today.getTime()) / 86400000)
+    if (diff === 0)
+        return "Today"
+    if (diff === 1)
+        return "Tomorrow"
+    if (diff === -1)
+        return "Yesterday"
+    if (diff >= 2 && diff <= 6)
+        return dayShort[d.getDay()]
+    return monthShort[d.getMonth()] + " " + d.getDate()
+}
+
+function countdown(ms) {
+    if (ms <= 0)
+        return "now"
+    var mins = Math.floor(ms / 60000 + 0.5)
+    if (mins < 60)
+        return "in " + mins + " min"
+    var hours = Math.floor(mins / 60)
+    var rem = mins % 60
+    if (hours < 24)
+        return "in " + hours + "h" + (rem !== 0 ? " " + rem + "m" : "")
+    var days = Math.floor(ms / 86400000 + 0.5)
+    return days === 1 ? "tomorrow" : "in " + days + " days"
+}
+
+function parseDay(s) {
+    var parts = String(s).split("-")
+    return new Date(parseInt(parts[0], 10), parseInt(parts[1], 10) - 1, parseInt(parts[2], 10))
+}
+
+function dueLabel(task, use24) {
+    if (!task || !task.dueDate)
+        return ""
+    var d = parseDay(task.dueDate)
+    var label = relativeDay(d)
+    if (d.getTime() < _midnight(new Date()).getTime())
+        return "Overdue \u00B7 " + label
+    if (task.dueTime) {
+        var hm = String(task.dueTime).split(":")
+        label += " " + clock(parseInt(hm[0], 10), parseInt(hm[1], 10), use24)
+    }
+    return label
+}
+
+function isOverdue(task) {
+    if (!task || !task.dueDate || task.isCompleted)
+        return false
+    return parseDay(task.dueDate).getTime() < _midnight(new Date()).getTime()
+}
+
+function courseColor(name, palette, canvas) {
+    if (canvas) {
+        var answer = canvas.courseColor(name)
+        if (answer)
+            return answer
+    }
+    var text = name === undefined || name === null ? "" : String(name)
+    var h = 0
+    for (var i = 0; i < text.length; ++i)
+        h = ((h * 31) + text.charCodeAt(i)) >>> 0
+    if (palette && palette.length > 0)
+        return palette[h % palette.length]
+    return "#E36F98"
+}
