@@ -1,0 +1,80 @@
+import QtQuick
+import QtTest
+import TandryPlanner
+
+Item {
+    id: root
+    width: 600
+    height: 400
+
+    Component {
+        id: backgroundComponent
+        AppBackground { anchors.fill: parent }
+    }
+
+    Component {
+        id: cardComponent
+        TandryCard {
+            Rectangle { implicitWidth: 100; implicitHeight: 40 }
+            Rectangle { implicitWidth: 300; implicitHeight: 10 }
+        }
+    }
+
+    TestCase {
+        name: "Background"
+        when: windowShown
+
+        function cleanup() {
+            Theme.pattern = "dots"
+            Theme.wallpaper = ""
+            Theme.particles = ["heart", "star", "cloud"]
+            Theme.particlesEnabled = true
+        }
+
+        function floaters(bg) {
+            const layer = findChild(bg, "particles")
+            const out = []
+            for (let i = 0; i < layer.children.length; ++i) {
+                if (layer.children[i].sticker !== undefined)
+                    out.push(layer.children[i])
+            }
+            return out
+        }
+
+        function test_patternVisibility() {
+            const bg = createTemporaryObject(backgroundComponent, root)
+            const pattern = findChild(bg, "pattern")
+            verify(pattern.visible)
+            Theme.pattern = "none"
+            verify(!pattern.visible)
+            Theme.pattern = "confetti"
+            verify(pattern.visible)
+            Theme.wallpaper = "image://fake/wall"
+            verify(!pattern.visible)
+        }
+
+        function test_particles() {
+            const bg = createTemporaryObject(backgroundComponent, root)
+            let stickers = floaters(bg)
+            compare(stickers.length, 9)
+            compare(stickers.map(s => s.sticker),
+                    ["heart", "star", "cloud", "heart", "star", "cloud", "heart", "star", "cloud"])
+            const first = stickers.find(s => s.index === 0)
+            compare(first.size, 26)
+            fuzzyCompare(stickers.find(s => s.index === 8).size, 46.774, 0.001)
+
+            Theme.particles = []
+            compare(floaters(bg).length, 0)
+            Theme.particles = ["heart"]
+            compare(floaters(bg).length, 9)
+            Theme.particlesEnabled = false
+            compare(floaters(bg).length, 0)
+        }
+
+        function test_cardNaturalSize() {
+            const card = createTemporaryObject(cardComponent, root)
+            compare(card.implicitWidth, 132)
+            compare(card.implicitHeight, 72)
+        }
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import QtTest
+import TandryPlanner
+
+Item {
+    id: root
+    width: 600
+    height: 500
+
+    Component {
+        id: emptyComponent
+        TandryEmptyState {}
+    }
+
+    SignalSpy {
+        id: actionSpy
+        signalName: "actionClicked"
+    }
+
+    TestCase {
+        name: "EmptyState"
+        when: windowShown
+
+        function test_defaultsAndParts() {
+            const empty = createTemporaryObject(emptyComponent, root, { width: 600, height: 400 })
+            compare(findChild(empty, "iconText").text, "\uD83D\uDCCB")
+            compare(findChild(empty, "titleText").text, "Nothing here yet")
+            verify(!findChild(empty, "subtitleText").visible)
+            verify(!findChild(empty, "actionButton").visible)
+            compare(findChild(empty, "titleText").width, 320)
+
+            empty.width = 300
+            compare(findChild(empty, "titleText").width, 252)
+        }
+
+        function test_rhythm() {
+            const empty = createTemporaryObject(emptyComponent, root,
+                { width: 600, subtitle: "Add one", actionText: "Create" })
+            const title = findChild(empty, "titleText")
+            const subtitle = findChild(empty, "subtitleText")
+            const button = findChild(empty, "actionButton")
+            waitForItemPolished(title.parent)
+            compare(subtitle.y, title.y + title.height + 12)
+            compare(button.y, subtitle.y + subtitle.height + 32)
+
+            empty.subtitle = ""
+            waitForItemPolished(title.parent)
+            compare(button.y, title.y + title.height + 32)
+        }
+
+        function test_actionClicked() {
+            const empty = createTemporaryObject(emptyComponent, root,
+                { width: 600, height: 400, actionText: "Plan something" })
+            actionSpy.target = empty
+            waitForItemPolished(findChild(empty, "titleText").parent)
+            mouseClick(findChild(empty, "actionButton"))
+            mouseClick(findChild(empty, "actionButton"))
+            compare(actionSpy.count, 2)
+            verify(empty.visible)
+        }
+    }
+}
