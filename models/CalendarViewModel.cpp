@@ -1,0 +1,272 @@
+#include "models/CalendarViewModel.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+#include "appearance/SettingsManager.h"
+#include "data/Database.h"
+#include "models/Clock.h"
+#include "models/EventMaps.h"
+
+namespace {
+
+constexpr int kGridCells = 42;
+constexpr qint64 kMinDayCheckMs = 1000;
+constexpr qint64 kMaxDayCheckMs = 3600000;
+
+QVariantMap gridCell(const QDate &date, bool inMonth, bool isToday, int eventCount)
+{
+    return {
+        {QStringLiteral("day"), date.day()},   {QStringLiteral("month"), date.month()},
+        {QStringLiteral("year"), date.year()}, {QStringLiteral("isCurrentMonth"), inMonth},
+        {QStringLiteral("isToday"), isToday},  {QStringLiteral("eventCount"), eventCount},
+    };
+}
+
+int minuteOfDay(const QDateTime &time)
+{
+    const QTime clock = time.toLocalTime().time();
+    return clock.hour() * 60 + clock.minute();
+}
+
+} // namespace
+
+CalendarViewModel::CalendarViewModel(QObject *parent)
+    : QObject(parent)
+    , m_events(Database::instance().connection())
+    , m_selectedDate(Clock::today())
+    , m_lastKnownToday(Clock::today())
+{
+    connect(SettingsManager::instance(), &SettingsManager::firstDayOfWeekChanged, this,
+            &CalendarViewModel::rebuildMonthGrid);
+    rebuildMonthGrid();
+    m_dayChangeTimer.setSingleShot(true);
+    connect(&m_dayChangeTimer, &QTimer::timeout, this, &CalendarViewModel::checkDayChange);
+    scheduleDayChangeCheck();
+}
+
+CalendarViewModel::~CalendarViewModel() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Selected date and view mode
+
+void CalendarViewModel::setSelectedDate(const QDate &date)
+{
+    applySelectedDate(date);
+}
+
+QString CalendarViewModel::currentMonthName() const
+{
+    return QLocale::system().monthName(m_selectedDate.month(), QLocale::LongFormat);
+}
+
+void CalendarViewModel::setViewMode(int mode)
+{
+    if (mode == m_viewMode)
+        return;
+    m_viewMode = mode;
+    emit viewModeChanged();
+}
+
+void CalendarViewModel::goToToday()
+{
+    applySelectedDate(Clock::today());
+}
+
+void CalendarViewModel::navigateMonth(int delta)
+{
+    const QDate first(m_selectedDate.year(), m_selectedDate.month(), 1);
+    applySelectedDate(first.addMonths(delta));
+}
+
+void CalendarViewModel::navigateWeek(int delta)
+{
+    applySelectedDate(m_selectedDate.addDays(7LL * delta));
+}
+
+void CalendarViewModel::navigateDay(int delta)
+{
+    applySelectedDate(m_selectedDate.addDays(delta));
+}
+
+void CalendarViewModel::selectDate(int year, int month, int day)
+{
+    const QDate date(year, month, day);
+    if (date.isValid())
+        applySelectedDate(date);
+}
+
+void CalendarViewModel::applySelectedDate(const QDate &date)
+{
+    if (date == m_selectedDate)
+        return;
+    const bool sameMonth =
+        date.year() == m_selectedDate.year() && date.month() == m_selectedDate.month();
+    m_selectedDate = date;
+    emit selectedDateChanged();
+    emit eventsChanged();
+    if (!sameMonth)
+        rebuildMonthGrid();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Month grid
+
+int CalendarViewModel::firstDayOfWeek()
+{
+    // Any stored number names a weekday the way the screens read it (modulo 7, 0 = Sunday).
+    const int day = ((SettingsManager::instance()->firstDayOfWeek() % 7) + 7) % 7;
+    return day == 0 ? 7 : day;
+}
+
+QVariantList CalendarViewModel::weekDays() const
+{
+    const int first = firstDayOfWeek();
+    const QLocale locale = QLocale::system();
+    QVariantList names;
+    for (int k = 0; k < 7; ++k)
+        names.append(locale.dayName((first - 1 + k) % 7 + 1, QLocale::ShortFormat));
+    return names;
+}
+
+void CalendarViewModel::rebuildMonthGrid()
+{
+    const QDate first(m_selectedDate.year(), m_selectedDate.month(), 1);
+    const QDate today = Clock::today();
+    const int leading = (first.dayOfWeek() - firstDayOfWeek() + 7) % 7;
+    const auto counts = m_events.eventCountsForMonth(first.year(), first.month());
+
+    QVariantList grid;
+    grid.reserve(kGridCells);
+    QDate date = first.addDays(-leading);
+    for (int cell = 0; cell < kGridCells; ++cell, date = date.addDays(1)) {
+        const bool inMonth = date.month() == first.month() && date.year() == first.year();
+        grid.append(gridCell(date, inMonth, date == today, inMonth ? counts.value(date, 0) : 0));
+    }
+    m_monthGrid = grid;
+    emit monthChanged();
+    emit weekDaysChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+QVariantMap CalendarViewModel::occurrenceToMap(const Event &event, const QDate &day)
+{
+    QVariantMap map = EventMaps::toMap(event);
+    bool continuesBefore = false;
+    bool continuesAfter = false;
+    if (day.isValid() && !event.allDay && event.startTime.isValid() && event.endTime.isValid()) {
+        const QDateTime start = event.startTime.toLocalTime();
+        const QDateTime end = event.endTime.toLocalTime();
+        const QDateTime dayEnd(day.addDays(1), QTime(0, 0));
+        continuesBefore = start.date() < day;
+        continuesAfter = end > dayEnd;
+        const bool runsToMidnight = continuesAfter || end.date() > day;
+        const int startMinute = continuesBefore ? 0 : minuteOfDay(start);
+        const int endMinute = runsToMidnight ? 24 * 60 : minuteOfDay(end);
+        if (continuesBefore)
+            map.insert(QStringLiteral("startHour"), 0.0);
+        if (runsToMidnight)
+            map.insert(QStringLiteral("endHour"), 24.0);
+        map.insert(QStringLiteral("durationMinutes"), endMinute - startMinute);
+    }
+    map.insert(QStringLiteral("continuesBefore"), continuesBefore);
+    map.insert(QStringLiteral("continuesAfter"), continuesAfter);
+    return map;
+}
+
+QVariantList CalendarViewModel::dayEvents(const QDate &day)
+{
+    QVariantList maps;
+    if (!day.isValid())
+        return maps;
+    const QList<Event> events = m_events.findByDate(day);
+    maps.reserve(events.size());
+    for (const Event &event : events)
+        maps.append(occurrenceToMap(event, day));
+    return maps;
+}
+
+QVariantList CalendarViewModel::eventsForDate(int year, int month, int day)
+{
+    return dayEvents(QDate(year, month, day));
+}
+
+QVariantList CalendarViewModel::eventsForWeek(int year, int month, int day)
+{
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return {};
+    const QDate monday = date.addDays(1 - date.dayOfWeek());
+    const QList<Event> events = m_events.findByDateRange(QDateTime(monday, QTime(0, 0)),
+                                                         QDateTime(monday.addDays(7), QTime(0, 0)));
+    QVariantList maps;
+    maps.reserve(events.size());
+    for (const Event &event : events)
+        maps.append(occurrenceToMap(event, QDate()));
+    return maps;
+}
+
+QVariantMap CalendarViewModel::eventCountsForMonth(int year, int month)
+{
+    QVariantMap counts;
+    if (!QDate(year, month, 1).isValid())
+        return counts;
+    const auto perDay = m_events.eventCountsForMonth(year, month);
+    for (auto it = perDay.cbegin(); it != perDay.cend(); ++it)
+        counts.insert(QString::number(it.key().day()), it.value());
+    return counts;
+}
+
+QVariantList CalendarViewModel::agendaItems(int startDaysFromToday, int count)
+{
+    QVariantList groups;
+    const QDate today = Clock::today();
+    const QDate first = today.addDays(startDaysFromToday);
+    const QLocale locale = QLocale::system();
+    for (int offset = 0; offset < count; ++offset) {
+        const QDate day = first.addDays(offset);
+        const QVariantList events = dayEvents(day);
+        if (events.isEmpty())
+            continue;
+        groups.append(QVariantMap{
+            {QStringLiteral("date"), day.toString(Qt::ISODate)},
+            {QStringLiteral("dayName"), locale.dayName(day.dayOfWeek(), QLocale::LongFormat)},
+            {QStringLiteral("isToday"), day == today},
+            {QStringLiteral("events"), events},
+        });
+    }
+    return groups;
+}
+
+void CalendarViewModel::refreshEvents()
+{
+    ++m_revision;
+    rebuildMonthGrid();
+    emit eventsChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Day roll-over
+
+void CalendarViewModel::scheduleDayChangeCheck()
+{
+    const QDateTime now = Clock::now();
+    const QDateTime target(now.date().addDays(1), QTime(0, 0, 5));
+    const qint64 wait = std::clamp(now.msecsTo(target), kMinDayCheckMs, kMaxDayCheckMs);
+    m_dayChangeTimer.start(static_cast<int>(wait));
+}
+
+void CalendarViewModel::checkDayChange()
+{
+    const QDate today = Clock::today();
+    if (today != m_lastKnownToday) {
+        m_lastKnownToday = today;
+        ++m_dayStamp;
+        rebuildMonthGrid();
+        emit todayChanged();
+    }
+    scheduleDayChangeCheck();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "data/Event.h"
+#include "data/EventRepository.h"
+
+// The calendar's QML-facing model ("calendarVM"): the selected date and view mode, the month
+// grid, the day, week and agenda lists, and "today" kept current across midnight.
+class CalendarViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(
+        QDate selectedDate READ selectedDate WRITE setSelectedDate NOTIFY selectedDateChanged)
+    Q_PROPERTY(int currentYear READ currentYear NOTIFY selectedDateChanged)
+    Q_PROPERTY(int currentMonth READ currentMonth NOTIFY selectedDateChanged)
+    Q_PROPERTY(int currentDay READ currentDay NOTIFY selectedDateChanged)
+    Q_PROPERTY(QString currentMonthName READ currentMonthName NOTIFY selectedDateChanged)
+    Q_PROPERTY(QVariantList daysInMonthGrid READ daysInMonthGrid NOTIFY monthChanged)
+    Q_PROPERTY(QVariantList eventsForSelectedDate READ eventsForSelectedDate NOTIFY eventsChanged)
+    Q_PROPERTY(QVariantList weekDays READ weekDays NOTIFY weekDaysChanged)
+    Q_PROPERTY(int viewMode READ viewMode WRITE setViewMode NOTIFY viewModeChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY eventsChanged)
+    Q_PROPERTY(int dayStamp READ dayStamp NOTIFY todayChanged)
+
+public:
+    explicit CalendarViewModel(QObject *parent = nullptr);
+    ~CalendarViewModel() override;
+
+    QDate selectedDate() const { return m_selectedDate; }
+    void setSelectedDate(const QDate &date);
+    int currentYear() const { return m_selectedDate.year(); }
+    int currentMonth() const { return m_selectedDate.month(); }
+    int currentDay() const { return m_selectedDate.day(); }
+    QString currentMonthName() const;
+    QVariantList daysInMonthGrid() const { return m_monthGrid; }
+    QVariantList eventsForSelectedDate() { return dayEvents(m_selectedDate); }
+    QVariantList weekDays() const;
+    int viewMode() const { return m_viewMode; }
+    void setViewMode(int mode);
+    int revision() const { return m_revision; }
+    int dayStamp() const { return m_dayStamp; }
+
+    Q_INVOKABLE void goToToday();
+    Q_INVOKABLE void navigateMonth(int delta);
+    Q_INVOKABLE void navigateWeek(int delta);
+    Q_INVOKABLE void navigateDay(int delta);
+    Q_INVOKABLE void selectDate(int year, int month, int day);
+    Q_INVOKABLE QVariantList eventsForDate(int year, int month, int day);
+    Q_INVOKABLE QVariantList eventsForWeek(int year, int month, int day);
+    Q_INVOKABLE QVariantMap eventCountsForMonth(int year, int month);
+    Q_INVOKABLE QVariantList agendaItems(int startDaysFromToday, int count);
+    Q_INVOKABLE void refreshEvents();
+
+    // The day-change timer's slot: moves "today" on when the date has changed.
+    void checkDayChange();
+    // Milliseconds until the next day-change check (for the roll-over's own checks).
+    int msUntilDayChangeCheck() const { return m_dayChangeTimer.interval(); }
+
+    // The event map of one event as it shows on one day; an invalid day clips nothing.
+    static QVariantMap occurrenceToMap(const Event &event, const QDate &day);
+
+signals:
+    void selectedDateChanged();
+    void monthChanged();
+    void eventsChanged();
+    void viewModeChanged();
+    void weekDaysChanged();
+    void todayChanged();
+
+private:
+    void applySelectedDate(const QDate &date);
+    void rebuildMonthGrid();
+    void scheduleDayChangeCheck();
+    QVariantList dayEvents(const QDate &day);
+    static int firstDayOfWeek();
+
+    EventRepository m_events;
+    QDate m_selectedDate;
+    int m_viewMode = 0;
+    int m_revision = 0;
+    int m_dayStamp = 0;
+    QDate m_lastKnownToday;
+    QTimer m_dayChangeTimer;
+    QVariantList m_monthGrid;
+};

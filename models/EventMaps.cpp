@@ -1,0 +1,127 @@
+#include "models/EventMaps.h"
+
+namespace EventMaps {
+
+namespace {
+
+QString text(const QVariantMap &map, const QString &key)
+{
+    return map.value(key).toString();
+}
+
+int integer(const QVariantMap &map, const QString &key, int fallback)
+{
+    const auto it = map.constFind(key);
+    if (it == map.constEnd() || !it->isValid() || it->isNull())
+        return fallback;
+    bool ok = false;
+    const int value = it->toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// The wall-clock fields of a local time, read as if they were UTC, so that differences are
+// plain clock arithmetic.
+QDateTime asWallClock(const QDateTime &time)
+{
+    const QDateTime local = time.toLocalTime();
+    return QDateTime(local.date(), local.time(), Qt::UTC);
+}
+
+} // namespace
+
+QString localText(const QDateTime &time)
+{
+    if (!time.isValid())
+        return {};
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+
+QDateTime parseLocal(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().toLocalTime();
+    if (value.metaType().id() == QMetaType::QDate) {
+        const QDate date = value.toDate();
+        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    }
+    const QString textValue = value.toString().trimmed();
+    if (textValue.isEmpty())
+        return {};
+    if (textValue.size() == 10) {
+        const QDate date = QDate::fromString(textValue, Qt::ISODate);
+        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    }
+    const QDateTime parsed = QDateTime::fromString(textValue, Qt::ISODate);
+    return parsed.isValid() ? parsed.toLocalTime() : QDateTime();
+}
+
+double hourOfDay(const QDateTime &time)
+{
+    if (!time.isValid())
+        return 0.0;
+    const QTime clock = time.toLocalTime().time();
+    return clock.hour() + clock.minute() / 60.0;
+}
+
+QVariantMap toMap(const Event &event)
+{
+    const qint64 seconds = event.startTime.isValid() && event.endTime.isValid()
+                               ? event.startTime.secsTo(event.endTime)
+                               : 0;
+    return {
+        {QStringLiteral("id"), event.id},
+        {QStringLiteral("title"), event.title},
+        {QStringLiteral("description"), event.description},
+        {QStringLiteral("location"), event.location},
+        {QStringLiteral("startTime"), localText(event.startTime)},
+        {QStringLiteral("endTime"), localText(event.endTime)},
+        {QStringLiteral("allDay"), event.allDay},
+        {QStringLiteral("color"), event.color},
+        {QStringLiteral("categoryId"), event.categoryId},
+        {QStringLiteral("priority"), event.priority},
+        {QStringLiteral("notes"), event.notes},
+        {QStringLiteral("source"), event.source},
+        {QStringLiteral("externalId"), event.externalId},
+        {QStringLiteral("icon"), event.icon},
+        {QStringLiteral("recurrenceId"), event.recurrenceId},
+        {QStringLiteral("startHour"), hourOfDay(event.startTime)},
+        {QStringLiteral("endHour"), hourOfDay(event.endTime)},
+        {QStringLiteral("durationMinutes"), static_cast<int>(seconds / 60)},
+    };
+}
+
+Event fromMap(const QVariantMap &map)
+{
+    Event event;
+    event.id = -1;
+    event.title = text(map, QStringLiteral("title")).trimmed();
+    event.description = text(map, QStringLiteral("description"));
+    event.location = text(map, QStringLiteral("location"));
+    event.color = text(map, QStringLiteral("color"));
+    event.notes = text(map, QStringLiteral("notes"));
+    event.icon = text(map, QStringLiteral("icon"));
+    event.startTime = parseLocal(map.value(QStringLiteral("startTime")));
+    event.endTime = parseLocal(map.value(QStringLiteral("endTime")));
+    event.allDay = map.value(QStringLiteral("allDay")).toBool();
+    event.categoryId = integer(map, QStringLiteral("categoryId"), -1);
+    event.priority = integer(map, QStringLiteral("priority"), 2);
+    event.recurrenceId = integer(map, QStringLiteral("recurrenceId"), -1);
+    event.source.clear();
+    event.externalId.clear();
+    return event;
+}
+
+qint64 wallClockSeconds(const QDateTime &start, const QDateTime &end)
+{
+    if (!start.isValid() || !end.isValid())
+        return 0;
+    return asWallClock(start).secsTo(asWallClock(end));
+}
+
+QDateTime addWallClockSeconds(const QDateTime &start, qint64 seconds)
+{
+    const QDateTime shifted = asWallClock(start).addSecs(seconds);
+    return QDateTime(shifted.date(), shifted.time());
+}
+
+} // namespace EventMaps

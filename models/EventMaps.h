@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "data/Event.h"
+
+// The map form in which events travel between the planner model and QML, and the local
+// date-time text rules shared by the event and calendar models.
+namespace EventMaps {
+
+// "yyyy-MM-ddTHH:mm:ss" of the local time, empty for an invalid value.
+QString localText(const QDateTime &time);
+
+// An ISO 8601 text (a date alone means its midnight; "Z" and offsets are honoured) or a
+// date-time value, as local time. Invalid when it does not parse.
+QDateTime parseLocal(const QVariant &value);
+
+// Hours with a fraction for the map's "startHour" and "endHour"; seconds are ignored.
+double hourOfDay(const QDateTime &time);
+
+// The 18-key event map.
+QVariantMap toMap(const Event &event);
+
+// The event a map describes: id -1, no source, no external id.
+Event fromMap(const QVariantMap &map);
+
+// Seconds from start to end as the wall clock shows them, ignoring clock changes between.
+qint64 wallClockSeconds(const QDateTime &start, const QDateTime &end);
+
+// The local time `seconds` of wall-clock time after start (a clock change in between does not
+// move the resulting clock time).
+QDateTime addWallClockSeconds(const QDateTime &start, qint64 seconds);
+
+} // namespace EventMaps

@@ -1,0 +1,601 @@
+#include "models/EventViewModel.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <optional>
+
+#include "appearance/SettingsManager.h"
+#include "data/Database.h"
+#include "data/Reminder.h"
+#include "models/Clock.h"
+#include "models/EventMaps.h"
+#include "models/RecurrenceExpander.h"
+#include "models/SqlTransaction.h"
+
+namespace {
+
+constexpr int kReminderIntervalMs = 30000;
+constexpr int kFirstReminderCheckMs = 3000;
+
+const QString kNever = QStringLiteral("never");
+const QString kAfterCount = QStringLiteral("after_count");
+const QString kUntilDate = QStringLiteral("until_date");
+
+bool isOnGrid(const RecurrenceRule &rule, const QDate &anchor)
+{
+    return !RecurrenceExpander::occurrences(rule, anchor, anchor, anchor).isEmpty();
+}
+
+} // namespace
+
+EventViewModel::EventViewModel(QObject *parent)
+    : QObject(parent)
+    , m_events(Database::instance().connection())
+    , m_rules(Database::instance().connection())
+    , m_reminders(Database::instance().connection())
+{
+    m_events.normalizeUtcTimestamps();
+    extendOpenEndedSeries();
+    reload();
+
+    m_reminderTimer = new QTimer(this);
+    connect(m_reminderTimer, &QTimer::timeout, this, &EventViewModel::checkReminders);
+    m_reminderTimer->start(kReminderIntervalMs);
+    QTimer::singleShot(kFirstReminderCheckMs, this, &EventViewModel::checkReminders);
+}
+
+EventViewModel::~EventViewModel() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Single events
+
+QVariantList EventViewModel::allEvents() const
+{
+    if (m_allEventsStale) {
+        m_allEvents = toMaps(m_events.findAll());
+        m_allEventsStale = false;
+    }
+    return m_allEvents;
+}
+
+QVariantMap EventViewModel::getEvent(int id)
+{
+    const auto event = m_events.findById(id);
+    return event ? EventMaps::toMap(*event) : QVariantMap();
+}
+
+int EventViewModel::createEvent(const QVariantMap &data)
+{
+    const Event event = EventMaps::fromMap(data);
+    if (!validateEvent(event))
+        return -1;
+    const int id = m_events.create(event);
+    if (id < 1) {
+        emit operationFailed(tr("Couldn't save the event. Please try again."));
+        return -1;
+    }
+    reload();
+    emit eventCreated(id);
+    return id;
+}
+
+bool EventViewModel::updateEvent(int id, const QVariantMap &data)
+{
+    Event event = EventMaps::fromMap(data);
+    event.id = id;
+    if (!validateEvent(event))
+        return false;
+    const auto stored = m_events.findById(id);
+    if (!m_events.update(event)) {
+        emit operationFailed(tr("Couldn't save your changes. Please try again."));
+        return false;
+    }
+    // Reminders keep their offsets when the start moves, whoever sets them afterwards.
+    if (stored && stored->startTime != event.startTime) {
+        const QList<int> offsets = reminderOffsets(id);
+        if (!offsets.isEmpty())
+            replaceReminders(id, event.startTime, offsets);
+    }
+    reload();
+    emit eventUpdated(id);
+    return true;
+}
+
+bool EventViewModel::deleteEvent(int id)
+{
+    const auto stored = m_events.findById(id);
+    m_reminders.removeByEventId(id);
+    if (!m_events.remove(id)) {
+        emit operationFailed(tr("Couldn't delete the event."));
+        return false;
+    }
+    if (stored && stored->recurrenceId > 0)
+        removeRuleIfUnused(stored->recurrenceId);
+    reload();
+    emit eventDeleted(id);
+    return true;
+}
+
+void EventViewModel::moveEvent(int id, const QString &newStart, const QString &newEnd)
+{
+    const QDateTime start = EventMaps::parseLocal(newStart);
+    const QDateTime end = EventMaps::parseLocal(newEnd);
+    if (!start.isValid() || !end.isValid())
+        return;
+    if (!m_events.moveEvent(id, start, end))
+        return;
+    replaceReminders(id, start, reminderOffsets(id));
+    reload();
+    emit eventUpdated(id);
+}
+
+void EventViewModel::loadEvent(int id)
+{
+    m_currentEvent = getEvent(id);
+    emit currentEventChanged();
+}
+
+QVariantList EventViewModel::eventsForDate(const QDate &date)
+{
+    return toMaps(m_events.findByDate(date));
+}
+
+QVariantList EventViewModel::eventsForDateRange(const QString &from, const QString &to)
+{
+    const QDateTime start = EventMaps::parseLocal(from);
+    const QDateTime end = EventMaps::parseLocal(to);
+    if (!start.isValid() || !end.isValid())
+        return {};
+    return toMaps(m_events.findByDateRange(start, end));
+}
+
+void EventViewModel::refresh()
+{
+    m_events.normalizeUtcTimestamps();
+    reload();
+}
+
+void EventViewModel::reload()
+{
+    m_allEventsStale = true;
+    m_allEvents.clear();
+    emit eventsChanged();
+}
+
+bool EventViewModel::validateEvent(const Event &event)
+{
+    if (event.title.trimmed().isEmpty()) {
+        emit operationFailed(tr("Please give the event a title."));
+        return false;
+    }
+    if (!event.startTime.isValid() || !event.endTime.isValid()) {
+        emit operationFailed(tr("That date or time isn't valid."));
+        return false;
+    }
+    if (event.endTime < event.startTime) {
+        emit operationFailed(tr("The event ends before it starts."));
+        return false;
+    }
+    return true;
+}
+
+QVariantList EventViewModel::toMaps(const QList<Event> &events) const
+{
+    QVariantList maps;
+    maps.reserve(events.size());
+    for (const Event &event : events)
+        maps.append(EventMaps::toMap(event));
+    return maps;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Repeating series
+
+RecurrenceRule EventViewModel::ruleFromMap(const QVariantMap &map)
+{
+    RecurrenceRule rule;
+    rule.id = -1;
+    if (map.contains(QStringLiteral("frequency")))
+        rule.frequency = map.value(QStringLiteral("frequency")).toString();
+    if (map.contains(QStringLiteral("intervalVal")))
+        rule.intervalVal = std::max(1, map.value(QStringLiteral("intervalVal")).toInt());
+    rule.daysOfWeek = map.value(QStringLiteral("daysOfWeek")).toString();
+    rule.dayOfMonth = map.value(QStringLiteral("dayOfMonth")).toInt();
+    rule.monthOfYear = map.value(QStringLiteral("monthOfYear")).toInt();
+    if (map.contains(QStringLiteral("endType")))
+        rule.endType = map.value(QStringLiteral("endType")).toString();
+    rule.endCount = map.value(QStringLiteral("endCount")).toInt();
+    const QString endDate = map.value(QStringLiteral("endDate")).toString().trimmed();
+    if (!endDate.isEmpty())
+        rule.endDate = QDate::fromString(endDate.left(10), Qt::ISODate);
+    return rule;
+}
+
+int EventViewModel::createRecurrenceRule(const QVariantMap &ruleData)
+{
+    return m_rules.create(ruleFromMap(ruleData));
+}
+
+void EventViewModel::deleteRecurrenceRule(int ruleId)
+{
+    m_rules.remove(ruleId);
+}
+
+QVariantMap EventViewModel::getRecurrenceRule(int ruleId)
+{
+    const auto rule = m_rules.findById(ruleId);
+    if (!rule)
+        return {};
+    return {
+        {QStringLiteral("id"), rule->id},
+        {QStringLiteral("frequency"), rule->frequency},
+        {QStringLiteral("intervalVal"), rule->intervalVal},
+        {QStringLiteral("daysOfWeek"), rule->daysOfWeek},
+        {QStringLiteral("dayOfMonth"), rule->dayOfMonth},
+        {QStringLiteral("monthOfYear"), rule->monthOfYear},
+        {QStringLiteral("endType"), rule->endType},
+        {QStringLiteral("endCount"), rule->endCount},
+        {QStringLiteral("endDate"),
+         rule->endDate.isValid() ? rule->endDate.toString(Qt::ISODate) : QString()},
+    };
+}
+
+int EventViewModel::seriesCount(int recurrenceId)
+{
+    if (recurrenceId < 1)
+        return 0;
+    return static_cast<int>(m_events.findByRecurrenceId(recurrenceId).size());
+}
+
+int EventViewModel::materializeOccurrences(const Event &templateEvent, const RecurrenceRule &rule,
+                                           const QDate &anchor, const QDate &from, const QDate &to,
+                                           const QList<int> &offsets)
+{
+    QList<QDate> dates = RecurrenceExpander::occurrences(rule, anchor, from, to);
+    // The template is stored already and is one of the series' occurrences, also when it is
+    // not on the rule's grid itself: a count covers every stored row.
+    if (rule.endType == kAfterCount && from > anchor && !isOnGrid(rule, anchor))
+        dates = dates.mid(0, std::max(0, rule.endCount - 1));
+
+    const QTime timeOfDay = templateEvent.startTime.toLocalTime().time();
+    const qint64 length =
+        EventMaps::wallClockSeconds(templateEvent.startTime, templateEvent.endTime);
+    int created = 0;
+    for (const QDate &date : std::as_const(dates)) {
+        Event row = templateEvent;
+        row.id = -1;
+        row.recurrenceId = rule.id;
+        row.startTime = QDateTime(date, timeOfDay);
+        row.endTime = EventMaps::addWallClockSeconds(row.startTime, length);
+        const int id = m_events.create(row);
+        if (id < 1 || !addReminders(id, row.startTime, offsets))
+            return -1;
+        ++created;
+    }
+    return created;
+}
+
+bool EventViewModel::createRecurrenceInstances(int firstEventId, int recurrenceId,
+                                               const QVariantList &reminderOffsets)
+{
+    const auto first = m_events.findById(firstEventId);
+    const auto rule = m_rules.findById(recurrenceId);
+    if (!first || !rule)
+        return false;
+    const QDate anchor = first->startTime.toLocalTime().date();
+    const QDate horizon = RecurrenceExpander::expansionHorizon(*rule, anchor);
+
+    SqlTransaction transaction(Database::instance().connection());
+    if (!transaction.isActive() ||
+        materializeOccurrences(*first, *rule, anchor, anchor.addDays(1), horizon,
+                               offsetList(reminderOffsets)) < 0 ||
+        !transaction.commit()) {
+        transaction.rollback();
+        emit operationFailed(tr("Couldn't save the repeats of this event. Please try again."));
+        return false;
+    }
+    reload();
+    return true;
+}
+
+bool EventViewModel::updateEventSeries(int eventId, const QVariantMap &data,
+                                       const QVariantList &reminderOffsets)
+{
+    const auto stored = m_events.findById(eventId);
+    if (!stored) {
+        emit operationFailed(tr("That event no longer exists."));
+        return false;
+    }
+    const Event edited = EventMaps::fromMap(data);
+    if (!validateEvent(edited))
+        return false;
+    const QList<int> offsets = offsetList(reminderOffsets);
+
+    if (stored->recurrenceId < 1) {
+        if (!updateEvent(eventId, data))
+            return false;
+        replaceReminders(eventId, edited.startTime, offsets);
+        return true;
+    }
+
+    const int ruleId = stored->recurrenceId;
+    const QTime timeOfDay = edited.startTime.toLocalTime().time();
+    const qint64 length = EventMaps::wallClockSeconds(edited.startTime, edited.endTime);
+    SqlTransaction transaction(Database::instance().connection());
+    bool ok = transaction.isActive();
+    const QList<Event> rows = ok ? m_events.findByRecurrenceId(ruleId) : QList<Event>();
+    for (const Event &row : rows) {
+        Event rewritten = edited;
+        rewritten.id = row.id;
+        rewritten.recurrenceId = ruleId;
+        rewritten.startTime = QDateTime(row.startTime.toLocalTime().date(), timeOfDay);
+        rewritten.endTime = EventMaps::addWallClockSeconds(rewritten.startTime, length);
+        if (!m_events.update(rewritten) ||
+            !replaceReminders(rewritten.id, rewritten.startTime, offsets)) {
+            ok = false;
+            break;
+        }
+    }
+    if (!ok || !transaction.commit())
+        return seriesCutFailed(transaction, tr("Couldn't update the repeating event."));
+    reload();
+    emit eventUpdated(eventId);
+    return true;
+}
+
+bool EventViewModel::updateFollowing(int eventId, const QVariantMap &data,
+                                     const QVariantMap &ruleData,
+                                     const QVariantList &reminderOffsets)
+{
+    const auto stored = m_events.findById(eventId);
+    if (!stored) {
+        emit operationFailed(tr("That event no longer exists."));
+        return false;
+    }
+    Event edited = EventMaps::fromMap(data);
+    if (!validateEvent(edited))
+        return false;
+    edited.id = eventId;
+    const QList<int> offsets = offsetList(reminderOffsets);
+    const int oldRuleId = stored->recurrenceId;
+
+    SqlTransaction transaction(Database::instance().connection());
+    const QString saveFailed = tr("Couldn't save your changes. Please try again.");
+    if (!transaction.isActive())
+        return seriesCutFailed(transaction, saveFailed);
+    if (oldRuleId > 0 && !m_events.deleteByRecurrenceIdAfter(oldRuleId, stored->startTime))
+        return seriesCutFailed(transaction, saveFailed);
+
+    std::optional<RecurrenceRule> newRule;
+    if (!ruleData.isEmpty()) {
+        const int newRuleId = m_rules.create(ruleFromMap(ruleData));
+        newRule = newRuleId > 0 ? m_rules.findById(newRuleId) : std::nullopt;
+        if (!newRule)
+            return seriesCutFailed(transaction, tr("Couldn't save the repeat settings."));
+    }
+    edited.recurrenceId = newRule ? newRule->id : -1;
+    if (!m_events.update(edited) || !replaceReminders(eventId, edited.startTime, offsets))
+        return seriesCutFailed(transaction, saveFailed);
+
+    if (newRule) {
+        const QDate anchor = edited.startTime.toLocalTime().date();
+        const QDate horizon = RecurrenceExpander::expansionHorizon(*newRule, anchor);
+        if (materializeOccurrences(edited, *newRule, anchor, anchor.addDays(1), horizon, offsets) <
+            0)
+            return seriesCutFailed(transaction, saveFailed);
+    }
+    if (oldRuleId > 0 && (!endRuleAtLastKept(oldRuleId) || !removeRuleIfUnused(oldRuleId)))
+        return seriesCutFailed(transaction, saveFailed);
+    if (!transaction.commit())
+        return seriesCutFailed(transaction, saveFailed);
+    reload();
+    emit eventUpdated(eventId);
+    return true;
+}
+
+bool EventViewModel::deleteFollowing(int eventId)
+{
+    const auto stored = m_events.findById(eventId);
+    if (!stored)
+        return false;
+    if (stored->recurrenceId < 1)
+        return deleteEvent(eventId);
+
+    const int ruleId = stored->recurrenceId;
+    const QString failed = tr("Couldn't delete the events. Please try again.");
+    SqlTransaction transaction(Database::instance().connection());
+    if (!transaction.isActive() || !m_events.deleteByRecurrenceIdFrom(ruleId, stored->startTime) ||
+        !endRuleAtLastKept(ruleId) || !removeRuleIfUnused(ruleId) || !transaction.commit())
+        return seriesCutFailed(transaction, failed);
+    reload();
+    emit eventDeleted(eventId);
+    return true;
+}
+
+bool EventViewModel::deleteSeries(int recurrenceId)
+{
+    if (recurrenceId < 1)
+        return false;
+    static const QDateTime kEarliest(QDate(1900, 1, 1), QTime(0, 0));
+    SqlTransaction transaction(Database::instance().connection());
+    bool ok = transaction.isActive();
+    // Both deletions report false also when there was nothing to delete.
+    if (ok && !m_events.deleteByRecurrenceIdFrom(recurrenceId, kEarliest))
+        ok = !m_events.hasEventsForRecurrence(recurrenceId);
+    if (ok && !m_rules.remove(recurrenceId))
+        ok = !m_rules.findById(recurrenceId).has_value();
+    if (!ok || !transaction.commit())
+        return seriesCutFailed(transaction, tr("Couldn't delete the events. Please try again."));
+    reload();
+    emit eventDeleted(-1);
+    return true;
+}
+
+void EventViewModel::deleteEventSeriesFrom(int recurrenceId, const QString &fromDate)
+{
+    const QDateTime from = EventMaps::parseLocal(fromDate);
+    if (recurrenceId < 1 || !from.isValid())
+        return;
+    SqlTransaction transaction(Database::instance().connection());
+    bool ok = transaction.isActive();
+    if (ok && !m_events.deleteByRecurrenceIdFrom(recurrenceId, from)) {
+        // False also when nothing started that late: only rows still there are a failure.
+        const QList<Event> rows = m_events.findByRecurrenceId(recurrenceId);
+        ok = rows.isEmpty() || rows.constLast().startTime < from;
+    }
+    if (!ok || !endRuleAtLastKept(recurrenceId) || !removeRuleIfUnused(recurrenceId) ||
+        !transaction.commit()) {
+        seriesCutFailed(transaction, tr("Couldn't delete the events. Please try again."));
+        return;
+    }
+    reload();
+}
+
+bool EventViewModel::endRuleAtLastKept(int ruleId)
+{
+    auto rule = m_rules.findById(ruleId);
+    if (!rule)
+        return true;
+    const QList<Event> rows = m_events.findByRecurrenceId(ruleId);
+    if (rows.isEmpty())
+        return true;
+    const QDate lastKept = rows.constLast().startTime.toLocalTime().date();
+    if (rule->endType == kUntilDate && rule->endDate.isValid() && rule->endDate <= lastKept)
+        return true;
+    rule->endType = kUntilDate;
+    rule->endDate = lastKept;
+    rule->endCount = 0;
+    return m_rules.update(*rule);
+}
+
+bool EventViewModel::removeRuleIfUnused(int ruleId)
+{
+    if (ruleId < 1 || m_events.hasEventsForRecurrence(ruleId))
+        return true;
+    return m_rules.remove(ruleId) || !m_rules.findById(ruleId).has_value();
+}
+
+bool EventViewModel::seriesCutFailed(SqlTransaction &transaction, const QString &message)
+{
+    // Roll back before anyone hears of the change, so that listeners read committed rows.
+    transaction.rollback();
+    emit operationFailed(message);
+    reload();
+    return false;
+}
+
+void EventViewModel::extendOpenEndedSeries()
+{
+    const QDate today = Clock::today();
+    const QList<RecurrenceRule> rules = m_rules.findAll();
+    for (const RecurrenceRule &rule : rules) {
+        if (!extendSeries(rule, today))
+            qWarning() << "EventViewModel::extendOpenEndedSeries failed for rule" << rule.id;
+    }
+}
+
+bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today)
+{
+    const QList<Event> rows = m_events.findByRecurrenceId(rule.id);
+    if (rows.isEmpty())
+        return m_rules.remove(rule.id);
+    if (rule.endType != kNever)
+        return true;
+    const QDate horizon = RecurrenceExpander::expansionHorizon(rule, today);
+    const Event &last = rows.constLast();
+    const QDate lastDate = last.startTime.toLocalTime().date();
+    if (lastDate >= horizon)
+        return true;
+    const QDate anchor = rows.constFirst().startTime.toLocalTime().date();
+    SqlTransaction transaction(Database::instance().connection());
+    return transaction.isActive() &&
+           materializeOccurrences(last, rule, anchor, lastDate.addDays(1), horizon,
+                                  reminderOffsets(last.id)) >= 0 &&
+           transaction.commit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reminders
+
+QList<int> EventViewModel::offsetList(const QVariantList &offsets)
+{
+    QList<int> minutes;
+    minutes.reserve(offsets.size());
+    for (const QVariant &offset : offsets)
+        minutes.append(offset.toInt());
+    return minutes;
+}
+
+QList<int> EventViewModel::reminderOffsets(int eventId) const
+{
+    QList<int> offsets;
+    const QList<Reminder> reminders = m_reminders.findByEventId(eventId);
+    for (const Reminder &reminder : reminders)
+        offsets.append(reminder.offsetMinutes);
+    return offsets;
+}
+
+QVariantList EventViewModel::getRemindersForEvent(int eventId)
+{
+    QVariantList offsets;
+    for (int offset : reminderOffsets(eventId))
+        offsets.append(offset);
+    return offsets;
+}
+
+void EventViewModel::setRemindersForEvent(int eventId, const QVariantList &offsetMinutesList,
+                                          const QString &eventStartTime)
+{
+    const QDateTime start = EventMaps::parseLocal(eventStartTime);
+    if (start.isValid())
+        replaceReminders(eventId, start, offsetList(offsetMinutesList));
+}
+
+bool EventViewModel::replaceReminders(int eventId, const QDateTime &start,
+                                      const QList<int> &offsets)
+{
+    const bool removed = m_reminders.removeByEventId(eventId);
+    return addReminders(eventId, start, offsets) && removed;
+}
+
+bool EventViewModel::addReminders(int eventId, const QDateTime &start, const QList<int> &offsets)
+{
+    const QDateTime now = Clock::now();
+    bool ok = true;
+    for (int offset : offsets) {
+        Reminder reminder;
+        reminder.eventId = eventId;
+        reminder.taskId = -1;
+        reminder.remindAt = start.addSecs(-60LL * offset);
+        reminder.offsetMinutes = offset;
+        reminder.type = QStringLiteral("notification");
+        const int id = m_reminders.create(reminder);
+        if (id < 1) {
+            ok = false;
+            continue;
+        }
+        // A reminder whose time has passed already is never announced.
+        if (reminder.remindAt < now && !m_reminders.markFired(id))
+            ok = false;
+    }
+    return ok;
+}
+
+void EventViewModel::checkReminders()
+{
+    const QDateTime now = Clock::now();
+    const bool announce = SettingsManager::instance()->notificationsEnabled();
+    const QList<Reminder> due = m_reminders.findPending(now);
+    for (const Reminder &reminder : due) {
+        // Announce only what was marked: a row that stays pending would come back every check.
+        if (!m_reminders.markFired(reminder.id) || !announce)
+            continue;
+        if (!reminder.remindAt.isValid() || reminder.remindAt.secsTo(now) > kLatenessLimitSeconds)
+            continue;
+        if (reminder.eventId < 1)
+            continue;
+        if (const auto event = m_events.findById(reminder.eventId))
+            emit reminderFired(event->title, reminder.offsetMinutes, event->id);
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "data/Event.h"
+#include "data/EventRepository.h"
+#include "data/RecurrenceRule.h"
+#include "data/RecurrenceRuleRepository.h"
+#include "data/ReminderRepository.h"
+
+class QTimer;
+class SqlTransaction;
+
+// The QML-facing model of calendar events ("eventVM"): single events, repeating series,
+// reminders and the reminder check.
+class EventViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList allEvents READ allEvents NOTIFY eventsChanged)
+    Q_PROPERTY(QVariantMap currentEvent READ currentEvent NOTIFY currentEventChanged)
+
+public:
+    explicit EventViewModel(QObject *parent = nullptr);
+    ~EventViewModel() override;
+
+    // Built on first read after a change, so that edits do not pay for mapping every event.
+    QVariantList allEvents() const;
+    QVariantMap currentEvent() const { return m_currentEvent; }
+
+    Q_INVOKABLE QVariantMap getEvent(int id);
+    Q_INVOKABLE int createEvent(const QVariantMap &data);
+    Q_INVOKABLE bool updateEvent(int id, const QVariantMap &data);
+    Q_INVOKABLE bool deleteEvent(int id);
+    Q_INVOKABLE void moveEvent(int id, const QString &newStart, const QString &newEnd);
+    Q_INVOKABLE void loadEvent(int id);
+    Q_INVOKABLE QVariantList eventsForDate(const QDate &date);
+    Q_INVOKABLE QVariantList eventsForDateRange(const QString &from, const QString &to);
+    Q_INVOKABLE void refresh();
+
+    Q_INVOKABLE int createRecurrenceRule(const QVariantMap &ruleData);
+    Q_INVOKABLE void deleteRecurrenceRule(int ruleId);
+    Q_INVOKABLE QVariantMap getRecurrenceRule(int ruleId);
+    Q_INVOKABLE int seriesCount(int recurrenceId);
+    Q_INVOKABLE bool createRecurrenceInstances(int firstEventId, int recurrenceId,
+                                               const QVariantList &reminderOffsets);
+    Q_INVOKABLE void deleteEventSeriesFrom(int recurrenceId, const QString &fromDate);
+    Q_INVOKABLE bool updateEventSeries(int eventId, const QVariantMap &data,
+                                       const QVariantList &reminderOffsets);
+    Q_INVOKABLE bool updateFollowing(int eventId, const QVariantMap &data,
+                                     const QVariantMap &ruleData,
+                                     const QVariantList &reminderOffsets);
+    Q_INVOKABLE bool deleteFollowing(int eventId);
+    Q_INVOKABLE bool deleteSeries(int recurrenceId);
+
+    Q_INVOKABLE QVariantList getRemindersForEvent(int eventId);
+    Q_INVOKABLE void setRemindersForEvent(int eventId, const QVariantList &offsetMinutesList,
+                                          const QString &eventStartTime);
+
+    // The reminder timer's slot: marks due reminders fired and announces the recent ones.
+    void checkReminders();
+
+    // Before a due reminder is dropped silently.
+    static constexpr int kLatenessLimitSeconds = 900;
+
+signals:
+    void eventsChanged();
+    void currentEventChanged();
+    void eventCreated(int id);
+    void eventUpdated(int id);
+    void eventDeleted(int id);
+    void operationFailed(const QString &message);
+    void reminderFired(const QString &title, int offsetMinutes, int eventId);
+
+private:
+    void reload();
+    bool validateEvent(const Event &event);
+    QVariantList toMaps(const QList<Event> &events) const;
+
+    // Series
+    static RecurrenceRule ruleFromMap(const QVariantMap &map);
+    int materializeOccurrences(const Event &templateEvent, const RecurrenceRule &rule,
+                               const QDate &anchor, const QDate &from, const QDate &to,
+                               const QList<int> &offsets);
+    bool endRuleAtLastKept(int ruleId);
+    bool removeRuleIfUnused(int ruleId);
+    void extendOpenEndedSeries();
+    bool extendSeries(const RecurrenceRule &rule, const QDate &today);
+    bool seriesCutFailed(SqlTransaction &transaction, const QString &message);
+
+    // Reminders
+    static QList<int> offsetList(const QVariantList &offsets);
+    QList<int> reminderOffsets(int eventId) const;
+    bool replaceReminders(int eventId, const QDateTime &start, const QList<int> &offsets);
+    bool addReminders(int eventId, const QDateTime &start, const QList<int> &offsets);
+
+    EventRepository m_events;
+    RecurrenceRuleRepository m_rules;
+    ReminderRepository m_reminders;
+    mutable QVariantList m_allEvents;
+    mutable bool m_allEventsStale = true;
+    QVariantMap m_currentEvent;
+    QTimer *m_reminderTimer = nullptr;
+};

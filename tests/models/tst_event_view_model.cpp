@@ -1,0 +1,638 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "appearance/SettingsManager.h"
+#include "models/EventViewModel.h"
+#include "tests/common/TestMain.h"
+#include "tests/models/ModelTestSupport.h"
+
+using namespace ModelTest;
+
+static NewYorkZone zone;
+
+namespace {
+
+QVariantMap eventData(const QString &title, const QDateTime &start, const QDateTime &end,
+                      int ruleId = -1)
+{
+    return {{QStringLiteral("title"), title},
+            {QStringLiteral("startTime"), text(start)},
+            {QStringLiteral("endTime"), text(end)},
+            {QStringLiteral("recurrenceId"), ruleId}};
+}
+
+QVariantMap ruleData(const QString &frequency, const QString &days = {},
+                     const QString &endType = QStringLiteral("never"), int endCount = 0,
+                     const QString &endDate = {})
+{
+    return {{QStringLiteral("frequency"), frequency},
+            {QStringLiteral("daysOfWeek"), days},
+            {QStringLiteral("endType"), endType},
+            {QStringLiteral("endCount"), endCount},
+            {QStringLiteral("endDate"), endDate}};
+}
+
+QStringList startsOfRule(int ruleId)
+{
+    return column(QStringLiteral("SELECT start_time FROM events WHERE recurrence_id = %1 "
+                                 "ORDER BY start_time")
+                      .arg(ruleId));
+}
+
+QStringList reminderTimes(int eventId)
+{
+    return column(QStringLiteral("SELECT remind_at || '/' || is_fired FROM reminders "
+                                 "WHERE event_id = %1 ORDER BY remind_at")
+                      .arg(eventId));
+}
+
+} // namespace
+
+class TestEventViewModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void validation_data();
+    void validation();
+    void mapReadsDefaultsAndConvertsTimes();
+    void updateAndDeleteFailures();
+    void updateWithoutRecurrenceIdMakesOneOff();
+    void deletingLastOccurrenceDropsRule();
+    void moveKeepsReminderOffsets();
+    void moveWithBadTimeChangesNothing();
+    void loadAndRangeQueries();
+
+    void remindersAreWrittenPerOffset();
+    void reminderCheck_data();
+    void reminderCheck();
+    void reminderCheckSilentWhenNotificationsOff();
+    void remindersAnnouncedInOrderAndOnce();
+
+    void weeklySeriesFillsItsHorizon();
+    void countedSeriesCountsEveryStoredRow_data();
+    void countedSeriesCountsEveryStoredRow();
+    void editWholeSeriesKeepsDates();
+    void editFollowingSplitsSeries();
+    void stopRepeatingFromHere();
+    void oneOffBecomesSeries();
+    void deleteFollowingStaysCutAfterRestart();
+    void deleteSeries();
+    void topUpAtStart();
+    void failedSeriesWritesChangeNothing();
+    void seriesAcrossDaylightSavingKeepsClockTime();
+
+private:
+    int makeSeries(EventViewModel &model, const QVariantMap &rule, const QDateTime &start,
+                   const QDateTime &end, const QVariantList &offsets = {});
+};
+
+void TestEventViewModel::initTestCase()
+{
+    QVERIFY(openDatabase());
+}
+
+void TestEventViewModel::init()
+{
+    clearPlannerRows();
+    Clock::setNow(at(2024, 5, 1, 12, 0));
+    SettingsManager::instance()->setNotificationsEnabled(true);
+}
+
+void TestEventViewModel::cleanupTestCase()
+{
+    Clock::reset();
+}
+
+int TestEventViewModel::makeSeries(EventViewModel &model, const QVariantMap &rule,
+                                   const QDateTime &start, const QDateTime &end,
+                                   const QVariantList &offsets)
+{
+    const int ruleId = model.createRecurrenceRule(rule);
+    const int first = model.createEvent(eventData(QStringLiteral("Class"), start, end, ruleId));
+    if (!offsets.isEmpty())
+        model.setRemindersForEvent(first, offsets, text(start));
+    model.createRecurrenceInstances(first, ruleId, offsets);
+    return ruleId;
+}
+
+void TestEventViewModel::validation_data()
+{
+    QTest::addColumn<QVariantMap>("data");
+    QTest::addColumn<QString>("message");
+
+    const QDateTime start = at(2024, 5, 2, 9, 0);
+    QTest::newRow("blank title") << eventData(QStringLiteral("   "), start, start.addSecs(3600))
+                                 << QStringLiteral("Please give the event a title.");
+    QVariantMap noStart = eventData(QStringLiteral("Gym"), start, start);
+    noStart.remove(QStringLiteral("startTime"));
+    QTest::newRow("no start") << noStart << QStringLiteral("That date or time isn't valid.");
+    QTest::newRow("garbage end") << QVariantMap{{QStringLiteral("title"), QStringLiteral("Gym")},
+                                                {QStringLiteral("startTime"), text(start)},
+                                                {QStringLiteral("endTime"), QStringLiteral("soon")}}
+                                 << QStringLiteral("That date or time isn't valid.");
+    QTest::newRow("ends before start")
+        << eventData(QStringLiteral("Gym"), start, start.addSecs(-60))
+        << QStringLiteral("The event ends before it starts.");
+    QTest::newRow("zero length is fine")
+        << eventData(QStringLiteral("Gym"), start, start) << QString();
+}
+
+void TestEventViewModel::validation()
+{
+    QFETCH(QVariantMap, data);
+    QFETCH(QString, message);
+    EventViewModel model;
+    QSignalSpy failed(&model, &EventViewModel::operationFailed);
+    QSignalSpy changed(&model, &EventViewModel::eventsChanged);
+    const int id = model.createEvent(data);
+    if (message.isEmpty()) {
+        QVERIFY(id > 0);
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        return;
+    }
+    QCOMPARE(id, -1);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(), message);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM events")), 0);
+}
+
+void TestEventViewModel::mapReadsDefaultsAndConvertsTimes()
+{
+    EventViewModel model;
+    const int dateOnly = model.createEvent({{QStringLiteral("title"), QStringLiteral(" Trip ")},
+                                            {QStringLiteral("startTime"), "2024-05-03"},
+                                            {QStringLiteral("endTime"), "2024-05-04"}});
+    QVariantMap map = model.getEvent(dateOnly);
+    QCOMPARE(map.value("title").toString(), QStringLiteral("Trip"));
+    QCOMPARE(map.value("startTime").toString(), QStringLiteral("2024-05-03T00:00:00"));
+    QCOMPARE(map.value("categoryId").toInt(), -1);
+    QCOMPARE(map.value("priority").toInt(), 2);
+    QCOMPARE(map.value("recurrenceId").toInt(), -1);
+
+    // 13:00 UTC is 09:00 in New York in May.
+    const int utc = model.createEvent({{QStringLiteral("title"), QStringLiteral("Call")},
+                                       {QStringLiteral("startTime"), "2024-05-03T13:15:00Z"},
+                                       {QStringLiteral("endTime"), "2024-05-03T14:45:00Z"}});
+    map = model.getEvent(utc);
+    QCOMPARE(map.value("startTime").toString(), QStringLiteral("2024-05-03T09:15:00"));
+    QCOMPARE(map.value("startHour").toDouble(), 9.25);
+    QCOMPARE(map.value("endHour").toDouble(), 10.75);
+    QCOMPARE(map.value("durationMinutes").toInt(), 90);
+    QCOMPARE(model.allEvents().size(), 2);
+    QCOMPARE(model.allEvents().first().toMap().value("id").toInt(), dateOnly);
+}
+
+void TestEventViewModel::updateAndDeleteFailures()
+{
+    EventViewModel model;
+    QSignalSpy failed(&model, &EventViewModel::operationFailed);
+    const QDateTime start = at(2024, 5, 2, 9);
+    QVERIFY(!model.updateEvent(999, eventData(QStringLiteral("X"), start, start)));
+    QCOMPARE(failed.takeFirst().first().toString(),
+             QStringLiteral("Couldn't save your changes. Please try again."));
+    QVERIFY(!model.deleteEvent(999));
+    QCOMPARE(failed.takeFirst().first().toString(), QStringLiteral("Couldn't delete the event."));
+}
+
+void TestEventViewModel::updateWithoutRecurrenceIdMakesOneOff()
+{
+    EventViewModel model;
+    const int ruleId =
+        makeSeries(model, ruleData(QStringLiteral("daily"), {}, QStringLiteral("after_count"), 3),
+                   at(2024, 5, 2, 9), at(2024, 5, 2, 10));
+    const QStringList ids =
+        column(QStringLiteral("SELECT id FROM events WHERE recurrence_id = %1 ORDER BY start_time")
+                   .arg(ruleId));
+    QCOMPARE(ids.size(), 3);
+    QVariantMap data = model.getEvent(ids.at(1).toInt());
+    data.remove(QStringLiteral("recurrenceId"));
+    QVERIFY(model.updateEvent(ids.at(1).toInt(), data));
+    QCOMPARE(model.getEvent(ids.at(1).toInt()).value("recurrenceId").toInt(), -1);
+    QCOMPARE(model.seriesCount(ruleId), 2);
+}
+
+void TestEventViewModel::deletingLastOccurrenceDropsRule()
+{
+    EventViewModel model;
+    const int ruleId = model.createRecurrenceRule(ruleData(QStringLiteral("weekly")));
+    const int id = model.createEvent(
+        eventData(QStringLiteral("Solo"), at(2024, 5, 2, 9), at(2024, 5, 2, 10), ruleId));
+    QVERIFY(model.deleteEvent(id));
+    QVERIFY(model.getRecurrenceRule(ruleId).isEmpty());
+}
+
+void TestEventViewModel::moveKeepsReminderOffsets()
+{
+    EventViewModel model;
+    const QDateTime start = at(2024, 5, 3, 10);
+    const int id =
+        model.createEvent(eventData(QStringLiteral("Dentist"), start, start.addSecs(1800)));
+    model.setRemindersForEvent(id, {15}, text(start));
+    QSignalSpy updated(&model, &EventViewModel::eventUpdated);
+    model.moveEvent(id, text(at(2024, 5, 3, 14)), text(at(2024, 5, 3, 15)));
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(reminderTimes(id), QStringList{QStringLiteral("2024-05-03T13:45:00/0")});
+
+    // Moved into the past: stored as fired, never announced.
+    model.moveEvent(id, text(at(2024, 4, 30, 14)), text(at(2024, 4, 30, 15)));
+    QCOMPARE(reminderTimes(id), QStringList{QStringLiteral("2024-04-30T13:45:00/1")});
+
+    // A full edit that moves the start takes the reminders along too.
+    QVERIFY(model.updateEvent(
+        id, eventData(QStringLiteral("Dentist"), at(2024, 5, 6, 8), at(2024, 5, 6, 9))));
+    QCOMPARE(reminderTimes(id), QStringList{QStringLiteral("2024-05-06T07:45:00/0")});
+}
+
+void TestEventViewModel::moveWithBadTimeChangesNothing()
+{
+    EventViewModel model;
+    const int id =
+        model.createEvent(eventData(QStringLiteral("Gym"), at(2024, 5, 3, 10), at(2024, 5, 3, 11)));
+    QSignalSpy changed(&model, &EventViewModel::eventsChanged);
+    model.moveEvent(id, text(at(2024, 5, 3, 12)), QStringLiteral("noon-ish"));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(model.getEvent(id).value("startTime").toString(),
+             QStringLiteral("2024-05-03T10:00:00"));
+}
+
+void TestEventViewModel::loadAndRangeQueries()
+{
+    EventViewModel model;
+    const int id =
+        model.createEvent(eventData(QStringLiteral("Gym"), at(2024, 5, 3, 10), at(2024, 5, 3, 11)));
+    QSignalSpy current(&model, &EventViewModel::currentEventChanged);
+    model.loadEvent(id);
+    QCOMPARE(model.currentEvent().value("id").toInt(), id);
+    model.loadEvent(12345);
+    QVERIFY(model.currentEvent().isEmpty());
+    QCOMPARE(current.count(), 2);
+    QCOMPARE(
+        model.eventsForDateRange(QStringLiteral("2024-05-03"), QStringLiteral("2024-05-04")).size(),
+        1);
+    QVERIFY(model.eventsForDateRange(QStringLiteral("2024-05-03"), QStringLiteral("x")).isEmpty());
+    QCOMPARE(model.eventsForDate(QDate(2024, 5, 3)).size(), 1);
+}
+
+void TestEventViewModel::remindersAreWrittenPerOffset()
+{
+    EventViewModel model;
+    const QDateTime start = at(2024, 5, 2, 10);
+    const int id = model.createEvent(eventData(QStringLiteral("Exam"), start, start.addSecs(3600)));
+    model.setRemindersForEvent(id, {15, 60}, text(start));
+    QCOMPARE(reminderTimes(id), (QStringList{QStringLiteral("2024-05-02T09:00:00/0"),
+                                             QStringLiteral("2024-05-02T09:45:00/0")}));
+    QCOMPARE(model.getRemindersForEvent(id), (QVariantList{60, 15}));
+
+    model.setRemindersForEvent(id, {5}, QStringLiteral("not a time"));
+    QCOMPARE(model.getRemindersForEvent(id), (QVariantList{60, 15}));
+    model.setRemindersForEvent(id, {}, text(start));
+    QVERIFY(model.getRemindersForEvent(id).isEmpty());
+
+    const int past = model.createEvent(
+        eventData(QStringLiteral("Earlier"), at(2024, 5, 1, 11), at(2024, 5, 1, 12)));
+    model.setRemindersForEvent(past, {15}, text(at(2024, 5, 1, 11)));
+    QCOMPARE(reminderTimes(past), QStringList{QStringLiteral("2024-05-01T10:45:00/1")});
+}
+
+void TestEventViewModel::reminderCheck_data()
+{
+    QTest::addColumn<int>("lateSeconds");
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("on time") << 0 << true;
+    QTest::newRow("14 minutes late (asleep)") << 14 * 60 << true;
+    QTest::newRow("exactly 15 minutes late") << 900 << true;
+    QTest::newRow("16 minutes late") << 16 * 60 << false;
+}
+
+void TestEventViewModel::reminderCheck()
+{
+    QFETCH(int, lateSeconds);
+    QFETCH(bool, announced);
+    EventViewModel model;
+    const QDateTime start = at(2024, 5, 2, 10);
+    const int id = model.createEvent(eventData(QStringLiteral("Exam"), start, start.addSecs(3600)));
+    model.setRemindersForEvent(id, {15}, text(start));
+    QSignalSpy fired(&model, &EventViewModel::reminderFired);
+    Clock::setNow(at(2024, 5, 2, 9, 45).addSecs(lateSeconds));
+    model.checkReminders();
+    QCOMPARE(fired.count(), announced ? 1 : 0);
+    if (announced)
+        QCOMPARE(fired.first(), (QVariantList{QStringLiteral("Exam"), 15, id}));
+    QCOMPARE(reminderTimes(id), QStringList{QStringLiteral("2024-05-02T09:45:00/1")});
+}
+
+void TestEventViewModel::reminderCheckSilentWhenNotificationsOff()
+{
+    EventViewModel model;
+    const QDateTime start = at(2024, 5, 2, 10);
+    const int id = model.createEvent(eventData(QStringLiteral("Exam"), start, start.addSecs(3600)));
+    model.setRemindersForEvent(id, {15}, text(start));
+    QSignalSpy fired(&model, &EventViewModel::reminderFired);
+    SettingsManager::instance()->setNotificationsEnabled(false);
+    Clock::setNow(at(2024, 5, 2, 9, 50));
+    model.checkReminders();
+    SettingsManager::instance()->setNotificationsEnabled(true);
+    model.checkReminders();
+    QCOMPARE(fired.count(), 0);
+    QCOMPARE(reminderTimes(id), QStringList{QStringLiteral("2024-05-02T09:45:00/1")});
+}
+
+void TestEventViewModel::remindersAnnouncedInOrderAndOnce()
+{
+    EventViewModel model;
+    const int late = model.createEvent(
+        eventData(QStringLiteral("Second"), at(2024, 5, 2, 10), at(2024, 5, 2, 11)));
+    const int early = model.createEvent(
+        eventData(QStringLiteral("First"), at(2024, 5, 2, 9, 50), at(2024, 5, 2, 11)));
+    model.setRemindersForEvent(late, {10}, text(at(2024, 5, 2, 10)));
+    model.setRemindersForEvent(early, {10}, text(at(2024, 5, 2, 9, 50)));
+    QSignalSpy fired(&model, &EventViewModel::reminderFired);
+    Clock::setNow(at(2024, 5, 2, 9, 55));
+    model.checkReminders();
+    model.checkReminders();
+    QCOMPARE(fired.count(), 2);
+    QCOMPARE(fired.at(0).at(0).toString(), QStringLiteral("First"));
+    QCOMPARE(fired.at(1).at(0).toString(), QStringLiteral("Second"));
+}
+
+void TestEventViewModel::weeklySeriesFillsItsHorizon()
+{
+    EventViewModel model;
+    const int ruleId =
+        makeSeries(model, ruleData(QStringLiteral("weekly"), QStringLiteral("mon,wed,fri")),
+                   at(2024, 5, 6, 9), at(2024, 5, 6, 10), {15});
+    const QStringList starts = startsOfRule(ruleId);
+    QCOMPARE(starts.size(), 157);
+    QCOMPARE(starts.at(1), QStringLiteral("2024-05-08T09:00:00"));
+    QCOMPARE(starts.constLast(), QStringLiteral("2025-05-05T09:00:00"));
+    for (const QString &start : starts) {
+        const int weekday = QDateTime::fromString(start, Qt::ISODate).date().dayOfWeek();
+        QVERIFY2(weekday == 1 || weekday == 3 || weekday == 5, qPrintable(start));
+    }
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM reminders r JOIN events e ON "
+                                  "e.id = r.event_id WHERE e.recurrence_id = %1")
+                       .arg(ruleId)),
+             157);
+
+    // Restarting changes nothing: the series already reaches its horizon.
+    EventViewModel restarted;
+    QCOMPARE(startsOfRule(ruleId).size(), 157);
+}
+
+void TestEventViewModel::countedSeriesCountsEveryStoredRow_data()
+{
+    QTest::addColumn<QVariantMap>("rule");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("last");
+
+    QTest::newRow("daily ten times")
+        << ruleData(QStringLiteral("daily"), {}, QStringLiteral("after_count"), 10)
+        << at(2024, 5, 2, 9) << 10 << QStringLiteral("2024-05-11T09:00:00");
+    QTest::newRow("first event off the weekday grid")
+        << ruleData(QStringLiteral("weekly"), QStringLiteral("mon,wed"),
+                    QStringLiteral("after_count"), 3)
+        << at(2024, 5, 7, 9) << 3 << QStringLiteral("2024-05-13T09:00:00");
+    QTest::newRow("until date includes the end date")
+        << ruleData(QStringLiteral("daily"), {}, QStringLiteral("until_date"), 0,
+                    QStringLiteral("2024-05-09"))
+        << at(2024, 5, 2, 9) << 8 << QStringLiteral("2024-05-09T09:00:00");
+}
+
+void TestEventViewModel::countedSeriesCountsEveryStoredRow()
+{
+    QFETCH(QVariantMap, rule);
+    QFETCH(QDateTime, start);
+    QFETCH(int, rows);
+    QFETCH(QString, last);
+    EventViewModel model;
+    const int ruleId = makeSeries(model, rule, start, start.addSecs(3600));
+    const QStringList starts = startsOfRule(ruleId);
+    QCOMPARE(starts.size(), rows);
+    QCOMPARE(starts.constLast(), last);
+    QCOMPARE(model.seriesCount(ruleId), rows);
+}
+
+void TestEventViewModel::editWholeSeriesKeepsDates()
+{
+    EventViewModel model;
+    const int ruleId =
+        makeSeries(model, ruleData(QStringLiteral("daily"), {}, QStringLiteral("after_count"), 5),
+                   at(2024, 5, 2, 9), at(2024, 5, 2, 10), {10});
+    const int third =
+        column(QStringLiteral("SELECT id FROM events ORDER BY start_time")).at(2).toInt();
+    QSignalSpy updated(&model, &EventViewModel::eventUpdated);
+    QVERIFY(model.updateEventSeries(
+        third, eventData(QStringLiteral("Lab"), at(2024, 5, 9, 14), at(2024, 5, 9, 15, 30)), {30}));
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(startsOfRule(ruleId),
+             (QStringList{"2024-05-02T14:00:00", "2024-05-03T14:00:00", "2024-05-04T14:00:00",
+                          "2024-05-05T14:00:00", "2024-05-06T14:00:00"}));
+    QCOMPARE(column("SELECT DISTINCT title || ' ' || substr(end_time, 12) FROM events"),
+             QStringList{QStringLiteral("Lab 15:30:00")});
+    QCOMPARE(reminderTimes(third), QStringList{QStringLiteral("2024-05-04T13:30:00/0")});
+    QCOMPARE(count("SELECT COUNT(*) FROM reminders"), 5);
+}
+
+void TestEventViewModel::editFollowingSplitsSeries()
+{
+    EventViewModel model;
+    const int oldRule =
+        makeSeries(model, ruleData(QStringLiteral("daily")), at(2024, 5, 2, 9), at(2024, 5, 2, 10));
+    const int fifth =
+        column(QStringLiteral("SELECT id FROM events ORDER BY start_time")).at(4).toInt();
+    QVERIFY(model.updateFollowing(
+        fifth, eventData(QStringLiteral("Later"), at(2024, 5, 6, 11), at(2024, 5, 6, 12)),
+        ruleData(QStringLiteral("weekly")), {}));
+    QCOMPARE(startsOfRule(oldRule).size(), 4);
+    const int newRule = model.getEvent(fifth).value("recurrenceId").toInt();
+    QVERIFY(newRule > 0 && newRule != oldRule);
+    const QStringList newStarts = startsOfRule(newRule);
+    QCOMPARE(newStarts.first(), QStringLiteral("2024-05-06T11:00:00"));
+    QCOMPARE(newStarts.at(1), QStringLiteral("2024-05-13T11:00:00"));
+    QCOMPARE(model.getRecurrenceRule(oldRule).value("endDate").toString(),
+             QStringLiteral("2024-05-05"));
+
+    // The next start neither brings the old daily rows back nor doubles the weekly ones.
+    const int before = count("SELECT COUNT(*) FROM events");
+    Clock::setNow(at(2024, 8, 1, 9));
+    EventViewModel restarted;
+    QCOMPARE(startsOfRule(oldRule).size(), 4);
+    QCOMPARE(count("SELECT COUNT(*) FROM events") - before,
+             startsOfRule(newRule).size() - newStarts.size());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT start_time) FROM events")), 0);
+}
+
+void TestEventViewModel::stopRepeatingFromHere()
+{
+    EventViewModel model;
+    const int rule =
+        makeSeries(model, ruleData(QStringLiteral("daily")), at(2024, 5, 2, 9), at(2024, 5, 2, 10));
+    const int fifth =
+        column(QStringLiteral("SELECT id FROM events ORDER BY start_time")).at(4).toInt();
+    QVERIFY(model.updateFollowing(fifth, model.getEvent(fifth), {}, {}));
+    QCOMPARE(model.getEvent(fifth).value("recurrenceId").toInt(), -1);
+    QCOMPARE(startsOfRule(rule).size(), 4);
+    QCOMPARE(count("SELECT COUNT(*) FROM events"), 5);
+
+    Clock::setNow(at(2024, 9, 1, 9));
+    EventViewModel restarted;
+    QCOMPARE(count("SELECT COUNT(*) FROM events"), 5);
+}
+
+void TestEventViewModel::oneOffBecomesSeries()
+{
+    EventViewModel model;
+    const int id =
+        model.createEvent(eventData(QStringLiteral("Run"), at(2024, 5, 2, 7), at(2024, 5, 2, 8)));
+    QVERIFY(model.updateFollowing(
+        id, model.getEvent(id),
+        ruleData(QStringLiteral("daily"), {}, QStringLiteral("after_count"), 3), {}));
+    const int rule = model.getEvent(id).value("recurrenceId").toInt();
+    QCOMPARE(startsOfRule(rule).size(), 3);
+}
+
+void TestEventViewModel::deleteFollowingStaysCutAfterRestart()
+{
+    EventViewModel model;
+    const int rule = makeSeries(model, ruleData(QStringLiteral("weekly"), QStringLiteral("tue")),
+                                at(2024, 5, 7, 18), at(2024, 5, 7, 19), {15});
+    const QStringList ids = column(QStringLiteral("SELECT id FROM events ORDER BY start_time"));
+    QSignalSpy deleted(&model, &EventViewModel::eventDeleted);
+    QVERIFY(model.deleteFollowing(ids.at(4).toInt()));
+    QCOMPARE(deleted.first().first().toInt(), ids.at(4).toInt());
+    QCOMPARE(startsOfRule(rule).size(), 4);
+    QCOMPARE(count("SELECT COUNT(*) FROM reminders"), 4);
+
+    Clock::setNow(at(2025, 1, 10, 9));
+    EventViewModel restarted;
+    QCOMPARE(startsOfRule(rule).size(), 4);
+
+    QVERIFY(restarted.deleteFollowing(ids.at(0).toInt()));
+    QCOMPARE(count("SELECT COUNT(*) FROM events"), 0);
+    QVERIFY(restarted.getRecurrenceRule(rule).isEmpty());
+}
+
+void TestEventViewModel::deleteSeries()
+{
+    EventViewModel model;
+    QVERIFY(!model.deleteSeries(0));
+    const int rule =
+        makeSeries(model, ruleData(QStringLiteral("daily"), {}, QStringLiteral("after_count"), 4),
+                   at(2024, 5, 2, 9), at(2024, 5, 2, 10), {5});
+    QSignalSpy deleted(&model, &EventViewModel::eventDeleted);
+    QVERIFY(model.deleteSeries(rule));
+    QCOMPARE(deleted.first().first().toInt(), -1);
+    QCOMPARE(count("SELECT COUNT(*) FROM events"), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM reminders"), 0);
+    QVERIFY(model.getRecurrenceRule(rule).isEmpty());
+    const int empty = model.createRecurrenceRule(ruleData(QStringLiteral("daily")));
+    QVERIFY(model.deleteSeries(empty));
+}
+
+void TestEventViewModel::topUpAtStart()
+{
+    // A weekly series written on 1 June 2024 whose last row is 20 June 2025.
+    Clock::setNow(at(2024, 6, 1, 8));
+    int rule = 0;
+    {
+        EventViewModel model;
+        rule = makeSeries(model, ruleData(QStringLiteral("weekly")), at(2024, 6, 20, 9),
+                          at(2024, 6, 20, 10), {30});
+        QVERIFY(exec(QStringLiteral("UPDATE events SET title = 'Renamed' WHERE start_time = "
+                                    "'2025-06-19T09:00:00'")));
+    }
+    QCOMPARE(startsOfRule(rule).constLast(), QStringLiteral("2025-06-19T09:00:00"));
+    const int orphan = EventViewModel().createRecurrenceRule(ruleData(QStringLiteral("daily")));
+
+    { // Same day again: nothing to add; the rule without rows is dropped.
+        EventViewModel model;
+        QCOMPARE(startsOfRule(rule).size(), 53);
+        QVERIFY(model.getRecurrenceRule(orphan).isEmpty());
+    }
+    Clock::setNow(at(2025, 7, 1, 8));
+    EventViewModel model;
+    const QStringList starts = startsOfRule(rule);
+    QCOMPARE(starts.at(53), QStringLiteral("2025-06-26T09:00:00"));
+    QCOMPARE(starts.constLast(), QStringLiteral("2026-06-25T09:00:00"));
+    QCOMPARE(column("SELECT DISTINCT title FROM events WHERE start_time > '2025-06-20'"),
+             QStringList{QStringLiteral("Renamed")});
+    const int lastId =
+        column("SELECT id FROM events ORDER BY start_time DESC LIMIT 1").first().toInt();
+    QCOMPARE(model.getRemindersForEvent(lastId), QVariantList{30});
+}
+
+void TestEventViewModel::failedSeriesWritesChangeNothing()
+{
+    EventViewModel model;
+    QSignalSpy failed(&model, &EventViewModel::operationFailed);
+    const int rule = model.createRecurrenceRule(ruleData(QStringLiteral("daily")));
+    const int first = model.createEvent(
+        eventData(QStringLiteral("Walk"), at(2024, 5, 2, 7), at(2024, 5, 2, 8), rule));
+    QVERIFY(exec("CREATE TEMP TRIGGER fail_write BEFORE INSERT ON events WHEN NEW.start_time "
+                 "LIKE '2024-06-15%' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    QVERIFY(!model.createRecurrenceInstances(first, rule, {}));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM events"), 1);
+
+    exec("DROP TRIGGER temp.fail_write");
+    QVERIFY(model.createRecurrenceInstances(first, rule, {}));
+    const int rows = count("SELECT COUNT(*) FROM events");
+    QVERIFY(exec("CREATE TEMP TRIGGER fail_write BEFORE UPDATE ON events WHEN NEW.start_time "
+                 "LIKE '2024-07-01%' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    QVERIFY(!model.updateEventSeries(
+        first, eventData(QStringLiteral("Jog"), at(2024, 5, 2, 6), at(2024, 5, 2, 7)), {}));
+    QCOMPARE(failed.last().first().toString(),
+             QStringLiteral("Couldn't update the repeating event."));
+    QCOMPARE(column("SELECT DISTINCT title FROM events"), QStringList{QStringLiteral("Walk")});
+
+    exec("DROP TRIGGER temp.fail_write");
+    QVERIFY(exec("CREATE TEMP TRIGGER fail_write BEFORE DELETE ON events WHEN OLD.start_time "
+                 "LIKE '2024-08-01%' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const int tenth = column("SELECT id FROM events ORDER BY start_time").at(9).toInt();
+    QVERIFY(!model.deleteFollowing(tenth));
+    QVERIFY(!model.deleteSeries(rule));
+    QCOMPARE(count("SELECT COUNT(*) FROM events"), rows);
+    QCOMPARE(model.getRecurrenceRule(rule).value("endType").toString(), QStringLiteral("never"));
+}
+
+void TestEventViewModel::seriesAcrossDaylightSavingKeepsClockTime()
+{
+    // New York moves its clocks on 10 March and 3 November 2024.
+    Clock::setNow(at(2024, 3, 1, 12));
+    EventViewModel model;
+    const int weekly =
+        makeSeries(model, ruleData(QStringLiteral("weekly"), {}, QStringLiteral("after_count"), 3),
+                   at(2024, 3, 3, 9), at(2024, 3, 3, 10), {60});
+    QCOMPARE(startsOfRule(weekly),
+             (QStringList{"2024-03-03T09:00:00", "2024-03-10T09:00:00", "2024-03-17T09:00:00"}));
+    const int second = column("SELECT id FROM events ORDER BY start_time").at(1).toInt();
+    QCOMPARE(reminderTimes(second), QStringList{QStringLiteral("2024-03-10T08:00:00/0")});
+
+    // An all-day and an overnight series keep their clock times on the change days.
+    const int allDay =
+        makeSeries(model, ruleData(QStringLiteral("daily"), {}, QStringLiteral("after_count"), 4),
+                   at(2024, 11, 1), at(2024, 11, 2));
+    QCOMPARE(column(QStringLiteral("SELECT end_time FROM events WHERE recurrence_id = %1 ORDER "
+                                   "BY start_time")
+                        .arg(allDay)),
+             (QStringList{"2024-11-02T00:00:00", "2024-11-03T00:00:00", "2024-11-04T00:00:00",
+                          "2024-11-05T00:00:00"}));
+    const int night =
+        makeSeries(model, ruleData(QStringLiteral("daily"), {}, QStringLiteral("after_count"), 3),
+                   at(2024, 3, 8, 22), at(2024, 3, 9, 6));
+    QCOMPARE(column(QStringLiteral("SELECT end_time FROM events WHERE recurrence_id = %1 ORDER "
+                                   "BY start_time")
+                        .arg(night)),
+             (QStringList{"2024-03-09T06:00:00", "2024-03-10T06:00:00", "2024-03-11T06:00:00"}));
+}
+
+TANDRY_TEST_MAIN(TestEventViewModel)
+#include "tst_event_view_model.moc"
