@@ -1,10 +1,563 @@
 import QtQuick
-import QtQuick.Window
+import QtQuick.Controls
+import QtQuick.Layouts
+import TandryPlanner
+import "widgets/util.js" as U
 
-Window {
+ApplicationWindow {
+    id: window
+
     width: 1280
     height: 800
-    visible: true
-    title: qsTr("Tandry Planner")
-    color: "#FFF7FA"
+    minimumWidth: 900
+    minimumHeight: 600
+    visible: false
+    title: "Tandry"
+    color: Theme.bgTop
+
+    property int currentPage: 0
+    property var _dialogStack: []
+    readonly property bool _hasSystem: typeof appSystem !== "undefined" && appSystem !== null
+    readonly property bool isFullScreen: visibility === Window.FullScreen
+
+    property var _undoFn: null
+    property var _commitFn: null
+
+    // Dialogs and panels of screens that are built separately join the window as soon as their
+    // file is part of the module; until then the actions that need them do nothing.
+    readonly property string _moduleRoot: "qrc:/qt/qml/TandryPlanner/qml/"
+
+    function _optionalComponent(path) {
+        const component = Qt.createComponent(_moduleRoot + path, Component.PreferSynchronous)
+        return component.status === Component.Ready ? component : null
+    }
+
+    // ---- Pages ------------------------------------------------------------------------------
+
+    function navigate(index) {
+        dropTextFocus()
+        currentPage = index
+        navRail.currentIndex = index
+    }
+
+    function dropTextFocus() {
+        content.forceActiveFocus()
+        Qt.inputMethod.hide()
+    }
+
+    // ---- Open-actions -----------------------------------------------------------------------
+
+    function openNewEvent(date, hour, minute) {
+        const editor = eventDialogLoader.item
+        if (!editor)
+            return
+        const day = (date === undefined || date === null) ? new Date() : date
+        if (hour !== undefined && hour !== null && hour >= 0) {
+            const m = (minute !== undefined && minute !== null) ? minute
+                                                                : Math.round((hour - Math.floor(hour)) * 60)
+            editor.openCreate(day, Math.floor(hour), m)
+        } else {
+            editor.openCreate(day)
+        }
+    }
+
+    function openEditEvent(eventId) {
+        if (eventDialogLoader.item)
+            eventDialogLoader.item.openEdit(eventId)
+    }
+
+    function openScheduleImport() {
+        if (scheduleImportLoader.item)
+            scheduleImportLoader.item.open()
+    }
+
+    function openSyllabusImport() {
+        if (syllabusImportLoader.item)
+            syllabusImportLoader.item.open()
+    }
+
+    function openNewTask() {
+        navigate(2)
+        tasksPage.newTask()
+    }
+
+    function openTask(taskId) {
+        navigate(2)
+        tasksPage.openTask(taskId)
+    }
+
+    function openJournalDay(y, m, d) {
+        navigate(3)
+        journalPage.showDay(y, m, d)
+    }
+
+    function openSearch() {
+        if (searchLoader.item)
+            searchLoader.item.open()
+    }
+
+    function toggleFullScreen() {
+        if (_hasSystem)
+            appSystem.fullScreen = !isFullScreen
+        else
+            visibility = isFullScreen ? Window.Maximized : Window.FullScreen
+    }
+
+    // ---- Dialog stack -----------------------------------------------------------------------
+
+    function _dialogOpened(d) {
+        const stack = _dialogStack.filter(entry => entry && entry !== d)
+        stack.push(d)
+        _dialogStack = stack
+    }
+
+    function _dialogClosed(d) {
+        _dialogStack = _dialogStack.filter(entry => entry && entry !== d)
+    }
+
+    function _closeTopDialog() {
+        const top = _dialogStack[_dialogStack.length - 1]
+        if (top)
+            top.close()
+        else
+            _dialogStack = _dialogStack.filter(entry => entry)
+    }
+
+    // ---- Title bar and start-up -------------------------------------------------------------
+
+    function _applyTitleBar() {
+        if (_hasSystem)
+            appSystem.setTitleBarColors(Theme.bgTop, Theme.textPrimary, Theme.darkMode)
+    }
+
+    function _maybeWelcome() {
+        if (visible)
+            welcomeDialog.openIfNew()
+    }
+
+    Component.onCompleted: {
+        const hidden = typeof startHidden !== "undefined" && startHidden === true
+        if (!_hasSystem && !hidden)
+            visible = true
+        _applyTitleBar()
+        Qt.callLater(_maybeWelcome)
+    }
+
+    onVisibleChanged: {
+        if (!visible)
+            return
+        _applyTitleBar()
+        Qt.callLater(_maybeWelcome)
+    }
+
+    onCurrentPageChanged: pageEnter.restart()
+
+    // A change waiting on the snackbar must be written while the services still exist: on quit
+    // the application's objects may go before this window does.
+    Connections {
+        target: Qt.application
+        function onAboutToQuit() { window._flushUndo() }
+    }
+    Component.onDestruction: _flushUndo()
+
+    // ---- Toasts and undo --------------------------------------------------------------------
+
+    function toast(message, type) {
+        _flushUndo()
+        toaster.show(message, type ? type : "info")
+    }
+
+    function undoable(message, undoFn, commitFn) {
+        _flushUndo()
+        _undoFn = undoFn ? undoFn : null
+        _commitFn = commitFn ? commitFn : null
+        toaster.show(message, "info", "Undo")
+    }
+
+    function _flushUndo() {
+        const commit = _commitFn
+        _undoFn = null
+        _commitFn = null
+        if (commit)
+            commit()
+    }
+
+    function _runUndo() {
+        const undo = _undoFn
+        _undoFn = null
+        _commitFn = null
+        if (undo)
+            undo()
+    }
+
+    function _reminderLead(minutes) {
+        if (minutes % 1440 === 0)
+            return minutes === 1440 ? "tomorrow" : "in " + (minutes / 1440) + " days"
+        if (minutes >= 60 && minutes % 60 === 0) {
+            const hours = minutes / 60
+            return "in " + hours + (hours === 1 ? " hour" : " hours")
+        }
+        if (minutes > 60)
+            return "in " + Math.floor(minutes / 60) + "h " + (minutes % 60) + "m"
+        return "in " + minutes + (minutes === 1 ? " minute" : " minutes")
+    }
+
+    function _reminderText(title, offsetMinutes) {
+        if (offsetMinutes === 0)
+            return title + " is starting now"
+        return title + " " + _reminderLead(offsetMinutes)
+    }
+
+    // ---- Event quick actions ----------------------------------------------------------------
+
+    function _pad2(n) {
+        return n < 10 ? "0" + n : "" + n
+    }
+
+    function _isoLocal(d) {
+        return d.getFullYear() + "-" + _pad2(d.getMonth() + 1) + "-" + _pad2(d.getDate()) + "T"
+                + _pad2(d.getHours()) + ":" + _pad2(d.getMinutes()) + ":00"
+    }
+
+    // Stored times are local wall-clock texts without a zone.
+    function _parseLocal(text) {
+        const m = String(text).match(/^(\d+)-(\d+)-(\d+)[T ](\d+):(\d+)(?::(\d+))?/)
+        if (!m)
+            return new Date(text)
+        return new Date(parseInt(m[1], 10), parseInt(m[2], 10) - 1, parseInt(m[3], 10),
+                        parseInt(m[4], 10), parseInt(m[5], 10), m[6] ? parseInt(m[6], 10) : 0)
+    }
+
+    function _clock(d) {
+        return U.clock(d.getHours(), d.getMinutes(), SettingsManager.use24Hour)
+    }
+
+    function deleteEventWithUndo(eventId) {
+        const ev = eventVM.getEvent(eventId)
+        if (!ev || ev.id === undefined)
+            return
+        if (ev.recurrenceId > 0) {
+            openEditEvent(eventId)
+            return
+        }
+        const offsets = eventVM.getRemindersForEvent(eventId)
+        if (!eventVM.deleteEvent(eventId))
+            return
+        undoable("Deleted \u201C" + ev.title + "\u201D", function () {
+            const copy = Object.assign({}, ev)
+            delete copy.id
+            copy.recurrenceId = -1
+            const newId = eventVM.createEvent(copy)
+            if (newId > 0 && offsets && offsets.length > 0)
+                eventVM.setRemindersForEvent(newId, offsets, ev.startTime)
+        })
+    }
+
+    function moveEventBy(eventId, days, minutes) {
+        const ev = eventVM.getEvent(eventId)
+        if (!ev || ev.id === undefined)
+            return
+        const s = _parseLocal(ev.startTime)
+        const e = _parseLocal(ev.endTime)
+        const ns = new Date(s.getFullYear(), s.getMonth(), s.getDate() + days,
+                            s.getHours(), s.getMinutes() + minutes, s.getSeconds())
+        const ne = new Date(e.getFullYear(), e.getMonth(), e.getDate() + days,
+                            e.getHours(), e.getMinutes() + minutes, e.getSeconds())
+        _reschedule(ev, ns, ne,
+                    "Moved \u201C" + ev.title + "\u201D to " + U.relativeDay(ns) + " " + _clock(ns),
+                    "Couldn't move the event. Please try again.")
+    }
+
+    function resizeEventBy(eventId, minutes) {
+        const ev = eventVM.getEvent(eventId)
+        if (!ev || ev.id === undefined)
+            return
+        const s = _parseLocal(ev.startTime)
+        const e = _parseLocal(ev.endTime)
+        let ne = new Date(e.getFullYear(), e.getMonth(), e.getDate(),
+                          e.getHours(), e.getMinutes() + minutes, e.getSeconds())
+        if (ne.getTime() - s.getTime() < 900000)
+            ne = new Date(s.getTime() + 900000)
+        _reschedule(ev, s, ne, "\u201C" + ev.title + "\u201D now ends at " + _clock(ne),
+                    "Couldn't change the event's end time. Please try again.")
+    }
+
+    // moveEvent reports nothing, so the stored times are read back: a move that did not land
+    // must not be announced as done nor offered for Undo.
+    function _reschedule(ev, ns, ne, message, failureMessage) {
+        const id = ev.id
+        const oldStart = ev.startTime
+        const oldEnd = ev.endTime
+        const newStart = _isoLocal(ns)
+        const newEnd = _isoLocal(ne)
+        eventVM.moveEvent(id, newStart, newEnd)
+        calendarVM.refreshEvents()
+        const stored = eventVM.getEvent(id)
+        if (!stored || stored.startTime !== newStart || stored.endTime !== newEnd) {
+            toast(failureMessage ? failureMessage : "Couldn't move the event. Please try again.", "error")
+            return
+        }
+        undoable(message, function () {
+            eventVM.moveEvent(id, oldStart, oldEnd)
+            calendarVM.refreshEvents()
+        })
+    }
+
+    function duplicateEvent(eventId) {
+        const ev = eventVM.getEvent(eventId)
+        if (!ev || ev.id === undefined)
+            return
+        const copy = Object.assign({}, ev)
+        delete copy.id
+        copy.recurrenceId = -1
+        if (eventVM.createEvent(copy) > 0)
+            toast("Duplicated \u201C" + ev.title + "\u201D", "success")
+    }
+
+    // ---- Work schedule ----------------------------------------------------------------------
+
+    function _workScheduleText() {
+        const use24 = SettingsManager.use24Hour
+        let workCategory = -1
+        const categories = categoryVM.categories || []
+        for (let i = 0; i < categories.length; ++i) {
+            if (String(categories[i].name).toLowerCase() === "work")
+                workCategory = categories[i].id
+        }
+
+        const lines = ["Work schedule \u2615"]
+        const now = new Date()
+        for (let offset = 0; offset <= 7; ++offset) {
+            const day = new Date(now.getFullYear(), now.getMonth(), now.getDate() + offset)
+            const events = calendarVM.eventsForDate(day.getFullYear(), day.getMonth() + 1, day.getDate()) || []
+            const timed = []
+            const allDay = []
+            for (let j = 0; j < events.length; ++j) {
+                const ev = events[j]
+                const isWork = ev.source === "starbucks" || (workCategory !== -1 && ev.categoryId === workCategory)
+                if (!isWork || ev.continuesBefore === true)
+                    continue
+                if (ev.allDay === true) {
+                    if (String(ev.title).toLowerCase().indexOf("time off") < 0)
+                        allDay.push(ev.title)
+                    continue
+                }
+                const start = _parseLocal(ev.startTime)
+                const end = _parseLocal(ev.endTime)
+                let from = U.clock(start.getHours(), start.getMinutes(), use24)
+                const to = U.clock(end.getHours(), end.getMinutes(), use24)
+                if (!use24 && from.slice(-2) === to.slice(-2))
+                    from = from.slice(0, -3)
+                timed.push({ start: start.getTime(), order: j, text: from + "\u2013" + to })
+            }
+            timed.sort((a, b) => a.start - b.start || a.order - b.order)
+            const entries = timed.map(t => t.text).concat(allDay)
+            lines.push(U.dayShort[day.getDay()] + " " + (day.getMonth() + 1) + "/" + day.getDate() + ": "
+                       + (entries.length > 0 ? entries.join(", ") : "Off"))
+        }
+        return lines.join("\n")
+    }
+
+    function copyWorkSchedule() {
+        Prefs.copyText(_workScheduleText())
+        toast("Schedule copied", "success")
+    }
+
+    // ---- Children ---------------------------------------------------------------------------
+
+    AppBackground {
+        anchors.fill: parent
+    }
+
+    NavigationRail {
+        id: navRail
+        x: 12
+        y: 12
+        width: Theme.navRailWidth
+        height: window.height - 24
+        onNavigationChanged: index => window.navigate(index)
+    }
+
+    Item {
+        id: content
+        objectName: "content"
+        anchors.left: navRail.right
+        anchors.leftMargin: 14
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        opacity: 0
+        transform: Translate { id: pageShift; y: 10 }
+
+        StackLayout {
+            id: pages
+            objectName: "pages"
+            anchors.fill: parent
+            currentIndex: window.currentPage
+
+            HomePage {}
+            CalendarPage {}
+            TasksPage { id: tasksPage }
+            JournalPage { id: journalPage }
+            RightNowPage {}
+            StylePage {}
+            SettingsPage {}
+        }
+
+        ParallelAnimation {
+            id: pageEnter
+            NumberAnimation {
+                target: content
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: Theme.animNormal
+                easing.type: Easing.OutCubic
+            }
+            NumberAnimation {
+                target: pageShift
+                property: "y"
+                from: 10
+                to: 0
+                duration: Theme.animNormal
+                easing.type: Easing.OutCubic
+            }
+        }
+
+        Component.onCompleted: pageEnter.start()
+    }
+
+    // Each optional dialog stacks by its own root's z.
+    Loader {
+        id: eventDialogLoader
+        objectName: "eventDialogLoader"
+        anchors.fill: parent
+        z: item ? item.z : 0
+        sourceComponent: window._optionalComponent("dialogs/EventDialog.qml")
+    }
+    Connections {
+        target: eventDialogLoader.item
+        ignoreUnknownSignals: true
+        function onSaved(id) { calendarVM.refreshEvents() }
+    }
+
+    Loader {
+        id: scheduleImportLoader
+        objectName: "scheduleImportLoader"
+        anchors.fill: parent
+        z: item ? item.z : 0
+        sourceComponent: window._optionalComponent("dialogs/ScheduleImportDialog.qml")
+    }
+
+    Loader {
+        id: syllabusImportLoader
+        objectName: "syllabusImportLoader"
+        anchors.fill: parent
+        z: item ? item.z : 0
+        sourceComponent: window._optionalComponent("dialogs/SyllabusImportDialog.qml")
+    }
+
+    Loader {
+        id: searchLoader
+        objectName: "searchLoader"
+        anchors.fill: parent
+        z: item ? item.z : 0
+        sourceComponent: window._optionalComponent("panels/SearchOverlay.qml")
+    }
+
+    UpdateBanner {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 24
+        anchors.bottomMargin: 24
+        updater: typeof appUpdater !== "undefined" ? appUpdater : null
+    }
+
+    WelcomeDialog {
+        id: welcomeDialog
+    }
+
+    TandryToast {
+        id: reminderToast
+        objectName: "reminderToast"
+        duration: 12000
+    }
+
+    TandryToast {
+        id: toaster
+        objectName: "toaster"
+        duration: 5000
+        onActionTriggered: window._runUndo()
+        onDismissed: window._flushUndo()
+    }
+
+    // ---- Shortcuts --------------------------------------------------------------------------
+
+    Repeater {
+        model: 7
+        delegate: Item {
+            required property int index
+            Shortcut {
+                sequence: "Ctrl+" + (index + 1)
+                onActivated: window.navigate(index)
+            }
+        }
+    }
+
+    Shortcut {
+        sequence: "F11"
+        onActivated: window.toggleFullScreen()
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: window._dialogStack.length === 0
+        onActivated: window.openSearch()
+    }
+
+    Shortcut {
+        sequence: "Ctrl+N"
+        enabled: window._dialogStack.length === 0
+        onActivated: window.openNewEvent(new Date())
+    }
+
+    Shortcut {
+        sequence: "Esc"
+        enabled: window._dialogStack.length > 0
+        onActivated: window._closeTopDialog()
+    }
+
+    // ---- Services ---------------------------------------------------------------------------
+
+    Connections {
+        target: window._hasSystem ? appSystem : null
+        ignoreUnknownSignals: true
+        function onOpenEventRequested(eventId) {
+            window.navigate(1)
+            window.openEditEvent(eventId)
+        }
+        function onNewEventRequested() { window.openNewEvent(new Date()) }
+        function onNewTaskRequested() { window.openNewTask() }
+        function onBackupFailed(message) { window.toast(message, "error") }
+        function onRestoreFailed(message) { window.toast(message, "error") }
+    }
+
+    Connections {
+        target: Theme
+        ignoreUnknownSignals: true
+        function onThemeChanged() { window._applyTitleBar() }
+    }
+
+    Connections {
+        target: typeof eventVM !== "undefined" ? eventVM : null
+        ignoreUnknownSignals: true
+        function onReminderFired(title, offsetMinutes, eventId) {
+            reminderToast.show(window._reminderText(title, offsetMinutes), "info")
+        }
+        function onEventsChanged() { calendarVM.refreshEvents() }
+        function onOperationFailed(message) { toaster.show(message, "error") }
+    }
 }

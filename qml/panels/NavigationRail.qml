@@ -56,19 +56,25 @@ GlassCard {
             radius: 17
             anchors.horizontalCenter: parent.horizontalCenter
             y: 4
-            color: entry.isActive ? "transparent"
-                                  : entry.hovered ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.10)
-                                                  : "transparent"
-            gradient: entry.isActive ? activeGradient : null
+            color: entry.hovered && !entry.isActive
+                   ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.10) : "transparent"
             scale: tap.pressed ? 0.92 : 1
             Behavior on color { ColorAnimation { duration: Theme.animFast } }
             Behavior on scale { NumberAnimation { duration: Theme.animFast } }
 
-            Gradient {
-                id: activeGradient
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Theme.accent }
-                GradientStop { position: 1; color: Qt.tint(Theme.accent, Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.5)) }
+            Rectangle {
+                id: activeFill
+                anchors.fill: parent
+                radius: parent.radius
+                visible: entry.isActive
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: Theme.accent }
+                    GradientStop {
+                        position: 1
+                        color: Qt.tint(Theme.accent, Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.5))
+                    }
+                }
             }
 
             Icon {

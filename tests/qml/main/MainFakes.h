@@ -1,0 +1,358 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QImage>
+#include <QMap>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
+#include <QQuickImageProvider>
+#include <QQuickWindow>
+#include <QTest>
+
+// Recording stand-ins for the root-context services the main window talks to. The event store
+// keeps rows in memory and behaves like the real model where the window depends on it: create
+// drops id, source and external id; move stores to the second; delete of a missing row fails.
+
+class FakeTheme : public QQmlPropertyMap
+{
+    Q_OBJECT
+public:
+    explicit FakeTheme(QObject *parent = nullptr)
+        : QQmlPropertyMap(this, parent)
+    {
+        const auto font = [](int size, int weight) {
+            QFont f(QStringLiteral("Nunito"));
+            f.setPixelSize(size);
+            f.setWeight(QFont::Weight(weight));
+            return f;
+        };
+        const auto theme = [](const char *id, const char *group, bool dark) {
+            return QVariantMap{{"id", id},           {"name", id},          {"group", group},
+                               {"dark", dark},       {"emoji", "heart"},    {"accent", QColor("#F2A1B3")},
+                               {"secondary", QColor("#C5B8E8")}, {"bgTop", QColor("#FFF4F7")},
+                               {"bgBottom", QColor("#FBE3EC")}};
+        };
+        insert(QVariantHash{
+            {"darkMode", false},
+            {"accent", QColor("#F2A1B3")},
+            {"rose", QColor("#F2A1B3")},
+            {"secondary", QColor("#C5B8E8")},
+            {"accentSoft", QColor("#FCE4EA")},
+            {"roseLight", QColor("#FCE4EA")},
+            {"accentStrong", QColor("#C2577A")},
+            {"onAccent", QColor("#FFFFFF")},
+            {"bgTop", QColor("#FFF4F7")},
+            {"bgBottom", QColor("#FBE3EC")},
+            {"bgGlow", QColor("#FFD1DF")},
+            {"surface", QColor("#FFFFFF")},
+            {"surfaceAlt", QColor("#FFF6F8")},
+            {"card", QColor(255, 255, 255, 200)},
+            {"cardBorder", QColor(255, 255, 255, 230)},
+            {"divider", QColor(0, 0, 0, 20)},
+            {"scrim", QColor(40, 20, 30, 90)},
+            {"shadowColor", QColor(120, 60, 80, 60)},
+            {"textPrimary", QColor("#3A2B33")},
+            {"textSecondary", QColor("#6E5A66")},
+            {"textMuted", QColor("#A08C98")},
+            {"success", QColor("#4FB37E")},
+            {"warning", QColor("#E3A63B")},
+            {"error", QColor("#E06A6A")},
+            {"display", font(34, 600)},
+            {"headingLarge", font(27, 600)},
+            {"headingSmall", font(18, 500)},
+            {"title", font(16, 700)},
+            {"body", font(15, 500)},
+            {"bodyStrong", font(15, 700)},
+            {"bodySmall", font(13, 500)},
+            {"caption", font(12, 600)},
+            {"fontBody", QStringLiteral("Nunito")},
+            {"radiusSmall", 8},
+            {"radiusMedium", 14},
+            {"radiusLarge", 20},
+            {"radiusXLarge", 28},
+            {"animFast", 0},
+            {"animNormal", 0},
+            {"navRailWidth", 88},
+            {"wallpaper", QString()},
+            {"wallpaperBlur", 0.35},
+            {"wallpaperDim", 0.2},
+            {"pattern", QStringLiteral("none")},
+            {"particles", QStringList{"heart", "star", "cloud"}},
+            {"particlesEnabled", false},
+            {"lightThemeId", QStringLiteral("blossom")},
+            {"darkThemeId", QStringLiteral("midnight-tandry")},
+            {"seasonalEnabled", true},
+            {"themes", QVariantList{theme("blossom", "signature", false), theme("lilac", "signature", false),
+                                    theme("midnight-tandry", "dark", true), theme("pumpkin", "seasonal", false)}},
+        });
+    }
+    Q_INVOKABLE int px(int size) const { return size; }
+    Q_INVOKABLE void applyTheme(const QString &id) { insert(QStringLiteral("lightThemeId"), id); emit themeChanged(); }
+
+signals:
+    void themeChanged();
+};
+
+class FakePrefs : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int revision MEMBER m_revision NOTIFY changed)
+    Q_PROPERTY(QString copied MEMBER m_copied)
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QVariant get(const QString &key, const QVariant &fallback) const
+    {
+        return m_values.value(key, fallback);
+    }
+    Q_INVOKABLE void set(const QString &key, const QVariant &value)
+    {
+        m_values.insert(key, value);
+        ++m_revision;
+        emit changed(key);
+    }
+    Q_INVOKABLE void clear() { m_values.clear(); }
+    Q_INVOKABLE void copyText(const QString &text) { m_copied = text; }
+
+signals:
+    void changed(const QString &key);
+
+private:
+    QVariantMap m_values;
+    QString m_copied;
+    int m_revision = 0;
+};
+
+class FakeEventModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool refuseMoves MEMBER m_refuseMoves)
+public:
+    using QObject::QObject;
+
+    // Fixture rows keep every key, source and series included.
+    Q_INVOKABLE int addEvent(QVariantMap data)
+    {
+        const int id = m_nextId++;
+        data.insert(QStringLiteral("id"), id);
+        if (!data.contains(QStringLiteral("recurrenceId")))
+            data.insert(QStringLiteral("recurrenceId"), -1);
+        m_events.insert(id, data);
+        return id;
+    }
+    Q_INVOKABLE void reset()
+    {
+        m_events.clear();
+        m_reminders.clear();
+        m_refuseMoves = false;
+    }
+    Q_INVOKABLE int count() const { return int(m_events.size()); }
+    Q_INVOKABLE QVariantList ids() const
+    {
+        QVariantList out;
+        for (int id : m_events.keys())
+            out << id;
+        return out;
+    }
+
+    Q_INVOKABLE QVariantMap getEvent(int id) const { return m_events.value(id); }
+    Q_INVOKABLE QVariantList getRemindersForEvent(int id) const { return m_reminders.value(id); }
+    Q_INVOKABLE bool deleteEvent(int id)
+    {
+        if (!m_events.remove(id)) {
+            emit operationFailed(QStringLiteral("Couldn't delete the event."));
+            return false;
+        }
+        m_reminders.remove(id);
+        emit eventsChanged();
+        return true;
+    }
+    Q_INVOKABLE int createEvent(const QVariantMap &data)
+    {
+        if (data.value(QStringLiteral("title")).toString().trimmed().isEmpty()) {
+            emit operationFailed(QStringLiteral("Please give the event a title."));
+            return -1;
+        }
+        QVariantMap row = data;
+        row.remove(QStringLiteral("source"));
+        row.remove(QStringLiteral("externalId"));
+        if (!row.contains(QStringLiteral("recurrenceId")))
+            row.insert(QStringLiteral("recurrenceId"), -1);
+        const int id = m_nextId++;
+        row.insert(QStringLiteral("id"), id);
+        m_events.insert(id, row);
+        emit eventsChanged();
+        return id;
+    }
+    Q_INVOKABLE void setRemindersForEvent(int id, const QVariantList &offsets, const QString &start)
+    {
+        if (QDateTime::fromString(start, Qt::ISODate).isValid())
+            m_reminders.insert(id, offsets);
+    }
+    Q_INVOKABLE void moveEvent(int id, const QString &start, const QString &end)
+    {
+        const QDateTime s = QDateTime::fromString(start, Qt::ISODate);
+        const QDateTime e = QDateTime::fromString(end, Qt::ISODate);
+        if (m_refuseMoves || !s.isValid() || !e.isValid() || !m_events.contains(id))
+            return;
+        const QString format = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
+        m_events[id].insert(QStringLiteral("startTime"), s.toString(format));
+        m_events[id].insert(QStringLiteral("endTime"), e.toString(format));
+        emit eventsChanged();
+    }
+
+signals:
+    void eventsChanged();
+    void operationFailed(const QString &message);
+    void reminderFired(const QString &title, int offsetMinutes, int eventId);
+
+private:
+    QMap<int, QVariantMap> m_events;
+    QMap<int, QVariantList> m_reminders;
+    int m_nextId = 1;
+    bool m_refuseMoves = false;
+};
+
+class FakeCalendarModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int revision MEMBER m_revision NOTIFY eventsChanged)
+    Q_PROPERTY(QVariantMap days MEMBER m_days)
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void refreshEvents()
+    {
+        ++m_revision;
+        emit eventsChanged();
+    }
+    // Fixture days are keyed "y-m-d" with the month 1 to 12.
+    Q_INVOKABLE QVariantList eventsForDate(int y, int m, int d) const
+    {
+        return m_days.value(QStringLiteral("%1-%2-%3").arg(y).arg(m).arg(d)).toList();
+    }
+
+signals:
+    void eventsChanged();
+
+private:
+    int m_revision = 0;
+    QVariantMap m_days;
+};
+
+class FakeCategoryModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList categories MEMBER m_categories NOTIFY categoriesChanged)
+public:
+    using QObject::QObject;
+
+signals:
+    void categoriesChanged();
+
+private:
+    QVariantList m_categories;
+};
+
+class FakeStickers : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QString url(const QString &id) const { return QStringLiteral("image://blank/") + id; }
+};
+
+class FakeAppSystem : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
+    Q_PROPERTY(int titleBarCalls MEMBER m_titleBarCalls)
+public:
+    using QObject::QObject;
+    bool fullScreen() const { return m_fullScreen; }
+    void setFullScreen(bool on)
+    {
+        if (on == m_fullScreen)
+            return;
+        m_fullScreen = on;
+        emit fullScreenChanged();
+    }
+    Q_INVOKABLE void setTitleBarColors(const QColor &, const QColor &, bool) { ++m_titleBarCalls; }
+
+signals:
+    void fullScreenChanged();
+    void openEventRequested(int eventId);
+    void newEventRequested();
+    void newTaskRequested();
+    void backupFailed(const QString &message);
+    void restoreFailed(const QString &message);
+
+private:
+    bool m_fullScreen = false;
+    int m_titleBarCalls = 0;
+};
+
+class BlankImages : public QQuickImageProvider
+{
+public:
+    BlankImages()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    {}
+    QImage requestImage(const QString &, QSize *size, const QSize &requested) override
+    {
+        const QSize s = requested.isValid() ? requested : QSize(32, 32);
+        if (size)
+            *size = s;
+        QImage image(s, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }
+};
+
+// Publishes the fakes under the names the window looks up.
+class MainFakes : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MainFakes(QQmlEngine *engine)
+        : QObject(engine)
+        , m_context(engine->rootContext())
+    {
+        engine->addImageProvider(QStringLiteral("icon"), new BlankImages);
+        engine->addImageProvider(QStringLiteral("blank"), new BlankImages);
+        auto *settings = new QQmlPropertyMap(this);
+        settings->insert({{"darkMode", false}, {"use24Hour", false}, {"firstDayOfWeek", 1}});
+        m_context->setContextProperty(QStringLiteral("Theme"), new FakeTheme(this));
+        m_context->setContextProperty(QStringLiteral("SettingsManager"), settings);
+        m_context->setContextProperty(QStringLiteral("Prefs"), new FakePrefs(this));
+        m_context->setContextProperty(QStringLiteral("Stickers"), new FakeStickers(this));
+        m_context->setContextProperty(QStringLiteral("eventVM"), new FakeEventModel(this));
+        m_context->setContextProperty(QStringLiteral("calendarVM"), new FakeCalendarModel(this));
+        m_context->setContextProperty(QStringLiteral("categoryVM"), new FakeCategoryModel(this));
+        m_context->setContextProperty(QStringLiteral("startHidden"), false);
+        m_context->setContextProperty(QStringLiteral("testDriver"), this);
+        setSystem(true);
+    }
+
+    Q_INVOKABLE void setSystem(bool present)
+    {
+        if (!m_system)
+            m_system = new FakeAppSystem(this);
+        m_context->setContextProperty(QStringLiteral("appSystem"),
+                                      present ? static_cast<QObject *>(m_system) : nullptr);
+    }
+    Q_INVOKABLE void setUpdater(QObject *updater)
+    {
+        m_context->setContextProperty(QStringLiteral("appUpdater"), updater);
+    }
+    // Key events go to the given window, where the window-wide shortcuts live.
+    Q_INVOKABLE void keyClick(QQuickWindow *window, int key, int modifiers = 0)
+    {
+        QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+
+private:
+    QQmlContext *m_context;
+    FakeAppSystem *m_system = nullptr;
+};
