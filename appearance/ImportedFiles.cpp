@@ -1,0 +1,46 @@
+#include "appearance/ImportedFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace ImportedFiles {
+
+QString folder(const QString &name)
+{
+    const QString path =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/' + name;
+    QDir().mkpath(path);
+    return path;
+}
+
+QString sourcePath(const QUrl &file)
+{
+    return file.isLocalFile() ? file.toLocalFile() : file.toString();
+}
+
+QString copyInto(const QString &source, const QString &folder, const QString &baseName)
+{
+    const QString target =
+        QStringLiteral("%1/%2.%3").arg(folder, baseName, QFileInfo(source).suffix().toLower());
+    return QFile::copy(source, target) ? target : QString();
+}
+
+void removeIfInside(const QString &storedUrl, const QString &folder)
+{
+    const QString oldPath = QUrl(storedUrl, QUrl::TolerantMode).toLocalFile();
+    if (oldPath.isEmpty())
+        return;
+    const QFileInfo old(oldPath);
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    const QString canonicalOld = old.canonicalFilePath();
+    if (canonicalFolder.isEmpty() || canonicalOld.isEmpty() || !old.isFile())
+        return;
+    if (QFileInfo(canonicalOld).absolutePath() != canonicalFolder)
+        return;
+    QFile::remove(canonicalOld);
+}
+
+} // namespace ImportedFiles

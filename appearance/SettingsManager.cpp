@@ -1,0 +1,124 @@
+#include "appearance/SettingsManager.h"
+
+#include <QtGlobal>
+
+namespace {
+
+const QString kDarkMode = QStringLiteral("appearance/darkMode");
+const QString kFirstDayOfWeek = QStringLiteral("calendar/firstDayOfWeek");
+const QString kUse24Hour = QStringLiteral("calendar/use24Hour");
+const QString kDateFormat = QStringLiteral("calendar/dateFormat");
+const QString kNotificationsEnabled = QStringLiteral("notifications/enabled");
+const QString kDefaultReminder = QStringLiteral("notifications/defaultReminder");
+const QString kAccentColor = QStringLiteral("appearance/accentColor");
+
+// A day outside Monday..Sunday would give the calendar a 43-cell month grid.
+int clampWeekday(int day)
+{
+    return qBound(1, day, 7);
+}
+
+} // namespace
+
+SettingsManager::SettingsManager()
+    : m_store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TandryPlanner"),
+              QStringLiteral("TandryPlanner"))
+{}
+
+SettingsManager *SettingsManager::instance()
+{
+    static SettingsManager manager;
+    return &manager;
+}
+
+bool SettingsManager::darkMode() const
+{
+    return m_store.value(kDarkMode, false).toBool();
+}
+
+int SettingsManager::firstDayOfWeek() const
+{
+    return clampWeekday(m_store.value(kFirstDayOfWeek, 1).toInt());
+}
+
+bool SettingsManager::use24Hour() const
+{
+    return m_store.value(kUse24Hour, false).toBool();
+}
+
+QString SettingsManager::dateFormat() const
+{
+    return m_store.value(kDateFormat, QStringLiteral("MM/DD/YYYY")).toString();
+}
+
+bool SettingsManager::notificationsEnabled() const
+{
+    return m_store.value(kNotificationsEnabled, true).toBool();
+}
+
+int SettingsManager::defaultReminderMinutes() const
+{
+    return m_store.value(kDefaultReminder, 15).toInt();
+}
+
+int SettingsManager::accentColorIndex() const
+{
+    return m_store.value(kAccentColor, 0).toInt();
+}
+
+void SettingsManager::setDarkMode(bool on)
+{
+    if (on == darkMode())
+        return;
+    m_store.setValue(kDarkMode, on);
+    emit darkModeChanged();
+}
+
+void SettingsManager::setFirstDayOfWeek(int day)
+{
+    day = clampWeekday(day);
+    if (day == firstDayOfWeek())
+        return;
+    m_store.setValue(kFirstDayOfWeek, day);
+    emit firstDayOfWeekChanged();
+}
+
+void SettingsManager::setUse24Hour(bool on)
+{
+    if (on == use24Hour())
+        return;
+    m_store.setValue(kUse24Hour, on);
+    emit use24HourChanged();
+}
+
+void SettingsManager::setDateFormat(const QString &format)
+{
+    if (format == dateFormat())
+        return;
+    m_store.setValue(kDateFormat, format);
+    emit dateFormatChanged();
+}
+
+void SettingsManager::setNotificationsEnabled(bool on)
+{
+    if (on == notificationsEnabled())
+        return;
+    m_store.setValue(kNotificationsEnabled, on);
+    emit notificationsEnabledChanged();
+}
+
+void SettingsManager::setDefaultReminderMinutes(int minutes)
+{
+    if (minutes == defaultReminderMinutes())
+        return;
+    m_store.setValue(kDefaultReminder, minutes);
+    emit defaultReminderMinutesChanged();
+}
+
+void SettingsManager::setAccentColorIndex(int index)
+{
+    if (index == accentColorIndex())
+        return;
+    m_store.setValue(kAccentColor, index);
+    emit accentColorIndexChanged();
+}
