@@ -1,6 +1,7 @@
 #include "appearance/Prefs.h"
 
 #include "appearance/ImportedFiles.h"
+#include "appearance/QmlValue.h"
 #include "data/KeyValueStore.h"
 
 #include <QClipboard>
@@ -34,7 +35,7 @@ QVariant Prefs::get(const QString &key) const
 
 void Prefs::set(const QString &key, const QVariant &value)
 {
-    KeyValueStore::setValue(storeKey(key), value);
+    KeyValueStore::setValue(storeKey(key), QmlValue::toPlain(value));
     ++m_revision;
     emit changed(key);
 }

@@ -1,6 +1,7 @@
 #include "appearance/ThemeProvider.h"
 
 #include "appearance/ImportedFiles.h"
+#include "appearance/QmlValue.h"
 #include "appearance/SettingsManager.h"
 #include "data/KeyValueStore.h"
 
@@ -186,8 +187,9 @@ void ThemeProvider::resumeSeason()
     emit themeChanged();
 }
 
-void ThemeProvider::setOverride(const QString &key, const QVariant &value)
+void ThemeProvider::setOverride(const QString &key, const QVariant &jsValue)
 {
+    const QVariant value = QmlValue::toPlain(jsValue);
     if (isEmptyOverride(value))
         m_overrides.remove(key);
     else
