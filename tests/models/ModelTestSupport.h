@@ -59,9 +59,9 @@ inline QStringList column(const QString &sql)
     return values;
 }
 
-inline QDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
+inline QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 
 inline QString text(const QDateTime &time)

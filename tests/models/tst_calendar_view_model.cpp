@@ -1,0 +1,270 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "appearance/SettingsManager.h"
+#include "data/EventRepository.h"
+#include "models/CalendarViewModel.h"
+#include "tests/common/TestMain.h"
+#include "tests/models/ModelTestSupport.h"
+
+using namespace ModelTest;
+
+static NewYorkZone zone;
+
+namespace {
+
+int addEvent(const QDateTime &start, const QDateTime &end, bool allDay = false)
+{
+    Event event(-1, QStringLiteral("Shift"), start, end);
+    event.allDay = allDay;
+    return EventRepository(Database::instance().connection()).create(event);
+}
+
+QVariantMap onlyEventOn(CalendarViewModel &model, const QDate &day)
+{
+    const QVariantList events = model.eventsForDate(day.year(), day.month(), day.day());
+    return events.size() == 1 ? events.first().toMap() : QVariantMap();
+}
+
+} // namespace
+
+class TestCalendarViewModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void monthGrid_data();
+    void monthGrid();
+    void selectionSignals();
+    void firstDayChangeRebuildsGrid();
+    void dayClipping_data();
+    void dayClipping();
+    void weekCountsAndAgenda();
+    void midnightRollOver();
+};
+
+void TestCalendarViewModel::initTestCase()
+{
+    QVERIFY(openDatabase());
+}
+
+void TestCalendarViewModel::init()
+{
+    clearPlannerRows();
+    Clock::setNow(at(2024, 6, 12, 10));
+    SettingsManager::instance()->setFirstDayOfWeek(1);
+}
+
+void TestCalendarViewModel::monthGrid_data()
+{
+    QTest::addColumn<QDate>("month");
+    QTest::addColumn<int>("firstDay");
+    QTest::addColumn<QDate>("firstCell");
+    QTest::addColumn<int>("leading");
+    QTest::addColumn<QDate>("lastCell");
+
+    QTest::newRow("February 2021, Monday first")
+        << QDate(2021, 2, 1) << 1 << QDate(2021, 2, 1) << 0 << QDate(2021, 3, 14);
+    QTest::newRow("June 2024, Sunday first")
+        << QDate(2024, 6, 1) << 7 << QDate(2024, 5, 26) << 6 << QDate(2024, 7, 6);
+}
+
+void TestCalendarViewModel::monthGrid()
+{
+    QFETCH(QDate, month);
+    QFETCH(int, firstDay);
+    QFETCH(QDate, firstCell);
+    QFETCH(int, leading);
+    QFETCH(QDate, lastCell);
+    SettingsManager::instance()->setFirstDayOfWeek(firstDay);
+    addEvent(QDateTime(month.addDays(2), QTime(9, 0)), QDateTime(month.addDays(2), QTime(10, 0)));
+    addEvent(QDateTime(month.addDays(2), QTime(22, 0)), QDateTime(month.addDays(3), QTime(2, 0)));
+    addEvent(QDateTime(month.addDays(-1), QTime(9, 0)), QDateTime(month.addDays(-1), QTime(10, 0)));
+    CalendarViewModel model;
+    model.selectDate(month.year(), month.month(), 1);
+    const QVariantList grid = model.daysInMonthGrid();
+    QCOMPARE(grid.size(), 42);
+    auto cellDate = [](const QVariant &cell) {
+        const QVariantMap map = cell.toMap();
+        return QDate(map["year"].toInt(), map["month"].toInt(), map["day"].toInt());
+    };
+    QCOMPARE(cellDate(grid.first()), firstCell);
+    QCOMPARE(cellDate(grid.last()), lastCell);
+    QCOMPARE(grid.at(leading).toMap().value("isCurrentMonth").toBool(), true);
+    if (leading > 0) {
+        QCOMPARE(grid.at(leading - 1).toMap().value("isCurrentMonth").toBool(), false);
+        QCOMPARE(grid.at(leading - 1).toMap().value("eventCount").toInt(), 0);
+    }
+    QCOMPARE(grid.at(leading + 2).toMap().value("eventCount").toInt(), 2);
+    QCOMPARE(grid.at(leading + 3).toMap().value("eventCount").toInt(), 1);
+}
+
+void TestCalendarViewModel::selectionSignals()
+{
+    CalendarViewModel model;
+    QSignalSpy selected(&model, &CalendarViewModel::selectedDateChanged);
+    QSignalSpy events(&model, &CalendarViewModel::eventsChanged);
+    QSignalSpy month(&model, &CalendarViewModel::monthChanged);
+
+    model.selectDate(2024, 2, 30);
+    model.goToToday();
+    QCOMPARE(selected.count() + events.count() + month.count(), 0);
+
+    model.navigateDay(1);
+    QCOMPARE(model.currentDay(), 13);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(events.count(), 1);
+    QCOMPARE(month.count(), 0);
+
+    model.selectDate(2024, 1, 31);
+    model.navigateMonth(1);
+    QCOMPARE(model.selectedDate(), QDate(2024, 2, 1));
+    model.selectDate(2024, 3, 15);
+    model.navigateMonth(-12);
+    QCOMPARE(model.selectedDate(), QDate(2023, 3, 1));
+    QCOMPARE(month.count(), 4);
+    QCOMPARE(model.revision(), 0);
+
+    model.refreshEvents();
+    QCOMPARE(model.revision(), 1);
+
+    QSignalSpy mode(&model, &CalendarViewModel::viewModeChanged);
+    model.setViewMode(3);
+    model.setViewMode(3);
+    QCOMPARE(mode.count(), 1);
+}
+
+void TestCalendarViewModel::firstDayChangeRebuildsGrid()
+{
+    CalendarViewModel model;
+    QSignalSpy weekDays(&model, &CalendarViewModel::weekDaysChanged);
+    QSignalSpy month(&model, &CalendarViewModel::monthChanged);
+    SettingsManager::instance()->setFirstDayOfWeek(7);
+    QCOMPARE(month.count(), 1);
+    QCOMPARE(weekDays.count(), 1);
+    QCOMPARE(model.weekDays().first().toString(),
+             QLocale::system().dayName(7, QLocale::ShortFormat));
+}
+
+void TestCalendarViewModel::dayClipping_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<bool>("allDay");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<double>("startHour");
+    QTest::addColumn<double>("endHour");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+
+    const QDateTime tenPm = at(2024, 6, 10, 22);
+    QTest::newRow("overnight, first day")
+        << tenPm << at(2024, 6, 11, 2) << false << QDate(2024, 6, 10) << 22.0 << 24.0 << 120
+        << false << true;
+    QTest::newRow("overnight, second day")
+        << tenPm << at(2024, 6, 11, 2) << false << QDate(2024, 6, 11) << 0.0 << 2.0 << 120 << true
+        << false;
+    QTest::newRow("ends at midnight") << at(2024, 6, 10, 23) << at(2024, 6, 11, 0) << false
+                                      << QDate(2024, 6, 10) << 23.0 << 24.0 << 60 << false << false;
+    QTest::newRow("middle of three days")
+        << at(2024, 6, 10, 10) << at(2024, 6, 12, 9) << false << QDate(2024, 6, 11) << 0.0 << 24.0
+        << 1440 << true << true;
+    QTest::newRow("all day over three days")
+        << at(2024, 6, 10) << at(2024, 6, 12, 23, 59) << true << QDate(2024, 6, 11) << 0.0
+        << 23.0 + 59.0 / 60 << 3 * 1440 - 1 << false << false;
+    QTest::newRow("across the spring clock change")
+        << at(2024, 3, 9, 22) << at(2024, 3, 10, 4) << false << QDate(2024, 3, 10) << 0.0 << 4.0
+        << 240 << true << false;
+}
+
+void TestCalendarViewModel::dayClipping()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QFETCH(bool, allDay);
+    QFETCH(QDate, day);
+    QFETCH(double, startHour);
+    QFETCH(double, endHour);
+    QFETCH(int, minutes);
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    addEvent(start, end, allDay);
+    CalendarViewModel model;
+    const QVariantMap map = onlyEventOn(model, day);
+    QVERIFY(!map.isEmpty());
+    QCOMPARE(map.value("startHour").toDouble(), startHour);
+    QCOMPARE(map.value("endHour").toDouble(), endHour);
+    QCOMPARE(map.value("durationMinutes").toInt(), minutes);
+    QCOMPARE(map.value("continuesBefore").toBool(), before);
+    QCOMPARE(map.value("continuesAfter").toBool(), after);
+    QCOMPARE(map.value("startTime").toString(), text(start));
+}
+
+void TestCalendarViewModel::weekCountsAndAgenda()
+{
+    addEvent(at(2024, 6, 12, 9), at(2024, 6, 12, 10));
+    addEvent(at(2024, 6, 14, 23), at(2024, 6, 15, 1));
+    addEvent(at(2024, 6, 30, 9), at(2024, 6, 30, 10));
+    addEvent(at(2024, 6, 5, 9), at(2024, 6, 5, 10));
+    CalendarViewModel model;
+
+    // The Monday-based week of Sunday 16 June, unclipped.
+    const QVariantList week = model.eventsForWeek(2024, 6, 16);
+    QCOMPARE(week.size(), 2);
+    QCOMPARE(week.at(1).toMap().value("endHour").toDouble(), 1.0);
+
+    const QVariantMap counts = model.eventCountsForMonth(2024, 6);
+    QCOMPARE(counts, (QVariantMap{{"5", 1}, {"12", 1}, {"14", 1}, {"15", 1}, {"30", 1}}));
+    QVERIFY(model.eventCountsForMonth(2024, 8).isEmpty());
+
+    const QVariantList agenda = model.agendaItems(0, 30);
+    QStringList dates;
+    for (const QVariant &group : agenda)
+        dates.append(group.toMap().value("date").toString());
+    QCOMPARE(dates, (QStringList{"2024-06-12", "2024-06-14", "2024-06-15", "2024-06-30"}));
+    QCOMPARE(agenda.first().toMap().value("isToday").toBool(), true);
+    QCOMPARE(agenda.at(2).toMap().value("events").toList().first().toMap().value("continuesBefore"),
+             QVariant(true));
+    QCOMPARE(model.agendaItems(-7, 35).size(), 5);
+    QVERIFY(model.agendaItems(0, 0).isEmpty());
+}
+
+void TestCalendarViewModel::midnightRollOver()
+{
+    Clock::setNow(at(2024, 6, 12, 21, 30));
+    CalendarViewModel model;
+    QCOMPARE(model.msUntilDayChangeCheck(), 3600000);
+    QSignalSpy today(&model, &CalendarViewModel::todayChanged);
+    QSignalSpy month(&model, &CalendarViewModel::monthChanged);
+
+    // The hourly check before midnight changes nothing and arms the timer again.
+    Clock::setNow(at(2024, 6, 12, 23, 59, 58));
+    model.checkDayChange();
+    QCOMPARE(today.count(), 0);
+    QCOMPARE(model.msUntilDayChangeCheck(), 7000);
+
+    Clock::setNow(QDateTime(QDate(2024, 6, 13), QTime(0, 0, 5)));
+    model.checkDayChange();
+    QCOMPARE(today.count(), 1);
+    QCOMPARE(model.dayStamp(), 1);
+    QCOMPARE(month.count(), 1);
+    QCOMPARE(model.selectedDate(), QDate(2024, 6, 12));
+    int todayCells = 0;
+    for (const QVariant &cell : model.daysInMonthGrid()) {
+        const QVariantMap map = cell.toMap();
+        if (map.value("isToday").toBool()) {
+            ++todayCells;
+            QCOMPARE(map.value("day").toInt(), 13);
+        }
+    }
+    QCOMPARE(todayCells, 1);
+    model.checkDayChange();
+    QCOMPARE(today.count(), 1);
+}
+
+TANDRY_TEST_MAIN(TestCalendarViewModel)
+#include "tst_calendar_view_model.moc"
