@@ -38,6 +38,11 @@ Item {
         hourWheel.model = use24Hour ? 24 : 12
         hourWheel.currentIndex = use24Hour ? hours : _display12Hour(hours) - 1
         minuteWheel.currentIndex = minutes
+        // Stand on the time at once instead of spinning there when the popup opens.
+        if (_ready) {
+            hourWheel.positionViewAtIndex(hourWheel.currentIndex, Tumbler.Center)
+            minuteWheel.positionViewAtIndex(minuteWheel.currentIndex, Tumbler.Center)
+        }
         _syncing = false
     }
 
@@ -55,9 +60,10 @@ Item {
     onHoursChanged: sync()
     onMinutesChanged: sync()
     onUse24HourChanged: sync()
+    // Ready first so the wheels are placed, not spun; sync() itself keeps them from reporting.
     Component.onCompleted: {
-        sync()
         _ready = true
+        sync()
     }
 
     component WheelItem: Item {

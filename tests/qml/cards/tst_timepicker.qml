@@ -68,6 +68,9 @@ Item {
             compare(hourWheel.count, 12)
             compare(hourWheel.currentIndex, data.index)
             compare(findChild(picker, "minuteWheel").currentIndex, 7)
+            // The wheel stands on the time at once instead of spinning there.
+            const current = hourWheel.currentItem
+            fuzzyCompare(current.mapToItem(hourWheel, 0, current.height / 2).y, hourWheel.height / 2, 1)
             compare(findChild(picker, "pmButton").active, data.pm)
             compare(findChild(picker, "amButton").active, !data.pm)
         }
