@@ -44,6 +44,8 @@ Item {
     ScrollView {
         anchors.fill: parent
         anchors.margins: 2
+        // Wrapped text scrolls only vertically; this also keeps the editor's width off its own text.
+        contentWidth: availableWidth
 
         TextArea {
             id: editor

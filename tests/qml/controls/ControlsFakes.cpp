@@ -17,10 +17,9 @@ QFont themeFont(const QString &family, int size, int weight)
 
 QColor mixed(const QColor &base, const QColor &toward, double t)
 {
-    return QColor::fromRgbF(base.redF() * (1 - t) + toward.redF() * t,
-                            base.greenF() * (1 - t) + toward.greenF() * t,
-                            base.blueF() * (1 - t) + toward.blueF() * t,
-                            base.alphaF() * (1 - t) + toward.alphaF() * t);
+    return QColor::fromRgbF(
+        base.redF() * (1 - t) + toward.redF() * t, base.greenF() * (1 - t) + toward.greenF() * t,
+        base.blueF() * (1 - t) + toward.blueF() * t, base.alphaF() * (1 - t) + toward.alphaF() * t);
 }
 
 } // namespace
@@ -124,8 +123,8 @@ QImage FakeImages::requestImage(const QString &id, QSize *size, const QSize &req
         *size = s;
     QImage image(s, QImage::Format_ARGB32_Premultiplied);
     // Stickers get a visible square so a picture shows where one would be.
-    image.fill(id.startsWith(QLatin1String("regular")) || id.startsWith(QLatin1String("fill"))
-                       || id.startsWith(QLatin1String("duotone"))
+    image.fill(id.startsWith(QLatin1String("regular")) || id.startsWith(QLatin1String("fill")) ||
+                       id.startsWith(QLatin1String("duotone"))
                    ? QColor(Qt::transparent)
                    : QColor(240, 200, 120));
     return image;

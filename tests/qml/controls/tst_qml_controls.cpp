@@ -23,7 +23,8 @@ public slots:
         auto *theme = new FakeTheme(false, engine);
         theme->setDurations(0, 0, 0);
         engine->rootContext()->setContextProperty(QStringLiteral("Theme"), theme);
-        engine->rootContext()->setContextProperty(QStringLiteral("Stickers"), new FakeStickers(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("Stickers"),
+                                                  new FakeStickers(engine));
     }
 };
 

@@ -1,0 +1,173 @@
+// Renders every "*Sheet.qml" of a folder to "<Sheet>-light.png" and "<Sheet>-dark.png".
+// Effects only draw on a GPU-backed window, so run it under Xvfb (tools/pictures/render.sh).
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFontDatabase>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTest>
+
+#include "app/resources/Resources.h"
+#include "tests/common/TestMain.h"
+
+#ifdef TANDRY_PICTURES_REAL_SERVICES
+#include "appearance/IconImageProvider.h"
+#include "appearance/StickerCatalog.h"
+#include "appearance/ThemeProvider.h"
+#include "data/Database.h"
+#else
+#include "tests/qml/controls/ControlsFakes.h"
+#endif
+
+namespace {
+
+void registerFonts()
+{
+    const QDir fonts(QStringLiteral(":/fonts"));
+    for (const QString &name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fonts.filePath(name));
+    QFont font(QStringLiteral("Nunito"));
+    font.setPixelSize(15);
+    QGuiApplication::setFont(font);
+}
+
+// The theme and sticker catalogue shared by every sheet; the icon provider is made per engine
+// because the engine takes ownership of it.
+class Services
+{
+public:
+    Services()
+    {
+#ifdef TANDRY_PICTURES_REAL_SERVICES
+        Database::instance().initialize();
+        m_theme = new ThemeProvider(qApp);
+        // Pictures should not change with the calendar.
+        m_theme->setSeasonalEnabled(false);
+        m_stickers = new StickerCatalog(qApp);
+#else
+        m_theme = new FakeTheme(false, qApp);
+        m_stickers = new FakeStickers(qApp);
+#endif
+    }
+
+    void setDark(bool dark)
+    {
+#ifdef TANDRY_PICTURES_REAL_SERVICES
+        m_theme->setDarkMode(dark);
+#else
+        m_theme->setDark(dark);
+#endif
+    }
+
+    void publish(QQmlEngine &engine)
+    {
+#ifdef TANDRY_PICTURES_REAL_SERVICES
+        engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+#else
+        engine.addImageProvider(QStringLiteral("icon"), new FakeImages);
+        engine.addImageProvider(QStringLiteral("fake"), new FakeImages);
+#endif
+        engine.rootContext()->setContextProperty(QStringLiteral("Theme"), m_theme);
+        engine.rootContext()->setContextProperty(QStringLiteral("Stickers"), m_stickers);
+    }
+
+private:
+#ifdef TANDRY_PICTURES_REAL_SERVICES
+    ThemeProvider *m_theme = nullptr;
+    StickerCatalog *m_stickers = nullptr;
+#else
+    FakeTheme *m_theme = nullptr;
+    FakeStickers *m_stickers = nullptr;
+#endif
+};
+
+bool renderSheet(Services &services, const QString &sheetPath, bool dark, const QString &outPath)
+{
+    services.setDark(dark);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    services.publish(engine);
+
+    QQuickView view(&engine, nullptr);
+    view.setResizeMode(QQuickView::SizeViewToRootObject);
+    view.setSource(QUrl::fromLocalFile(sheetPath));
+    if (view.status() != QQuickView::Ready) {
+        for (const QQmlError &error : view.errors())
+            qWarning().noquote() << error.toString();
+        return false;
+    }
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        return false;
+
+    // Let the layouts settle and the sheet open its popups.
+    QTest::qWait(300);
+    // A sheet may name a point to hover (a function "hoverPoint()"), so one control shows its
+    // hover look.
+    QVariant hover;
+    if (view.rootObject()->metaObject()->indexOfMethod("hoverPoint()") >= 0 &&
+        QMetaObject::invokeMethod(view.rootObject(), "hoverPoint", Q_RETURN_ARG(QVariant, hover)))
+        QTest::mouseMove(&view, hover.toPointF().toPoint());
+    // Long enough for the slow animations and the asynchronous stickers to settle.
+    QTest::qWait(900);
+
+    const QImage image = view.grabWindow();
+    if (image.isNull() || !image.save(outPath)) {
+        qWarning().noquote() << "Couldn't save" << outPath;
+        return false;
+    }
+    qInfo().noquote() << "Wrote" << outPath;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TandryTest::makePrivateProfile();
+    tandryInitResources();
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("TandryPlanner"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tandry Planner"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    registerFonts();
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("sheets"), QStringLiteral("Folder of *Sheet.qml files."),
+                      QStringLiteral("folder")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the PNG files."),
+                      QStringLiteral("folder")});
+    parser.addPositionalArgument(QStringLiteral("names"),
+                                 QStringLiteral("Only these sheets (e.g. ControlsSheet)."));
+    parser.process(app);
+
+    const QDir sheets(parser.value(QStringLiteral("sheets")));
+    const QString outFolder = parser.value(QStringLiteral("out"));
+    if (!sheets.exists() || outFolder.isEmpty() || !QDir().mkpath(outFolder)) {
+        qCritical("Give an existing --sheets folder and an --out folder.");
+        return 2;
+    }
+    const QStringList wanted = parser.positionalArguments();
+
+    Services services;
+    int failures = 0;
+    for (const QString &file :
+         sheets.entryList({QStringLiteral("*Sheet.qml")}, QDir::Files, QDir::Name)) {
+        const QString name = QFileInfo(file).completeBaseName();
+        if (!wanted.isEmpty() && !wanted.contains(name))
+            continue;
+        for (const bool dark : {false, true}) {
+            const QString out = QDir(outFolder).filePath(
+                name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+            if (!renderSheet(services, sheets.filePath(file), dark, out))
+                ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
