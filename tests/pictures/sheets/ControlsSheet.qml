@@ -146,7 +146,7 @@ Rectangle {
                 TandryChip { text: "At time of event"; implicitHeight: 36 }
                 Item { width: 8; height: 1 }
                 Text { text: "Plan Timeline"; font: Theme.headingSmall; color: Theme.textPrimary }
-                TandryBadge { count: 7; anchors.verticalCenter: undefined }
+                TandryBadge { count: 7 }
                 TandryBadge { count: 42 }
                 TandryBadge { count: 120 }
             }

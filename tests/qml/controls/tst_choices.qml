@@ -120,6 +120,15 @@ Item {
             verify(chip.selected)
         }
 
+        function test_chipStaysHoveredOverItsCloseMark() {
+            const chip = make(chipComponent, { x: 10, y: 10, closable: true })
+            const hoverLayer = chip.children[0].children[0]
+            mouseMove(chip, 12, chip.height / 2)
+            compare(hoverLayer.opacity, 0.12)
+            mouseMove(chip, chip.width - 15, chip.height / 2)
+            compare(hoverLayer.opacity, 0.12)
+        }
+
         function test_chipWithoutCloseMarkClicksAtItsEnd() {
             const chip = make(chipComponent, { x: 10, y: 10 })
             const clicks = spyOn(chip, "clicked")

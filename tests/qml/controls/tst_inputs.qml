@@ -62,6 +62,15 @@ Item {
             compare(input.text, "ab")
         }
 
+        function test_hoverReachesTheControlOverItsEditor() {
+            const input = make(fieldComponent, { x: 10, y: 10 })
+            verify(!input.hovered)
+            mouseMove(input, input.width / 2, input.height / 2)
+            verify(input.hovered)
+            mouseMove(root, root.width - 5, root.height - 5)
+            verify(!input.hovered)
+        }
+
         function test_controlFocusIsNotEditorFocus() {
             const input = make(fieldComponent, { x: 10, y: 10 })
             input.forceActiveFocus()

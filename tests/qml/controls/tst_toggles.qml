@@ -127,6 +127,33 @@ Item {
             verify(!box.checked)
         }
 
+        function visibleDots(box) {
+            const area = box.children[0].children[0]
+            let count = 0
+            for (let i = 0; i < area.children.length; ++i)
+                if (area.children[i].width === 6 && area.children[i].visible)
+                    ++count
+            return count
+        }
+
+        function test_onlyATickByTapCelebrates() {
+            const box = make(checkBoxComponent, { x: 20, y: 20 })
+            box.checked = true
+            compare(visibleDots(box), 0)
+            box.checked = false
+            mouseClick(box, 10, box.height / 2)
+            compare(visibleDots(box), 10)
+            // The burst and the bounce keep their own durations under reduced motion.
+            const area = box.children[0].children[0]
+            const frame = area.children[area.children.length - 1]
+            compare(frame.border.width, 2)
+            tryVerify(() => frame.scale > 1.05, 500)
+            tryCompare(frame, "scale", 1.0)
+            tryVerify(() => visibleDots(box) === 0, 2000)
+            mouseClick(box, 10, box.height / 2)
+            compare(visibleDots(box), 0)
+        }
+
         function test_checkBoxSize() {
             const bare = make(checkBoxComponent, {})
             compare(bare.implicitWidth, 22)
