@@ -1,24 +1,84 @@
+#include "app/AppSystem.h"
+#include "app/ContextPublisher.h"
+#include "app/SystemServices.h"
+#include "app/platform/TerminationSignals.h"
+#include "app/resources/Resources.h"
+#include "data/Database.h"
+
 #include <QApplication>
+#include <QDebug>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickStyle>
 #include <QUrl>
 
-#include "app/resources/Resources.h"
+#include <memory>
+
+namespace {
+
+// The services and view models, each created just before it is published, in the fixed
+// order of the root context: "Theme", image provider "icon", "Stickers", "Holidays",
+// "planner", "Prefs", "SettingsManager", "categoryVM", "eventVM", "calendarVM", "taskVM",
+// "rightNowVM", "searchEngine", "dataManager". Returns the event view model for the reminder
+// wiring (none until it exists).
+QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
+                         QApplication *application)
+{
+    Q_UNUSED(engine);
+    Q_UNUSED(publisher);
+    Q_UNUSED(application);
+    return nullptr;
+}
+
+int runPlanner(QApplication *application)
+{
+    if (!Database::instance().initialize()) {
+        qCritical() << "Failed to initialize database. Exiting.";
+        return 1;
+    }
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    ContextPublisher publisher(engine.rootContext());
+
+    QObject *eventViewModel = publishServices(engine, publisher, application);
+    AppSystem *appSystem = SystemServices::createSystemObjects(
+        publisher, application, eventViewModel, Database::instance().connection().connectionName());
+    publisher.publish(QStringLiteral("startHidden"),
+                      QVariant(SystemServices::startHidden(QCoreApplication::arguments())));
+
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, application,
+        [] {
+            qWarning() << "QML component creation failed";
+            QCoreApplication::exit(1);
+        },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
+    SystemServices::attachMainWindow(engine);
+
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, appSystem,
+                     &AppSystem::quitApp);
+    return application->exec();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     tandryInitResources();
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("TandryPlanner"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("tandryplanner.app"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tandry Planner"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2"));
+    auto application = std::make_unique<QApplication>(argc, argv);
+    SystemServices::setIdentity(application.get());
+    if (!SystemServices::ensureSingleInstance(application.get()))
+        return 0;
+    SystemServices::startLogging();
+    SystemServices::registerFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    SystemServices::applyPendingRestore();
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    return app.exec();
+    // The engine goes inside runPlanner, before the application object and its services.
+    const int exitCode = runPlanner(application.get());
+    application.reset();
+    return exitCode;
 }

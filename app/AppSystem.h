@@ -1,0 +1,136 @@
+#pragma once
+
+#include "app/AppSystemConfig.h"
+#include "app/StartupRegistration.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QVariantList>
+
+#include <memory>
+
+class BackupManager;
+class DesktopPlatform;
+class QMenu;
+class QSettings;
+class QTimer;
+class SystemTray;
+
+// Ties the planner to the desktop: tray icon and menu, reminder balloons, what closing the
+// window means, the window's remembered geometry, start at login, backups and the restart
+// that applies a restored backup.
+class AppSystem : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QString buildDate READ buildDate CONSTANT)
+    Q_PROPERTY(bool startWithWindows READ startWithWindows WRITE setStartWithWindows NOTIFY
+                   startWithWindowsChanged)
+    Q_PROPERTY(bool closeToTray READ closeToTray WRITE setCloseToTray NOTIFY closeToTrayChanged)
+    Q_PROPERTY(bool trayAvailable READ trayAvailable CONSTANT)
+    Q_PROPERTY(QDateTime lastBackup READ lastBackup NOTIFY backupsChanged)
+    Q_PROPERTY(QVariantList backups READ backups NOTIFY backupsChanged)
+    Q_PROPERTY(QString backupFolder READ backupFolder CONSTANT)
+    Q_PROPERTY(QString logFile READ logFile CONSTANT)
+    Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
+
+public:
+    enum MessageKind { NoMessage = 0, HintMessage = 1, Notification = 2, ReminderMessage = 3 };
+
+    AppSystem(const AppSystemConfig &config, QObject *parent = nullptr);
+    // Tests hand in a platform of their own (no tray, recorded calls, failing starts).
+    AppSystem(const AppSystemConfig &config, std::unique_ptr<DesktopPlatform> platform,
+              QObject *parent = nullptr);
+    ~AppSystem() override;
+
+    void start();
+    void attachWindow(QQuickWindow *window);
+    QQuickWindow *window() const { return m_window; }
+
+    QString version() const;
+    QString buildDate() const;
+    bool startWithWindows() const;
+    void setStartWithWindows(bool on);
+    bool closeToTray() const;
+    void setCloseToTray(bool on);
+    bool trayAvailable() const { return m_tray != nullptr; }
+    QDateTime lastBackup() const;
+    QVariantList backups() const;
+    QString backupFolder() const;
+    QString logFile() const;
+    bool fullScreen() const;
+    void setFullScreen(bool on);
+    bool isQuitting() const { return !m_quittingUntil.hasExpired(); }
+    BackupManager *backupManager() const { return m_backups; }
+    QSettings *settings() const { return m_settings; }
+
+    Q_INVOKABLE void showWindow();
+    Q_INVOKABLE void quitApp();
+    Q_INVOKABLE void notify(const QString &title, const QString &body);
+    Q_INVOKABLE bool backupNow();
+    Q_INVOKABLE bool restoreBackup(const QString &path);
+    Q_INVOKABLE void openBackupFolder();
+    Q_INVOKABLE void openLogFolder();
+    Q_INVOKABLE void setTitleBarColors(const QColor &caption, const QColor &text, bool dark);
+
+    // Pure helpers, public so they can be checked on their own.
+    static QStringList restartArguments(const QStringList &arguments);
+    static QString buildDateFrom(const QString &compilerDate);
+
+public slots:
+    void requestShow();
+    void handleReminder(const QString &title, int offsetMinutes, int eventId);
+
+signals:
+    void showRequested();
+    void openEventRequested(int eventId);
+    void newEventRequested();
+    void newTaskRequested();
+    void startWithWindowsChanged();
+    void closeToTrayChanged();
+    void backupsChanged();
+    void backupFailed(const QString &message);
+    void restoreFailed(const QString &message);
+    void fullScreenChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createTray();
+    void showMessage(const QString &title, const QString &body, int kind, int eventId);
+    void onMessageClicked();
+    void presentWindow();
+    void saveWindowState();
+    void restoreWindowState();
+    void initStartWithWindows();
+    void applyTitleBarColors();
+    void setQuittingFor(int milliseconds);
+    void quitSoon();
+    bool openFolderInShell(const QString &path);
+
+    AppSystemConfig m_config;
+    std::unique_ptr<DesktopPlatform> m_platform;
+    StartupRegistration m_startup;
+    QSettings *m_settings = nullptr;
+    BackupManager *m_backups = nullptr;
+    SystemTray *m_tray = nullptr;
+    std::unique_ptr<QMenu> m_menu;
+    QTimer *m_backupTimer = nullptr;
+    QTimer *m_saveTimer = nullptr;
+    Qt::WindowStates m_rememberedState = Qt::WindowMaximized;
+    QPointer<QQuickWindow> m_window;
+    QIcon m_appIcon;
+    QDeadlineTimer m_quittingUntil;
+    int m_lastKind = NoMessage;
+    int m_lastEventId = -1;
+    bool m_titleBarSet = false;
+    QColor m_captionColor;
+    QColor m_textColor;
+    bool m_darkTitleBar = false;
+};

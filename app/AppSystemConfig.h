@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// How start-up configures the system-integration object.
+struct AppSystemConfig
+{
+    QString dataFolder;     // the application-data folder; a restore is staged there
+    QString backupFolder;   // the folder of the dated backups
+    QString logFile;        // the live log file
+    QString connectionName; // the database connection that backups copy
+    QString settingsFile;   // empty: the native settings store; otherwise an INI file
+    QString appName;        // the name of the start-at-login entry
+    bool trayEnabled = true;
+    bool autoBackup = true;
+};

@@ -1,0 +1,140 @@
+#include "app/SystemServices.h"
+
+#include "app/AppSystem.h"
+#include "app/ContextPublisher.h"
+#include "app/FileLogger.h"
+#include "app/SingleInstance.h"
+#include "maintenance/BackupManager.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+namespace SystemServices {
+
+namespace {
+
+SingleInstance *theSingleInstance = nullptr;
+AppSystem *theAppSystem = nullptr;
+
+constexpr qint64 logLimitBytes = 1048576;
+constexpr int logCopies = 3;
+
+} // namespace
+
+void setIdentity(QApplication *application)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("TandryPlanner"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("tandryplanner.app"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tandry Planner"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2"));
+    application->setQuitOnLastWindowClosed(false);
+}
+
+bool ensureSingleInstance(QApplication *application)
+{
+    theSingleInstance = new SingleInstance(SingleInstance::instanceKey(), application);
+    return theSingleInstance->claim(application->arguments().mid(1));
+}
+
+void startLogging()
+{
+    FileLogger::install(logFilePath(), logLimitBytes, logCopies);
+    qInfo().noquote() << QCoreApplication::applicationName()
+                      << QCoreApplication::applicationVersion() << "starting - Qt" << qVersion()
+                      << "on" << QSysInfo::prettyProductName()
+                      << "- args:" << QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { qInfo() << "Tandry exiting"; });
+}
+
+void registerFonts()
+{
+    const QDir fonts(QStringLiteral(":/fonts"));
+    for (const QString &name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fonts.filePath(name));
+    QApplication::setFont(QFont(QStringLiteral("Nunito")));
+}
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString databaseFileName()
+{
+    return QStringLiteral("tandry_planner.db");
+}
+
+void applyPendingRestore()
+{
+    if (BackupManager::applyPendingRestore(dataFolder(), databaseFileName()))
+        qInfo() << "Backup restore applied";
+}
+
+AppSystemConfig systemConfig(const QString &connectionName)
+{
+    AppSystemConfig config;
+    config.dataFolder = dataFolder();
+    config.backupFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                              .filePath(QStringLiteral("Tandry Backups"));
+    config.logFile = logFilePath();
+    config.connectionName = connectionName;
+    config.appName = QStringLiteral("Tandry");
+    config.trayEnabled = true;
+    config.autoBackup = true;
+    return config;
+}
+
+AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *application,
+                               QObject *eventViewModel, const QString &connectionName)
+{
+    theAppSystem = new AppSystem(systemConfig(connectionName), application);
+    if (eventViewModel) {
+        QObject::connect(eventViewModel, SIGNAL(reminderFired(QString, int, int)), theAppSystem,
+                         SLOT(handleReminder(QString, int, int)));
+    }
+    if (theSingleInstance) {
+        QObject::connect(theSingleInstance, &SingleInstance::showRequested, theAppSystem,
+                         &AppSystem::requestShow);
+    }
+    theAppSystem->start();
+    publisher.publish(QStringLiteral("appSystem"), theAppSystem);
+    return theAppSystem;
+}
+
+bool startHidden(const QStringList &arguments)
+{
+    return arguments.contains(QStringLiteral("--tray"));
+}
+
+void attachMainWindow(QQmlApplicationEngine &engine)
+{
+    if (!theAppSystem)
+        return;
+    for (QObject *root : engine.rootObjects()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+            theAppSystem->attachWindow(window);
+            qInfo() << "SystemServices: main window attached";
+            return;
+        }
+    }
+    qWarning() << "SystemServices: no main window to attach to";
+}
+
+SingleInstance *singleInstance()
+{
+    return theSingleInstance;
+}
+
+AppSystem *appSystem()
+{
+    return theAppSystem;
+}
+
+} // namespace SystemServices

@@ -1,0 +1,380 @@
+#include "maintenance/BackupManager.h"
+#include "tests/common/TestMain.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString liveName = QStringLiteral("tandry-test-live");
+
+// A small database with the planner's own tables, as the migrations leave them.
+void createPlannerSchema(QSqlDatabase db, int schemaVersion = 3)
+{
+    QSqlQuery q(db);
+    QVERIFY(q.exec("CREATE TABLE categories (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+    QVERIFY(q.exec("CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT)"));
+    QVERIFY(q.exec("CREATE TABLE tasks (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT)"));
+    QVERIFY(q.exec("CREATE TABLE schema_version (version INTEGER PRIMARY KEY, applied_at TEXT)"));
+    for (int v = 1; v <= schemaVersion; ++v)
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (%1)").arg(v)));
+}
+
+QSqlDatabase openLive(const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), liveName);
+    db.setDatabaseName(path);
+    if (db.open()) {
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
+    return db;
+}
+
+void closeLive()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(liveName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(liveName);
+}
+
+void addEvent(QSqlDatabase db, const QString &title)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO events (title) VALUES (?)"));
+    q.addBindValue(title);
+    QVERIFY(q.exec());
+}
+
+QStringList eventTitles(const QString &path)
+{
+    QStringList titles;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("SELECT title FROM events ORDER BY id"), db);
+            while (q.next())
+                titles << q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    return titles;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Builds a standalone database file at path through a throw-away connection.
+template <typename Fill> void buildDatabase(const QString &path, Fill fill)
+{
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("builder"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        fill(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("builder"));
+}
+
+} // namespace
+
+class TestBackupManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void backupIncludesWritesStillInTheWal();
+    void backupIfDueWritesOncePerDay();
+    void pruneKeepsFourteenAndLeavesForeignFiles();
+    void backupFailuresGiveMessages();
+    void restoreRoundTripKeepsCopyOfReplacedDatabase();
+    void refusedFilesChangeNothing_data();
+    void refusedFilesChangeNothing();
+    void failedOpenAfterSwapPutsOldDatabaseBack();
+    void skippedWhenStagedCopyIsGone();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString liveDb() const { return path(QStringLiteral("data/tandry_planner.db")); }
+    QString dataFolder() const { return path(QStringLiteral("data")); }
+    QString backupFolder() const { return path(QStringLiteral("Tandry Backups")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QSqlDatabase m_live;
+};
+
+void TestBackupManager::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QDir().mkpath(dataFolder());
+    m_live = openLive(liveDb());
+    QVERIFY(m_live.isOpen());
+    createPlannerSchema(m_live);
+}
+
+void TestBackupManager::cleanup()
+{
+    m_live = QSqlDatabase();
+    closeLive();
+    m_dir.reset();
+}
+
+void TestBackupManager::backupIncludesWritesStillInTheWal()
+{
+    addEvent(m_live, QStringLiteral("Lab report"));
+    QVERIFY(QFileInfo(liveDb() + QStringLiteral("-wal")).size() > 0);
+
+    BackupManager manager(backupFolder(), liveName);
+    QSignalSpy changed(&manager, &BackupManager::backupsChanged);
+    QVERIFY(manager.backupNow());
+    QVERIFY(manager.lastError().isEmpty());
+    QCOMPARE(changed.size(), 1);
+
+    const QString name = BackupManager::backupFileName(QDate::currentDate());
+    const QString file = QDir(backupFolder()).filePath(name);
+    QCOMPARE(eventTitles(file), QStringList{QStringLiteral("Lab report")});
+    QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
+    QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+    QVERIFY(BackupManager::validateBackup(file));
+
+    const QVariantList list = manager.backups();
+    QCOMPARE(list.size(), 1);
+    const QVariantMap entry = list.first().toMap();
+    QCOMPARE(entry.value("fileName").toString(), name);
+    QCOMPARE(entry.value("date").toString(), QDate::currentDate().toString(Qt::ISODate));
+    QCOMPARE(entry.value("path").toString(), QFileInfo(file).absoluteFilePath());
+    QCOMPARE(entry.value("sizeKB").toLongLong(), (QFileInfo(file).size() + 1023) / 1024);
+    QVERIFY(manager.lastBackupTime().isValid());
+}
+
+void TestBackupManager::backupIfDueWritesOncePerDay()
+{
+    BackupManager manager(backupFolder(), liveName);
+    QVERIFY(manager.backupIfDue());
+    const QString file =
+        QDir(backupFolder()).filePath(BackupManager::backupFileName(QDate::currentDate()));
+    writeFile(file, "kept as it is");
+    QSignalSpy changed(&manager, &BackupManager::backupsChanged);
+    QVERIFY(manager.backupIfDue());
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(readFile(file), QByteArray("kept as it is"));
+
+    // A manual backup replaces the day's file.
+    QVERIFY(manager.backupNow());
+    QVERIFY(BackupManager::hasSqliteHeader(file));
+}
+
+void TestBackupManager::pruneKeepsFourteenAndLeavesForeignFiles()
+{
+    QDir().mkpath(backupFolder());
+    const QDir folder(backupFolder());
+    const QDate first = QDate::currentDate().addDays(-30);
+    for (int i = 0; i < 15; ++i)
+        writeFile(folder.filePath(BackupManager::backupFileName(first.addDays(i))), "old");
+    const QStringList foreign = {QStringLiteral("notes.db"), QStringLiteral("tandry-2026-02-30.db"),
+                                 QStringLiteral("tandry-2026-1-5.db"),
+                                 QStringLiteral("tandry-2026-01-05.db.bak")};
+    for (const QString &name : foreign)
+        writeFile(folder.filePath(name), "mine");
+    writeFile(folder.filePath(QStringLiteral("tandry-2026-01-01.db.part")), "leftover");
+
+    BackupManager manager(backupFolder(), liveName);
+    QSignalSpy changed(&manager, &BackupManager::backupsChanged);
+    QVERIFY(manager.backupNow());
+    QCOMPARE(changed.size(), 2); // once by the prune, once by the backup
+
+    const QStringList kept = manager.listBackupFiles();
+    QCOMPARE(kept.size(), 14);
+    QCOMPARE(kept.first(), BackupManager::backupFileName(QDate::currentDate()));
+    QCOMPARE(kept.last(), BackupManager::backupFileName(first.addDays(2)));
+    QVERIFY(!folder.exists(BackupManager::backupFileName(first.addDays(1))));
+    for (const QString &name : foreign)
+        QCOMPARE(readFile(folder.filePath(name)), QByteArray("mine"));
+    QVERIFY(!folder.exists(QStringLiteral("tandry-2026-01-01.db.part")));
+}
+
+void TestBackupManager::backupFailuresGiveMessages()
+{
+    BackupManager closed(backupFolder(), QStringLiteral("no-such-connection"));
+    QVERIFY(!closed.backupNow());
+    QCOMPARE(closed.lastError(), QStringLiteral("The database isn't open."));
+
+    writeFile(path(QStringLiteral("blocker")), "a file where a folder should be");
+    const QString impossible = path(QStringLiteral("blocker/Tandry Backups"));
+    BackupManager blocked(impossible, liveName);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Backup failed:")));
+    QVERIFY(!blocked.backupNow());
+    QCOMPARE(blocked.lastError(),
+             QStringLiteral("Couldn't create the backup folder %1.").arg(impossible));
+
+    // A quote in the folder name is just a character.
+    BackupManager quoted(path(QStringLiteral("it's backups")), liveName);
+    QVERIFY(quoted.backupNow());
+    QVERIFY(closed.backups().isEmpty());
+    QVERIFY(!closed.lastBackupTime().isValid());
+}
+
+void TestBackupManager::restoreRoundTripKeepsCopyOfReplacedDatabase()
+{
+    addEvent(m_live, QStringLiteral("A"));
+    BackupManager manager(backupFolder(), liveName);
+    QVERIFY(manager.backupNow());
+    addEvent(m_live, QStringLiteral("B"));
+
+    const QString backup = manager.backups().first().toMap().value("path").toString();
+    QFile::setPermissions(backup, QFile::ReadOwner | QFile::ReadUser);
+    QString error;
+    QVERIFY2(BackupManager::stageRestore(backup, dataFolder(), &error), qPrintable(error));
+    QVERIFY(BackupManager::hasPendingRestore(dataFolder()));
+    QVERIFY(QFileInfo(path(QStringLiteral("data/restore-pending.db"))).isWritable());
+    QCOMPARE(
+        QString::fromUtf8(readFile(path(QStringLiteral("data/restore-pending.txt")))).trimmed(),
+        backup);
+    QCOMPARE(eventTitles(liveDb()), (QStringList{"A", "B"})); // staging leaves the live file alone
+
+    m_live = QSqlDatabase();
+    closeLive();
+    QVERIFY(BackupManager::applyPendingRestore(dataFolder(), QStringLiteral("tandry_planner.db")));
+    QCOMPARE(eventTitles(liveDb()), QStringList{"A"});
+    QVERIFY(!BackupManager::hasPendingRestore(dataFolder()));
+    QVERIFY(!QFile::exists(path(QStringLiteral("data/restore-pending.db"))));
+
+    const QStringList kept = QDir(dataFolder()).entryList({QStringLiteral("before-restore-*.db")});
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(eventTitles(QDir(dataFolder()).filePath(kept.first())), (QStringList{"A", "B"}));
+
+    // Nothing pending: nothing happens.
+    QVERIFY(!BackupManager::applyPendingRestore(dataFolder(), QStringLiteral("tandry_planner.db")));
+}
+
+void TestBackupManager::refusedFilesChangeNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "missing"
+                             << "The backup file doesn't exist.";
+    QTest::newRow("text file named like a backup") << "text"
+                                                   << "That file isn't a Tandry backup.";
+    QTest::newRow("sqlite without planner tables") << "foreign"
+                                                   << "That file isn't a Tandry backup.";
+    QTest::newRow("planner tables but no schema history") << "noversion"
+                                                          << "That file isn't a Tandry backup.";
+    QTest::newRow("newer schema") << "newer"
+                                  << "That backup comes from a newer version of Tandry.";
+    QTest::newRow("damaged pages") << "damaged"
+                                   << "The backup file is damaged.";
+}
+
+void TestBackupManager::refusedFilesChangeNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+
+    // An earlier choice is staged; a refused one must leave it and the live file alone.
+    addEvent(m_live, QStringLiteral("A"));
+    BackupManager manager(backupFolder(), liveName);
+    QVERIFY(manager.backupNow());
+    const QString good = manager.backups().first().toMap().value("path").toString();
+    QString error;
+    QVERIFY(BackupManager::stageRestore(good, dataFolder(), &error));
+    const QByteArray stagedBefore = readFile(path(QStringLiteral("data/restore-pending.db")));
+    const QByteArray markerBefore = readFile(path(QStringLiteral("data/restore-pending.txt")));
+
+    const QString candidate = path(QStringLiteral("tandry-2026-10-14.db"));
+    if (kind == "text") {
+        writeFile(candidate, "just some notes\n");
+    } else if (kind == "foreign") {
+        buildDatabase(candidate, [](QSqlDatabase db) {
+            QSqlQuery(db).exec("CREATE TABLE recipes (id INTEGER)");
+        });
+    } else if (kind == "noversion") {
+        buildDatabase(candidate, [](QSqlDatabase db) { createPlannerSchema(db, 0); });
+    } else if (kind == "newer") {
+        buildDatabase(candidate, [](QSqlDatabase db) {
+            createPlannerSchema(db);
+            QSqlQuery(db).exec("INSERT INTO schema_version (version) VALUES (99)");
+        });
+    } else if (kind == "damaged") {
+        buildDatabase(candidate, [](QSqlDatabase db) {
+            createPlannerSchema(db);
+            for (int i = 0; i < 300; ++i)
+                addEvent(db, QString(200, QLatin1Char('x')));
+        });
+        QFile file(candidate);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 8 * 4096);
+        file.seek(4096);
+        file.write(QByteArray(4 * 4096, '\xA5'));
+    }
+    const QByteArray candidateBefore = readFile(candidate);
+
+    error.clear();
+    QVERIFY(!BackupManager::stageRestore(candidate, dataFolder(), &error));
+    QCOMPARE(error, message);
+    QCOMPARE(readFile(path(QStringLiteral("data/restore-pending.db"))), stagedBefore);
+    QCOMPARE(readFile(path(QStringLiteral("data/restore-pending.txt"))), markerBefore);
+    QCOMPARE(readFile(candidate), candidateBefore);
+    QCOMPARE(eventTitles(liveDb()), QStringList{"A"});
+    QVERIFY(!QFile::exists(path(QStringLiteral("data/restore-incoming.db"))));
+    QVERIFY(!BackupManager::validateBackup(candidate, nullptr));
+}
+
+void TestBackupManager::failedOpenAfterSwapPutsOldDatabaseBack()
+{
+    addEvent(m_live, QStringLiteral("A"));
+    BackupManager manager(backupFolder(), liveName);
+    QVERIFY(manager.backupNow());
+    addEvent(m_live, QStringLiteral("B"));
+    QString error;
+    QVERIFY(BackupManager::stageRestore(manager.backups().first().toMap().value("path").toString(),
+                                        dataFolder(), &error));
+    m_live = QSqlDatabase();
+    closeLive();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Restore undone:")));
+    const bool applied = BackupManager::applyPendingRestore(
+        dataFolder(), QStringLiteral("tandry_planner.db"), [](const QString &, QString *message) {
+            *message = QStringLiteral("disk I/O error");
+            return false;
+        });
+    QVERIFY(!applied);
+    QCOMPARE(eventTitles(liveDb()), (QStringList{"A", "B"}));
+    QVERIFY(QDir(dataFolder()).entryList({QStringLiteral("before-restore-*")}).isEmpty());
+}
+
+void TestBackupManager::skippedWhenStagedCopyIsGone()
+{
+    addEvent(m_live, QStringLiteral("A"));
+    writeFile(path(QStringLiteral("data/restore-pending.txt")),
+              "/somewhere/tandry-2026-10-14.db\n");
+    m_live = QSqlDatabase();
+    closeLive();
+    QTest::ignoreMessage(QtWarningMsg, "Restore skipped: \"The backup file doesn't exist.\"");
+    QVERIFY(!BackupManager::applyPendingRestore(dataFolder(), QStringLiteral("tandry_planner.db")));
+    QVERIFY(!BackupManager::hasPendingRestore(dataFolder()));
+    QCOMPARE(eventTitles(liveDb()), QStringList{"A"});
+}
+
+TANDRY_TEST_MAIN(TestBackupManager)
+#include "tst_backup_manager.moc"
