@@ -64,6 +64,7 @@ Item {
             }
 
             Column {
+                id: buttonColumn
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.leftMargin: 24
@@ -75,7 +76,7 @@ Item {
                     delegate: TandryButton {
                         required property var modelData
                         objectName: "choice_" + modelData.key
-                        width: parent.width
+                        width: buttonColumn.width
                         text: modelData.text
                         variant: modelData.variant ? modelData.variant : "secondary"
                         onClicked: {
@@ -89,7 +90,7 @@ Item {
 
                 TandryButton {
                     objectName: "cancelButton"
-                    width: parent.width
+                    width: buttonColumn.width
                     text: "Cancel"
                     variant: "ghost"
                     onClicked: frame.close()
