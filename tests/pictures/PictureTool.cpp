@@ -16,7 +16,10 @@
 #include "tests/common/TestMain.h"
 
 #ifdef TANDRY_PICTURES_REAL_SERVICES
+#include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
+#include "appearance/Prefs.h"
+#include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
 #include "data/Database.h"
@@ -49,6 +52,8 @@ public:
         // Pictures should not change with the calendar.
         m_theme->setSeasonalEnabled(false);
         m_stickers = new StickerCatalog(qApp);
+        m_holidays = new HolidayProvider(qApp);
+        m_prefs = new Prefs(qApp);
 #else
         m_theme = new FakeTheme(false, qApp);
         m_stickers = new FakeStickers(qApp);
@@ -68,6 +73,11 @@ public:
     {
 #ifdef TANDRY_PICTURES_REAL_SERVICES
         engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+        // The rest of the appearance layer, which the cards and pages read too.
+        engine.rootContext()->setContextProperty(QStringLiteral("Holidays"), m_holidays);
+        engine.rootContext()->setContextProperty(QStringLiteral("Prefs"), m_prefs);
+        engine.rootContext()->setContextProperty(QStringLiteral("SettingsManager"),
+                                                 SettingsManager::instance());
 #else
         engine.addImageProvider(QStringLiteral("icon"), new FakeImages);
         engine.addImageProvider(QStringLiteral("fake"), new FakeImages);
@@ -80,6 +90,8 @@ private:
 #ifdef TANDRY_PICTURES_REAL_SERVICES
     ThemeProvider *m_theme = nullptr;
     StickerCatalog *m_stickers = nullptr;
+    HolidayProvider *m_holidays = nullptr;
+    Prefs *m_prefs = nullptr;
 #else
     FakeTheme *m_theme = nullptr;
     FakeStickers *m_stickers = nullptr;
