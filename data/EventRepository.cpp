@@ -2,6 +2,7 @@
 
 #include "data/SqlValues.h"
 
+#include <QPair>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -13,16 +14,106 @@ const QString kSelect = QStringLiteral(
     "SELECT id, title, description, location, start_time, end_time, all_day, color, category_id, "
     "priority, notes, recurrence_id, source, external_id, icon FROM events ");
 
-// The overlap rule as SQL: bound with the range end, then the range start twice.
-const QString kTouching =
-    QStringLiteral("WHERE start_time < ? AND (end_time > ? OR start_time >= ?) ");
+// The overlap rule: an event touches [S, E) when it starts before E and either ends after S
+// or starts at or after S. Written as two index range scans: events starting at most a day
+// before S (idx_events_start), and the longer ones that started earlier (idx_events_long, whose
+// WHERE term this repeats word for word). Bound values: see touchingValues().
+const QString kTouchingRecent = QStringLiteral(
+    "WHERE start_time >= ? AND start_time < ? AND (end_time > ? OR start_time >= ?) ");
+const QString kTouchingLong =
+    QStringLiteral("WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND "
+                   "start_time < ? AND start_time < ? ");
 
+int digits(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The stored form "yyyy-MM-ddTHH:mm:ss", local wall-clock time.
+bool isStoredForm(QStringView text)
+{
+    return text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' &&
+           text[13] == u':' && text[16] == u':';
+}
+
+QDate storedDate(QStringView text)
+{
+    return QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+}
+
+QTime storedTime(QStringView text)
+{
+    return QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+}
+
+// Stored texts are local time already and skip the general ISO parser, which dominates the
+// cost of long result lists; other forms ("Z", offsets) are converted to local time.
 QDateTime readTime(const QVariant &value)
 {
     if (value.isNull())
         return {};
-    const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODate);
+    const QString text = value.toString();
+    if (isStoredForm(text)) {
+        const QDate date = storedDate(text);
+        const QTime time = storedTime(text);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
     return parsed.isValid() ? parsed.toLocalTime() : QDateTime();
+}
+
+// The days on which an event counts: from its start's date to its end's date, except that an
+// event ending at midnight does not count on the day it ends; never before its start day.
+QPair<QDate, QDate> countedDays(const QVariant &startValue, const QVariant &endValue)
+{
+    QDate startDay;
+    QDate endDay;
+    bool endsAtMidnight = false;
+    const QString startText = text(startValue);
+    const QString endText = text(endValue);
+    if (isStoredForm(startText) && isStoredForm(endText)) {
+        startDay = storedDate(startText);
+        endDay = storedDate(endText);
+        endsAtMidnight = endText > startText && storedTime(endText) == QTime(0, 0);
+    } else {
+        const QDateTime start = readTime(startValue);
+        const QDateTime end = readTime(endValue);
+        startDay = start.date();
+        endDay = end.date();
+        endsAtMidnight = end > start && end.time() == QTime(0, 0);
+    }
+    if (endsAtMidnight)
+        endDay = endDay.addDays(-1);
+    if (!endDay.isValid() || endDay < startDay)
+        endDay = startDay;
+    return {startDay, endDay};
+}
+
+// An event that started more than a day before S and still touches S lasts longer than a day.
+// Computed on the wall-clock text, as SQL compares it.
+QString lookBackBound(const QString &rangeStart)
+{
+    if (!isStoredForm(rangeStart))
+        return {};
+    const QDateTime naive(storedDate(rangeStart), storedTime(rangeStart), Qt::UTC);
+    if (!naive.isValid())
+        return {};
+    return naive.addDays(-1).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+
+// Values for kTouchingRecent followed by kTouchingLong.
+QVariantList touchingValues(const QString &rangeStart, const QString &rangeEnd)
+{
+    const QString lookBack = lookBackBound(rangeStart);
+    return {lookBack, rangeEnd, rangeStart, rangeStart, rangeStart, lookBack, rangeEnd};
 }
 
 } // namespace
@@ -211,7 +302,9 @@ QList<Event> EventRepository::findWhere(const QString &clause, const QVariantLis
 QList<Event> EventRepository::findTouching(const QString &rangeStart, const QString &rangeEnd,
                                            const char *orderBy, const char *where) const
 {
-    return findWhere(kTouching + QLatin1String(orderBy), {rangeEnd, rangeStart, rangeStart}, where);
+    const QString clause = kTouchingRecent + QStringLiteral("UNION ALL ") + kSelect +
+                           kTouchingLong + QLatin1String(orderBy);
+    return findWhere(clause, touchingValues(rangeStart, rangeEnd), where);
 }
 
 std::optional<Event> EventRepository::findById(int id) const
@@ -255,12 +348,13 @@ QList<Event> EventRepository::findByRecurrenceId(int recurrenceId) const
 
 int EventRepository::eventCountForDate(const QDate &date) const
 {
-    const QString dayStart = dayStartTimestamp(date);
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM events ") + kTouching);
-    query.addBindValue(dayStartTimestamp(date.addDays(1)));
-    query.addBindValue(dayStart);
-    query.addBindValue(dayStart);
+    query.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM events ") + kTouchingRecent +
+                  QStringLiteral(") + (SELECT COUNT(*) FROM events ") + kTouchingLong +
+                  QStringLiteral(")"));
+    for (const QVariant &value :
+         touchingValues(dayStartTimestamp(date), dayStartTimestamp(date.addDays(1))))
+        query.addBindValue(value);
     if (!query.exec()) {
         logFailure("EventRepository::eventCountForDate", query);
         return 0;
@@ -276,19 +370,23 @@ QMap<QDate, int> EventRepository::eventCountsForMonth(int year, int month) const
         return counts;
     const QDate last = first.addDays(first.daysInMonth() - 1);
 
-    const QList<Event> events =
-        findTouching(dayStartTimestamp(first), dayStartTimestamp(last.addDays(1)),
-                     "ORDER BY start_time ASC", "EventRepository::findByDateRange");
-    for (const Event &event : events) {
-        QDate startDay = event.startTime.date();
-        QDate endDay = event.endTime.date();
-        // An event that ends at midnight does not count on the day it ends.
-        if (event.endTime > event.startTime && event.endTime.time() == QTime(0, 0))
-            endDay = endDay.addDays(-1);
-        if (!endDay.isValid() || endDay < startDay)
-            endDay = startDay;
-        endDay = qMin(endDay, last);
+    // Only the two times are needed, so the rows are not mapped to whole events.
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT start_time, end_time FROM events ") + kTouchingRecent +
+                  QStringLiteral("UNION ALL SELECT start_time, end_time FROM events ") +
+                  kTouchingLong);
+    for (const QVariant &value :
+         touchingValues(dayStartTimestamp(first), dayStartTimestamp(last.addDays(1))))
+        query.addBindValue(value);
+    if (!query.exec()) {
+        logFailure("EventRepository::findByDateRange", query);
+        return counts;
+    }
+    while (query.next()) {
+        auto [startDay, endDay] = countedDays(query.value(0), query.value(1));
         startDay = qMax(startDay, first);
+        endDay = qMin(endDay, last);
         for (QDate day = startDay; day <= endDay; day = day.addDays(1))
             ++counts[day];
     }

@@ -91,7 +91,7 @@ private slots:
 
     void firstStartCreatesFolderFileAndSchema();
     void reopeningAppliesNothing();
-    void versionTwoGetsOnlyMigrationThree();
+    void versionTwoGetsOnlyLaterMigrations();
     void migrationTwoRewritesUtcTimes();
     void failingStatementRollsBackItsMigration();
     void failedCommitRollsBackAndFails();
@@ -120,14 +120,14 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
         Database database;
         QVERIFY(database.initialize(path));
         QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(
-            log.messagesStartingWith(QStringLiteral("Applied migration")),
-            QStringList({"Applied migration 1", "Applied migration 2", "Applied migration 3"}));
+        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")),
+                 QStringList({"Applied migration 1", "Applied migration 2", "Applied migration 3",
+                              "Applied migration 4"}));
         QVERIFY(log.contains(QStringLiteral("Database opened at:")));
 
         const QSqlDatabase &db = database.connection();
         QCOMPARE(db.connectionName(), QString::fromLatin1(QSqlDatabase::defaultConnection));
-        QCOMPARE(versions(db), QVariantList({1, 2, 3}));
+        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4}));
         QCOMPARE(scalar(db, "PRAGMA journal_mode").toString(), QStringLiteral("wal"));
         QCOMPARE(scalar(db, "PRAGMA foreign_keys").toInt(), 1);
 
@@ -150,9 +150,9 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
         QCOMPARE(column(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE "
                             "'idx_%' ORDER BY name"),
                  QVariantList({"idx_events_cat", "idx_events_end", "idx_events_external",
-                               "idx_events_recurrence", "idx_events_start", "idx_recurrence_exc",
-                               "idx_reminders_time", "idx_tasks_cat", "idx_tasks_due",
-                               "idx_tasks_external", "idx_tasks_parent"}));
+                               "idx_events_long", "idx_events_recurrence", "idx_events_start",
+                               "idx_recurrence_exc", "idx_reminders_time", "idx_tasks_cat",
+                               "idx_tasks_due", "idx_tasks_external", "idx_tasks_parent"}));
         QCOMPARE(columnNames(db, "events").mid(12),
                  QStringList({"created_at", "updated_at", "source", "external_id", "icon"}));
         QCOMPARE(
@@ -163,7 +163,7 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
 
         // A second call is a no-op.
         QVERIFY(database.initialize(path));
-        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")).size(), 3);
+        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")).size(), 4);
     }
     QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
 }
@@ -180,12 +180,12 @@ void TestDatabase::reopeningAppliesNothing()
     Database again;
     QVERIFY(again.initialize(path));
     QVERIFY(log.messagesStartingWith(QStringLiteral("Applied migration")).isEmpty());
-    QCOMPARE(versions(again.connection()), QVariantList({1, 2, 3}));
+    QCOMPARE(versions(again.connection()), QVariantList({1, 2, 3, 4}));
     QCOMPARE(count(again.connection(), "tasks"), 1);
     again.connection().close();
 }
 
-void TestDatabase::versionTwoGetsOnlyMigrationThree()
+void TestDatabase::versionTwoGetsOnlyLaterMigrations()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.db"));
@@ -197,9 +197,9 @@ void TestDatabase::versionTwoGetsOnlyMigrationThree()
         Database database;
         QVERIFY(database.initialize(path));
         QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")),
-                 QStringList({"Applied migration 3"}));
+                 QStringList({"Applied migration 3", "Applied migration 4"}));
         const QSqlDatabase &db = database.connection();
-        QCOMPARE(versions(db), QVariantList({1, 2, 3}));
+        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4}));
         QCOMPARE(scalar(db, "SELECT COUNT(*) FROM events WHERE title = 'Old' AND source IS NULL "
                             "AND icon IS NULL")
                      .toInt(),
@@ -346,7 +346,7 @@ void TestDatabase::resetKeepsSettingsAndRestoresSeeds()
     QCOMPARE(count(db, "preset_tasks"), 8);
     for (const QString &table : kDataTables)
         QVERIFY2(count(db, table) == 0, qPrintable(table));
-    QCOMPARE(versions(db), QVariantList({1, 2, 3}));
+    QCOMPARE(versions(db), QVariantList({1, 2, 3, 4}));
     QCOMPARE(scalar(db, "PRAGMA foreign_keys").toInt(), 1);
 
     // Keys start again from 1 and the foreign keys are enforced again.

@@ -216,6 +216,14 @@ void TestEventRepository::dayQueryFollowsOverlapRule_data()
                                         << "2024-03-11T01:00:00" << false << true;
     QTest::newRow("spans both days") << "2024-03-09T12:00:00"
                                      << "2024-03-12T12:00:00" << true << true;
+    QTest::newRow("three weeks, started long before") << "2024-02-20T08:00:00"
+                                                      << "2024-03-12T08:00:00" << true << true;
+    QTest::newRow("long, ended before the day") << "2024-01-01T08:00:00"
+                                                << "2024-03-09T23:59:59" << false << false;
+    QTest::newRow("long, ends at day start") << "2024-01-01T08:00:00"
+                                             << "2024-03-10T00:00:00" << false << false;
+    QTest::newRow("long, starts after the day") << "2024-03-11T08:00:00"
+                                                << "2024-04-11T08:00:00" << false << true;
     QTest::newRow("across the skipped hour") << "2024-03-10T01:30:00"
                                              << "2024-03-10T03:30:00" << true << false;
 }
@@ -260,9 +268,17 @@ void TestEventRepository::rangeQueryUsesHalfOpenBounds()
     m_repository->create(makeEvent("Inside", "2024-05-01T09:30:00", "2024-05-01T10:00:00"));
     m_repository->create(makeEvent("Overlaps", "2024-05-01T11:30:00", "2024-05-01T13:00:00"));
     m_repository->create(makeEvent("AtEnd", "2024-05-01T12:00:00", "2024-05-01T13:00:00"));
+    m_repository->create(makeEvent("Semester", "2024-01-10T08:00:00", "2024-05-20T17:00:00"));
+    m_repository->create(makeEvent("Yesterday", "2024-04-30T10:00:00", "2024-05-01T09:30:00"));
     QCOMPARE(
         titles(m_repository->findByDateRange(at("2024-05-01T09:00:00"), at("2024-05-01T12:00:00"))),
-        QStringList({"Inside", "Overlaps"}));
+        QStringList({"Semester", "Yesterday", "Inside", "Overlaps"}));
+    QVERIFY(m_repository->findByDateRange(at("2024-05-20T17:00:00"), at("2024-05-21T00:00:00"))
+                .isEmpty());
+    // An inverted range still follows the rule: starts before its end, ends after its start.
+    QCOMPARE(
+        titles(m_repository->findByDateRange(at("2024-05-02T00:00:00"), at("2024-01-11T00:00:00"))),
+        QStringList({"Semester"}));
 }
 
 void TestEventRepository::monthCountsSpreadOverDays()

@@ -1,0 +1,7 @@
+-- The day and range queries find the events that touch a range through idx_events_start,
+-- looking back one day before the range. Events longer than a day that started earlier
+-- come from this small partial index, so no query has to scan every older event.
+-- The WHERE term must stay word for word the one the event queries use.
+
+CREATE INDEX IF NOT EXISTS idx_events_long ON events(end_time)
+    WHERE julianday(end_time) - julianday(start_time) > 1;
