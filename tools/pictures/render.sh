@@ -28,6 +28,8 @@ cmake --build "$BUILD" --target tandry_pictures
 
 mkdir -p "$OUT"
 export QT_QPA_PLATFORM=xcb
+# The threaded render loop stalls animations in the borrowed sheet windows; render in step.
+export QSG_RENDER_LOOP=basic
 xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$BUILD/tests/pictures/tandry_pictures" --sheets "$ROOT/tests/pictures/sheets" --out "$OUT" "$@"
 echo "Pictures in $OUT"
