@@ -26,7 +26,7 @@ QVariantMap gridCell(const QDate &date, bool inMonth, bool isToday, int eventCou
 
 int minuteOfDay(const QDateTime &time)
 {
-    const QTime clock = time.toLocalTime().time();
+    const QTime clock = EventMaps::local(time).time();
     return clock.hour() * 60 + clock.minute();
 }
 
@@ -34,7 +34,7 @@ int minuteOfDay(const QDateTime &time)
 
 CalendarViewModel::CalendarViewModel(QObject *parent)
     : QObject(parent)
-    , m_events(Database::instance().connection())
+    , m_days(Database::instance().connection())
     , m_selectedDate(Clock::today())
     , m_lastKnownToday(Clock::today())
 {
@@ -135,7 +135,7 @@ void CalendarViewModel::rebuildMonthGrid()
     const QDate first(m_selectedDate.year(), m_selectedDate.month(), 1);
     const QDate today = Clock::today();
     const int leading = (first.dayOfWeek() - firstDayOfWeek() + 7) % 7;
-    const auto counts = m_events.eventCountsForMonth(first.year(), first.month());
+    const auto counts = m_days.countsForMonth(first.year(), first.month());
 
     QVariantList grid;
     grid.reserve(kGridCells);
@@ -158,11 +158,11 @@ QVariantMap CalendarViewModel::occurrenceToMap(const Event &event, const QDate &
     bool continuesBefore = false;
     bool continuesAfter = false;
     if (day.isValid() && !event.allDay && event.startTime.isValid() && event.endTime.isValid()) {
-        const QDateTime start = event.startTime.toLocalTime();
-        const QDateTime end = event.endTime.toLocalTime();
+        const QDateTime start = EventMaps::local(event.startTime);
+        const QDateTime end = EventMaps::local(event.endTime);
         const QDateTime dayEnd(day.addDays(1), QTime(0, 0));
         continuesBefore = start.date() < day;
-        continuesAfter = end > dayEnd;
+        continuesAfter = EventMaps::wallClockLess(dayEnd, end);
         const bool runsToMidnight = continuesAfter || end.date() > day;
         const int startMinute = continuesBefore ? 0 : minuteOfDay(start);
         const int endMinute = runsToMidnight ? 24 * 60 : minuteOfDay(end);
@@ -182,7 +182,7 @@ QVariantList CalendarViewModel::dayEvents(const QDate &day)
     QVariantList maps;
     if (!day.isValid())
         return maps;
-    const QList<Event> events = m_events.findByDate(day);
+    const QList<Event> events = m_days.onDay(day);
     maps.reserve(events.size());
     for (const Event &event : events)
         maps.append(occurrenceToMap(event, day));
@@ -200,8 +200,8 @@ QVariantList CalendarViewModel::eventsForWeek(int year, int month, int day)
     if (!date.isValid())
         return {};
     const QDate monday = date.addDays(1 - date.dayOfWeek());
-    const QList<Event> events = m_events.findByDateRange(QDateTime(monday, QTime(0, 0)),
-                                                         QDateTime(monday.addDays(7), QTime(0, 0)));
+    const QList<Event> events =
+        m_days.inRange(QDateTime(monday, QTime(0, 0)), QDateTime(monday.addDays(7), QTime(0, 0)));
     QVariantList maps;
     maps.reserve(events.size());
     for (const Event &event : events)
@@ -214,7 +214,7 @@ QVariantMap CalendarViewModel::eventCountsForMonth(int year, int month)
     QVariantMap counts;
     if (!QDate(year, month, 1).isValid())
         return counts;
-    const auto perDay = m_events.eventCountsForMonth(year, month);
+    const auto perDay = m_days.countsForMonth(year, month);
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it)
         counts.insert(QString::number(it.key().day()), it.value());
     return counts;
@@ -223,14 +223,18 @@ QVariantMap CalendarViewModel::eventCountsForMonth(int year, int month)
 QVariantList CalendarViewModel::agendaItems(int startDaysFromToday, int count)
 {
     QVariantList groups;
+    if (count <= 0)
+        return groups;
     const QDate today = Clock::today();
     const QDate first = today.addDays(startDaysFromToday);
     const QLocale locale = QLocale::system();
-    for (int offset = 0; offset < count; ++offset) {
-        const QDate day = first.addDays(offset);
-        const QVariantList events = dayEvents(day);
-        if (events.isEmpty())
-            continue;
+    const auto perDay = m_days.perDay(first, first.addDays(count - 1));
+    for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
+        const QDate day = it.key();
+        QVariantList events;
+        events.reserve(it->size());
+        for (const Event &event : *it)
+            events.append(occurrenceToMap(event, day));
         groups.append(QVariantMap{
             {QStringLiteral("date"), day.toString(Qt::ISODate)},
             {QStringLiteral("dayName"), locale.dayName(day.dayOfWeek(), QLocale::LongFormat)},

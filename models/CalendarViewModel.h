@@ -8,7 +8,7 @@
 #include <QVariantMap>
 
 #include "data/Event.h"
-#include "data/EventRepository.h"
+#include "models/EventDayQuery.h"
 
 // The calendar's QML-facing model ("calendarVM"): the selected date and view mode, the month
 // grid, the day, week and agenda lists, and "today" kept current across midnight.
@@ -80,7 +80,7 @@ private:
     QVariantList dayEvents(const QDate &day);
     static int firstDayOfWeek();
 
-    EventRepository m_events;
+    EventDayQuery m_days;
     QDate m_selectedDate;
     int m_viewMode = 0;
     int m_revision = 0;

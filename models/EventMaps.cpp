@@ -23,17 +23,31 @@ int integer(const QVariantMap &map, const QString &key, int fallback)
 // plain clock arithmetic.
 QDateTime asWallClock(const QDateTime &time)
 {
-    const QDateTime local = time.toLocalTime();
-    return QDateTime(local.date(), local.time(), Qt::UTC);
+    const QDateTime value = local(time);
+    return QDateTime(value.date(), value.time(), Qt::UTC);
 }
 
 } // namespace
+
+QDateTime local(const QDateTime &time)
+{
+    return time.timeSpec() == Qt::LocalTime ? time : time.toLocalTime();
+}
+
+bool wallClockLess(const QDateTime &a, const QDateTime &b)
+{
+    const QDateTime x = local(a);
+    const QDateTime y = local(b);
+    return x.date() != y.date() ? x.date() < y.date() : x.time() < y.time();
+}
 
 QString localText(const QDateTime &time)
 {
     if (!time.isValid())
         return {};
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    const QDateTime value = local(time);
+    return value.date().toString(Qt::ISODate) + QLatin1Char('T') +
+           value.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QDateTime parseLocal(const QVariant &value)
@@ -59,7 +73,7 @@ double hourOfDay(const QDateTime &time)
 {
     if (!time.isValid())
         return 0.0;
-    const QTime clock = time.toLocalTime().time();
+    const QTime clock = local(time).time();
     return clock.hour() + clock.minute() / 60.0;
 }
 

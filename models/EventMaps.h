@@ -30,6 +30,12 @@ Event fromMap(const QVariantMap &map);
 // Seconds from start to end as the wall clock shows them, ignoring clock changes between.
 qint64 wallClockSeconds(const QDateTime &start, const QDateTime &end);
 
+// The local time as it reads on the wall clock (no conversion when it is local already).
+QDateTime local(const QDateTime &time);
+
+// Orders two times by their local wall-clock reading, as the stored texts compare.
+bool wallClockLess(const QDateTime &a, const QDateTime &b);
+
 // The local time `seconds` of wall-clock time after start (a clock change in between does not
 // move the resulting clock time).
 QDateTime addWallClockSeconds(const QDateTime &start, qint64 seconds);

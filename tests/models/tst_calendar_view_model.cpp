@@ -4,8 +4,11 @@
 #include "appearance/SettingsManager.h"
 #include "data/EventRepository.h"
 #include "models/CalendarViewModel.h"
+#include "models/EventDayQuery.h"
+
 #include "tests/common/TestMain.h"
 #include "tests/models/ModelTestSupport.h"
+#include <QRandomGenerator>
 
 using namespace ModelTest;
 
@@ -44,6 +47,7 @@ private slots:
     void dayClipping();
     void weekCountsAndAgenda();
     void midnightRollOver();
+    void boundedReadsMatchTheRepository();
 };
 
 void TestCalendarViewModel::initTestCase()
@@ -264,6 +268,46 @@ void TestCalendarViewModel::midnightRollOver()
     QCOMPARE(todayCells, 1);
     model.checkDayChange();
     QCOMPARE(today.count(), 1);
+}
+
+void TestCalendarViewModel::boundedReadsMatchTheRepository()
+{
+    // Short, long, zero-length, backwards, midnight-ending and all-day events, and a long one
+    // written after the first read (the bound must widen).
+    QRandomGenerator random(7);
+    const QDateTime origin = at(2024, 1, 1);
+    for (int i = 0; i < 400; ++i) {
+        const QDateTime start = origin.addSecs(900LL * random.bounded(4 * 24 * 200));
+        const int kind = random.bounded(6);
+        const QDateTime end = kind == 0   ? start
+                              : kind == 1 ? start.addSecs(-3600)
+                              : kind == 2 ? QDateTime(start.date().addDays(1), QTime(0, 0))
+                              : kind == 3 ? start.addDays(random.bounded(1, 9))
+                                          : start.addSecs(900LL * random.bounded(1, 12));
+        addEvent(start, end, kind == 4 && i % 2);
+    }
+    EventRepository repository(Database::instance().connection());
+    EventDayQuery bounded(Database::instance().connection());
+    auto ids = [](const QList<Event> &events) {
+        QList<int> result;
+        for (const Event &event : events)
+            result.append(event.id);
+        return result;
+    };
+    for (int round = 0; round < 2; ++round) {
+        const QDate first(2024, 3, 1);
+        const auto perDay = bounded.perDay(first, first.addDays(59));
+        for (QDate day = first; day < first.addDays(60); day = day.addDays(1)) {
+            QCOMPARE(ids(bounded.onDay(day)), ids(repository.findByDate(day)));
+            QCOMPARE(ids(perDay.value(day)), ids(repository.findByDate(day)));
+        }
+        for (int month = 1; month <= 8; ++month)
+            QCOMPARE(bounded.countsForMonth(2024, month),
+                     repository.eventCountsForMonth(2024, month));
+        QCOMPARE(ids(bounded.inRange(at(2024, 4, 1, 12), at(2024, 4, 9))),
+                 ids(repository.findByDateRange(at(2024, 4, 1, 12), at(2024, 4, 9))));
+        addEvent(at(2023, 6, 1), at(2024, 4, 15), true);
+    }
 }
 
 TANDRY_TEST_MAIN(TestCalendarViewModel)

@@ -1,0 +1,303 @@
+// Times the planner model's hot paths on a large database, each beside the plain query of the
+// same rows measured in the same run. Run: bench_models [repetitions]
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+#include "app/resources/Resources.h"
+#include "data/Database.h"
+#include "models/CalendarViewModel.h"
+#include "models/Clock.h"
+#include "models/EventViewModel.h"
+#include "models/SearchEngine.h"
+#include "models/SqlTransaction.h"
+#include "models/TaskViewModel.h"
+
+namespace {
+
+int g_repetitions = 7;
+
+double medianMs(const std::function<void()> &work)
+{
+    QList<double> times;
+    for (int i = 0; i < g_repetitions; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void report(const char *what, double modelMs, double floorMs)
+{
+    QTextStream(stdout) << QStringLiteral("%1 %2 ms   floor %3 ms   x%4\n")
+                               .arg(QLatin1String(what), -34)
+                               .arg(modelMs, 9, 'f', 2)
+                               .arg(floorMs, 8, 'f', 2)
+                               .arg(floorMs > 0 ? modelMs / floorMs : 0.0, 0, 'f', 1);
+}
+
+QSqlDatabase &db()
+{
+    return Database::instance().connection();
+}
+
+int drain(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(db());
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    query.exec();
+    int rows = 0;
+    const int columns = query.record().count();
+    while (query.next()) {
+        for (int column = 0; column < columns; ++column)
+            query.value(column);
+        ++rows;
+    }
+    return rows;
+}
+
+QString stamp(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+
+QVariantMap eventData(const QString &title, const QDateTime &start, const QDateTime &end,
+                      int ruleId)
+{
+    return {{QStringLiteral("title"), title},
+            {QStringLiteral("startTime"), stamp(start)},
+            {QStringLiteral("endTime"), stamp(end)},
+            {QStringLiteral("recurrenceId"), ruleId}};
+}
+
+void makeSeries(EventViewModel &model, const QVariantMap &rule, const QDateTime &start, int minutes,
+                const QVariantList &offsets)
+{
+    const int ruleId = model.createRecurrenceRule(rule);
+    const int first = model.createEvent(eventData(QStringLiteral("Series %1").arg(ruleId), start,
+                                                  start.addSecs(60 * minutes), ruleId));
+    model.setRemindersForEvent(first, offsets, stamp(start));
+    model.createRecurrenceInstances(first, ruleId, offsets);
+}
+
+void seed(EventViewModel &model)
+{
+    QRandomGenerator random(42);
+    const QDateTime origin(QDate(2023, 1, 2), QTime(0, 0));
+    // Daily and weekly series over years, half of them with a reminder.
+    for (int i = 0; i < 6; ++i) {
+        makeSeries(model, {{"frequency", "daily"}}, origin.addDays(i * 20).addSecs(3600 * (7 + i)),
+                   45, i % 2 ? QVariantList{15} : QVariantList{});
+    }
+    for (int i = 0; i < 40; ++i) {
+        makeSeries(model, {{"frequency", "weekly"}, {"daysOfWeek", "mon,wed,fri"}},
+                   origin.addDays(i * 7).addSecs(3600 * (8 + i % 10)), 60,
+                   i % 2 ? QVariantList{10} : QVariantList{});
+    }
+    SqlTransaction transaction(db());
+    QSqlQuery insert(db());
+    insert.prepare("INSERT INTO events (title, description, location, start_time, end_time, "
+                   "all_day, priority) VALUES (?, ?, ?, ?, ?, 0, 2)");
+    QSqlQuery reminder(db());
+    reminder.prepare("INSERT INTO reminders (event_id, remind_at, offset_minutes, type, "
+                     "is_fired) VALUES (?, ?, 15, 'notification', ?)");
+    const int existing = [] {
+        QSqlQuery count(db());
+        count.exec("SELECT COUNT(*) FROM events");
+        return count.next() ? count.value(0).toInt() : 0;
+    }();
+    for (int i = existing; i < 50000; ++i) {
+        const QDateTime start =
+            origin.addDays(random.bounded(4 * 365)).addSecs(60 * 15 * random.bounded(4 * 24));
+        const QDateTime end = start.addSecs(60 * 15 * (1 + random.bounded(12)));
+        insert.addBindValue(QStringLiteral("Appointment %1").arg(i));
+        insert.addBindValue(i % 7 == 0 ? QStringLiteral("meeting notes") : QString());
+        insert.addBindValue(i % 11 == 0 ? QStringLiteral("Room %1").arg(i % 50) : QString());
+        insert.addBindValue(stamp(start));
+        insert.addBindValue(stamp(end));
+        insert.exec();
+        if (i % 3 == 0) {
+            reminder.addBindValue(insert.lastInsertId());
+            reminder.addBindValue(stamp(start.addSecs(-900)));
+            reminder.addBindValue(start < Clock::now() ? 1 : 0);
+            reminder.exec();
+        }
+    }
+    QSqlQuery task(db());
+    task.prepare("INSERT INTO tasks (title, description, due_date, priority, parent_task_id, "
+                 "sort_order, is_completed) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 0; i < 10000; ++i) {
+        const bool step = i >= 8000;
+        task.addBindValue(QStringLiteral("Task %1").arg(i));
+        task.addBindValue(i % 5 == 0 ? QStringLiteral("read chapter") : QString());
+        task.addBindValue(
+            i % 3 == 0
+                ? QVariant(QMetaType::fromType<QString>())
+                : QVariant(origin.date().addDays(random.bounded(1200)).toString(Qt::ISODate)));
+        task.addBindValue(i % 4);
+        task.addBindValue(step ? QVariant(1 + random.bounded(8000))
+                               : QVariant(QMetaType::fromType<int>()));
+        task.addBindValue(i);
+        task.addBindValue(i % 6 == 0 ? 1 : 0);
+        task.exec();
+    }
+    transaction.commit();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir profile;
+    qputenv("HOME", profile.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (profile.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (profile.path() + "/data").toLocal8Bit());
+    tandryInitResources();
+    QCoreApplication app(argc, argv);
+    if (argc > 1)
+        g_repetitions = std::max(1, QByteArray(argv[1]).toInt());
+    if (!Database::instance().initialize(profile.filePath("bench.db")))
+        return 1;
+    Clock::setNow(QDateTime(QDate(2025, 6, 2), QTime(12, 0)));
+
+    QElapsedTimer seeding;
+    seeding.start();
+    {
+        EventViewModel seeder;
+        seed(seeder);
+    }
+    QTextStream(stdout) << "events: " << drain("SELECT id FROM events")
+                        << ", reminders: " << drain("SELECT id FROM reminders")
+                        << ", tasks: " << drain("SELECT id FROM tasks") << " (seeded in "
+                        << seeding.elapsed() << " ms)\n";
+
+    EventViewModel events;
+    CalendarViewModel calendar;
+    TaskViewModel tasks;
+    SearchEngine search;
+    const QString allColumns =
+        "SELECT id, title, description, location, start_time, end_time, all_day, color, "
+        "category_id, priority, notes, recurrence_id, source, external_id, icon FROM events ";
+
+    report("event refresh", medianMs([&] { events.refresh(); }),
+           medianMs([&] { drain(allColumns + "ORDER BY start_time"); }));
+    report("event refresh + reading allEvents", medianMs([&] {
+               events.refresh();
+               events.allEvents();
+           }),
+           medianMs([&] { drain(allColumns + "ORDER BY start_time"); }));
+
+    const int oneOff = [] {
+        QSqlQuery query(db());
+        query.exec("SELECT id FROM events WHERE recurrence_id IS NULL AND start_time > "
+                   "'2025-06-03' ORDER BY start_time LIMIT 1");
+        return query.next() ? query.value(0).toInt() : -1;
+    }();
+    QVariantMap edit = events.getEvent(oneOff);
+    int minute = 0;
+    report("event edit incl. reload", medianMs([&] {
+               edit["title"] = QStringLiteral("Edited %1").arg(++minute);
+               events.updateEvent(oneOff, edit);
+           }),
+           medianMs([&] {
+               QSqlQuery query(db());
+               query.prepare("UPDATE events SET title = ? WHERE id = ?");
+               query.addBindValue(QStringLiteral("Plain %1").arg(++minute));
+               query.addBindValue(oneOff);
+               query.exec();
+           }));
+    report("event edit + calendar refresh", medianMs([&] {
+               edit["title"] = QStringLiteral("Edited %1").arg(++minute);
+               events.updateEvent(oneOff, edit);
+               calendar.refreshEvents();
+               calendar.eventsForSelectedDate();
+           }),
+           medianMs([&] {
+               drain("SELECT start_time, end_time FROM events WHERE start_time >= ? AND "
+                     "start_time < ?",
+                     {"2025-06-01T00:00:00", "2025-07-01T00:00:00"});
+           }));
+
+    report("month grid with counts", medianMs([&] { calendar.refreshEvents(); }), medianMs([&] {
+               drain("SELECT start_time, end_time FROM events WHERE start_time >= ? AND "
+                     "start_time < ?",
+                     {"2025-06-01T00:00:00", "2025-07-01T00:00:00"});
+           }));
+    report("42 day lists of the month view", medianMs([&] {
+               for (int day = 0; day < 42; ++day) {
+                   const QDate date = QDate(2025, 5, 26).addDays(day);
+                   calendar.eventsForDate(date.year(), date.month(), date.day());
+               }
+           }),
+           medianMs([&] {
+               drain(allColumns + "WHERE start_time >= ? AND start_time < ? ORDER BY start_time",
+                     {"2025-05-26T00:00:00", "2025-07-07T00:00:00"});
+           }));
+    report("agenda of 120 days", medianMs([&] { calendar.agendaItems(0, 120); }), medianMs([&] {
+               drain(allColumns + "WHERE start_time >= ? AND start_time < ? ORDER BY start_time",
+                     {"2025-06-02T00:00:00", "2025-09-30T00:00:00"});
+           }));
+
+    report("task list reload", medianMs([&] { tasks.refresh(); }), medianMs([&] {
+               drain("SELECT id, title, description, is_completed, completed_at, due_date, "
+                     "due_time, priority, category_id, parent_task_id, sort_order, tags, notes, "
+                     "source, external_id, url, course FROM tasks WHERE parent_task_id IS NULL "
+                     "ORDER BY is_completed, sort_order");
+           }));
+    report("due soon (7 days)", medianMs([&] { tasks.dueSoon(7); }), medianMs([&] {
+               drain("SELECT id, title FROM tasks WHERE parent_task_id IS NULL AND due_date <= ? "
+                     "AND is_completed = 0",
+                     {"2025-06-09"});
+           }));
+
+    report("search", medianMs([&] { search.search(QStringLiteral("meet")); }), medianMs([&] {
+               const QString pattern = "%meet%";
+               drain("SELECT id, title, description, location, start_time, end_time, color, "
+                     "category_id, priority, icon FROM events WHERE title LIKE ? OR description "
+                     "LIKE ? OR location LIKE ? OR notes LIKE ? ORDER BY start_time DESC LIMIT 50",
+                     {pattern, pattern, pattern, pattern});
+               drain("SELECT id, title FROM tasks WHERE title LIKE ? OR description LIKE ? OR "
+                     "tags LIKE ? OR notes LIKE ? ORDER BY due_date DESC LIMIT 50",
+                     {pattern, pattern, pattern, pattern});
+           }));
+
+    int series = 0;
+    report("create a never-ending daily series", medianMs([&] {
+               makeSeries(events, {{"frequency", "daily"}},
+                          QDateTime(QDate(2025, 6, 3), QTime(6, 0)).addSecs(60 * ++series), 30,
+                          {10});
+           }),
+           medianMs([&] {
+               SqlTransaction transaction(db());
+               QSqlQuery insert(db());
+               insert.prepare("INSERT INTO events (title, start_time, end_time) VALUES (?, ?, ?)");
+               QSqlQuery reminder(db());
+               reminder.prepare("INSERT INTO reminders (event_id, remind_at, offset_minutes, "
+                                "type) VALUES (?, ?, 10, 'notification')");
+               const QDateTime start(QDate(2025, 6, 3), QTime(5, 0));
+               for (int day = 0; day <= 365; ++day) {
+                   insert.addBindValue(QStringLiteral("Plain"));
+                   insert.addBindValue(stamp(start.addDays(day)));
+                   insert.addBindValue(stamp(start.addDays(day).addSecs(1800)));
+                   insert.exec();
+                   reminder.addBindValue(insert.lastInsertId());
+                   reminder.addBindValue(stamp(start.addDays(day).addSecs(-600)));
+                   reminder.exec();
+               }
+               transaction.commit();
+           }));
+    return 0;
+}
