@@ -108,6 +108,30 @@ AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *applic
     return theAppSystem;
 }
 
+// The fixed order: "Theme", image provider "icon", "Stickers", "Holidays", "planner", "Prefs",
+// "SettingsManager", "categoryVM", "eventVM", "calendarVM", "taskVM", "rightNowVM",
+// "searchEngine", "dataManager".
+QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
+                         QApplication *application)
+{
+    Q_UNUSED(engine);
+    Q_UNUSED(publisher);
+    Q_UNUSED(application);
+    return nullptr;
+}
+
+AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher,
+                      QApplication *application, const QString &connectionName)
+{
+    QObject *eventViewModel = publishServices(engine, publisher, application);
+    AppSystem *system = createSystemObjects(publisher, application, eventViewModel, connectionName);
+    // registerIntegrations(...) publishes "canvasSync", "scheduleImporter", "syllabusImporter"
+    // here.
+    publisher.publish(QStringLiteral("startHidden"),
+                      QVariant(startHidden(QCoreApplication::arguments())));
+    return system;
+}
+
 bool startHidden(const QStringList &arguments)
 {
     return arguments.contains(QStringLiteral("--tray"));

@@ -23,6 +23,13 @@ AppSystemConfig systemConfig(const QString &connectionName);
 AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *application,
                                QObject *eventViewModel, const QString &connectionName);
 bool startHidden(const QStringList &arguments);
+// The services and view models, each created just before it is published; returns the
+// event view model (none until it exists).
+QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
+                         QApplication *application);
+// Every root-context object in its fixed order, "startHidden" last.
+AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher,
+                      QApplication *application, const QString &connectionName);
 void attachMainWindow(QQmlApplicationEngine &engine);
 
 QString dataFolder();

@@ -16,20 +16,6 @@
 
 namespace {
 
-// The services and view models, each created just before it is published, in the fixed
-// order of the root context: "Theme", image provider "icon", "Stickers", "Holidays",
-// "planner", "Prefs", "SettingsManager", "categoryVM", "eventVM", "calendarVM", "taskVM",
-// "rightNowVM", "searchEngine", "dataManager". Returns the event view model for the reminder
-// wiring (none until it exists).
-QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
-                         QApplication *application)
-{
-    Q_UNUSED(engine);
-    Q_UNUSED(publisher);
-    Q_UNUSED(application);
-    return nullptr;
-}
-
 int runPlanner(QApplication *application)
 {
     if (!Database::instance().initialize()) {
@@ -41,11 +27,8 @@ int runPlanner(QApplication *application)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ContextPublisher publisher(engine.rootContext());
 
-    QObject *eventViewModel = publishServices(engine, publisher, application);
-    AppSystem *appSystem = SystemServices::createSystemObjects(
-        publisher, application, eventViewModel, Database::instance().connection().connectionName());
-    publisher.publish(QStringLiteral("startHidden"),
-                      QVariant(SystemServices::startHidden(QCoreApplication::arguments())));
+    AppSystem *appSystem = SystemServices::publishAll(
+        engine, publisher, application, Database::instance().connection().connectionName());
 
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, application,

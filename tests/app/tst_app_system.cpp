@@ -1,0 +1,419 @@
+#include "app/AppSystem.h"
+#include "app/platform/DesktopPlatform.h"
+#include "app/platform/SystemTray.h"
+#include "maintenance/BackupManager.h"
+#include "tests/common/TestMain.h"
+
+#include <QDir>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+struct Balloon
+{
+    QString title;
+    QString body;
+};
+
+class FakeTray : public SystemTray
+{
+public:
+    using SystemTray::SystemTray;
+    void show(const QIcon &, const QString &toolTip, QMenu *menu) override
+    {
+        shownWith = toolTip;
+        this->menu = menu;
+    }
+    void hide() override {}
+    bool supportsMessages() const override { return true; }
+    void showMessage(const QString &title, const QString &body, const QIcon &, int) override
+    {
+        balloons.append({title, body});
+    }
+    QString shownWith;
+    QMenu *menu = nullptr;
+    QList<Balloon> balloons;
+};
+
+class FakePlatform : public DesktopPlatform
+{
+public:
+    bool trayAvailable = false;
+    bool startSucceeds = true;
+    bool openSucceeds = true;
+    FakeTray *tray = nullptr;
+    QStringList startedArguments;
+    QList<QUrl> opened;
+
+    bool isSystemTrayAvailable() const override { return trayAvailable; }
+    SystemTray *createTray(QObject *parent) override { return tray = new FakeTray(parent); }
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return openSucceeds;
+    }
+    bool startDetached(const QString &, const QStringList &arguments, qint64 *processId) override
+    {
+        startedArguments = arguments;
+        *processId = 4242;
+        return startSucceeds;
+    }
+};
+
+void makePlannerFile(const QString &path)
+{
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char *sql : {"CREATE TABLE categories (id INTEGER PRIMARY KEY)",
+                                "CREATE TABLE events (id INTEGER PRIMARY KEY, title TEXT)",
+                                "CREATE TABLE tasks (id INTEGER PRIMARY KEY)",
+                                "CREATE TABLE schema_version (version INTEGER PRIMARY KEY)",
+                                "INSERT INTO schema_version VALUES (1)"})
+            QVERIFY(q.exec(QString::fromLatin1(sql)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+}
+
+} // namespace
+
+class TestAppSystem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void withoutTrayNotificationsGoToTheLog();
+    void reminderBalloonOpensItsEvent();
+    void noBalloonWhileTheUserLooks();
+    void closeHidesToTrayWithOneHint();
+    void closeWithoutTrayQuits();
+    void restartArguments_data();
+    void restartArguments();
+    void restoreRestartsWithoutTray();
+    void restoreStaysRunningWhenRestartFails();
+    void refusedRestoreSaysWhy();
+    void windowStateIsRemembered_data();
+    void windowStateIsRemembered();
+    void startWithLoginIsTurnedOnOnce();
+    void backupFailureAndFolders();
+    void buildDate_data();
+    void buildDate();
+
+private:
+    AppSystem *make(bool tray, bool autoBackup = false);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakePlatform *m_platform = nullptr;
+    std::unique_ptr<AppSystem> m_system;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+void TestAppSystem::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toLocal8Bit());
+    m_window = std::make_unique<QQuickWindow>();
+}
+
+void TestAppSystem::cleanup()
+{
+    m_system.reset();
+    m_window.reset();
+    m_dir.reset();
+}
+
+AppSystem *TestAppSystem::make(bool tray, bool autoBackup)
+{
+    AppSystemConfig config;
+    config.dataFolder = m_dir->filePath(QStringLiteral("data"));
+    config.backupFolder = m_dir->filePath(QStringLiteral("Tandry Backups"));
+    config.logFile = m_dir->filePath(QStringLiteral("data/logs/tandry.log"));
+    config.connectionName = QStringLiteral("no-database-here");
+    config.settingsFile = m_dir->filePath(QStringLiteral("settings.ini"));
+    config.appName = QStringLiteral("Tandry");
+    config.autoBackup = autoBackup;
+    auto platform = std::make_unique<FakePlatform>();
+    platform->trayAvailable = tray;
+    m_platform = platform.get();
+    m_system = std::make_unique<AppSystem>(config, std::move(platform));
+    m_system->start();
+    return m_system.get();
+}
+
+void TestAppSystem::withoutTrayNotificationsGoToTheLog()
+{
+    AppSystem *system = make(false);
+    QVERIFY(!system->trayAvailable());
+    QTest::ignoreMessage(QtInfoMsg, "Notification (no tray): Title - Body");
+    system->notify(QStringLiteral("Title"), QStringLiteral("Body"));
+    QTest::ignoreMessage(QtInfoMsg, "Notification (no tray): Lab - In 15 minutes");
+    system->handleReminder(QStringLiteral("Lab"), 15, 3);
+}
+
+void TestAppSystem::reminderBalloonOpensItsEvent()
+{
+    AppSystem *system = make(true);
+    QVERIFY(system->trayAvailable());
+    system->start(); // a second start makes no second icon
+    QCOMPARE(m_platform->tray->shownWith, QStringLiteral("Tandry"));
+    system->attachWindow(m_window.get());
+    m_window->hide();
+
+    QSignalSpy opened(system, &AppSystem::openEventRequested);
+    QSignalSpy shown(system, &AppSystem::showRequested);
+    system->handleReminder(QStringLiteral("Lab meeting"), 15, 7);
+    QCOMPARE(m_platform->tray->balloons.size(), 1);
+    QCOMPARE(m_platform->tray->balloons.first().title, QStringLiteral("Lab meeting"));
+    QCOMPARE(m_platform->tray->balloons.first().body, QStringLiteral("In 15 minutes"));
+
+    emit m_platform->tray->messageClicked();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().first().toInt(), 7);
+
+    // A second click on the same balloon only brings the window up.
+    emit m_platform->tray->messageClicked();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(opened.size(), 1);
+
+    system->handleReminder(QStringLiteral("No event"), 5, 0);
+    m_window->hide();
+    emit m_platform->tray->messageClicked();
+    QCOMPARE(opened.size(), 1);
+}
+
+void TestAppSystem::noBalloonWhileTheUserLooks()
+{
+    AppSystem *system = make(true);
+    system->attachWindow(m_window.get());
+    m_window->show();
+    m_window->requestActivate();
+    if (!QTest::qWaitForWindowActive(m_window.get()) ||
+        QGuiApplication::applicationState() != Qt::ApplicationActive)
+        QSKIP("this platform does not activate windows");
+    system->handleReminder(QStringLiteral("Lab"), 15, 7);
+    QCOMPARE(m_platform->tray->balloons.size(), 0);
+    m_window->showMinimized();
+    system->handleReminder(QStringLiteral("Lab"), 15, 7);
+    QCOMPARE(m_platform->tray->balloons.size(), 1);
+}
+
+void TestAppSystem::closeHidesToTrayWithOneHint()
+{
+    AppSystem *system = make(true);
+    system->attachWindow(m_window.get());
+    QVERIFY(m_window->isVisible());
+    QSignalSpy shown(system, &AppSystem::showRequested);
+
+    m_window->close();
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!system->isQuitting());
+    QCOMPARE(m_platform->tray->balloons.size(), 1);
+    QVERIFY(m_platform->tray->balloons.first().body.startsWith(
+        QStringLiteral("Tandry is still running \u2014")));
+    emit m_platform->tray->messageClicked(); // the hint does nothing
+    QCOMPARE(shown.size(), 0);
+    QVERIFY(!m_window->isVisible());
+
+    system->requestShow();
+    QVERIFY(m_window->isVisible());
+    m_window->close();
+    QCOMPARE(m_platform->tray->balloons.size(), 1); // the hint comes once
+    QVERIFY(system->settings()->value(QStringLiteral("system/closeToTrayHintShown")).toBool());
+
+    // With close to tray off, a close is real.
+    QSignalSpy toggled(system, &AppSystem::closeToTrayChanged);
+    system->setCloseToTray(false);
+    system->setCloseToTray(false);
+    QCOMPARE(toggled.size(), 1);
+    system->requestShow();
+    m_window->close();
+    QVERIFY(!m_window->isVisible());
+    QTRY_VERIFY(system->isQuitting());
+}
+
+void TestAppSystem::closeWithoutTrayQuits()
+{
+    AppSystem *system = make(false);
+    system->attachWindow(m_window.get());
+    QVERIFY(m_window->isVisible());
+    m_window->close();
+    QVERIFY(!m_window->isVisible());
+    QTRY_VERIFY(system->isQuitting());
+    // While quitting, closing is never turned into hiding.
+    QTRY_VERIFY_WITH_TIMEOUT(!system->isQuitting(), 3000);
+}
+
+void TestAppSystem::restartArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("none") << QStringList{"/bin/TandryPlanner"} << QStringList{"--after-restart"};
+    QTest::newRow("tray and old marker dropped")
+        << QStringList{"/bin/TandryPlanner", "--tray", "--after-restart", "--mine"}
+        << QStringList{"--mine", "--after-restart"};
+    QTest::newRow("capitals are other words")
+        << QStringList{"/bin/TandryPlanner", "--TRAY"} << QStringList{"--TRAY", "--after-restart"};
+}
+
+void TestAppSystem::restartArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    QCOMPARE(AppSystem::restartArguments(arguments), expected);
+}
+
+void TestAppSystem::restoreRestartsWithoutTray()
+{
+    AppSystem *system = make(true);
+    const QString backup = m_dir->filePath(QStringLiteral("tandry-2026-10-14.db"));
+    makePlannerFile(backup);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Restore staged from")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Restarting to restore")));
+    QVERIFY(system->restoreBackup(QUrl::fromLocalFile(backup).toString()));
+    QVERIFY(BackupManager::hasPendingRestore(m_dir->filePath(QStringLiteral("data"))));
+    QCOMPARE(m_platform->startedArguments.last(), QStringLiteral("--after-restart"));
+    QVERIFY(!m_platform->startedArguments.contains(QStringLiteral("--tray")));
+    QVERIFY(system->isQuitting());
+}
+
+void TestAppSystem::restoreStaysRunningWhenRestartFails()
+{
+    AppSystem *system = make(true);
+    m_platform->startSucceeds = false;
+    const QString backup = m_dir->filePath(QStringLiteral("tandry-2026-10-14.db"));
+    makePlannerFile(backup);
+    QSignalSpy failed(system, &AppSystem::restoreFailed);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Restore staged from")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         "Couldn't restart Tandry; the restore will happen on the next start");
+    QVERIFY(!system->restoreBackup(backup));
+    QVERIFY(!system->isQuitting());
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(failed.first().first().toString().contains(QLatin1String("next time Tandry starts")));
+    QVERIFY(BackupManager::hasPendingRestore(m_dir->filePath(QStringLiteral("data"))));
+}
+
+void TestAppSystem::refusedRestoreSaysWhy()
+{
+    AppSystem *system = make(true);
+    QSignalSpy failed(system, &AppSystem::restoreFailed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Restore refused:")));
+    QVERIFY(!system->restoreBackup(m_dir->filePath(QStringLiteral("missing.db"))));
+    QCOMPARE(failed.first().first().toString(), QStringLiteral("The backup file doesn't exist."));
+    QVERIFY(m_platform->startedArguments.isEmpty());
+    QVERIFY(!system->isQuitting());
+}
+
+void TestAppSystem::windowStateIsRemembered_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<bool>("keepsStored");
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("normal on screen") << "normal" << QRect(40, 50, 500, 400) << true << false;
+    QTest::newRow("off every screen")
+        << "normal" << QRect(-5000, -5000, 300, 300) << false << false;
+    QTest::newRow("capital M is normal") << "Maximized" << QRect(40, 50, 500, 400) << true << false;
+    QTest::newRow("maximized") << "maximized" << QRect() << false << true;
+}
+
+void TestAppSystem::windowStateIsRemembered()
+{
+    QFETCH(QString, state);
+    QFETCH(QRect, stored);
+    QFETCH(bool, keepsStored);
+    QFETCH(bool, maximized);
+    {
+        QSettings settings(m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("window/state"), state);
+        if (stored.isValid())
+            settings.setValue(QStringLiteral("window/normalGeometry"), stored);
+    }
+    AppSystem *system = make(false);
+    system->attachWindow(m_window.get());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(bool(m_window->windowStates() & Qt::WindowMaximized), maximized);
+    if (keepsStored) {
+        QCOMPARE(m_window->geometry(), stored);
+    } else if (!maximized) {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.contains(m_window->geometry()));
+    }
+
+    // Full screen and back always lands maximized.
+    QSignalSpy changed(system, &AppSystem::fullScreenChanged);
+    system->setFullScreen(true);
+    QTRY_VERIFY(system->fullScreen());
+    QVERIFY(changed.size() >= 1);
+    system->setFullScreen(false);
+    QTRY_VERIFY(!system->fullScreen());
+    QVERIFY(m_window->windowStates() & Qt::WindowMaximized);
+}
+
+void TestAppSystem::startWithLoginIsTurnedOnOnce()
+{
+    AppSystem *first = make(false);
+    QVERIFY(first->startWithWindows());
+    QVERIFY(first->settings()->value(QStringLiteral("system/startWithWindowsDefaulted")).toBool());
+    first->setStartWithWindows(false);
+    QVERIFY(!first->startWithWindows());
+    m_system.reset();
+
+    // The user's "off" holds across starts.
+    AppSystem *second = make(false);
+    QVERIFY(!second->startWithWindows());
+}
+
+void TestAppSystem::backupFailureAndFolders()
+{
+    AppSystem *system = make(false);
+    QSignalSpy failed(system, &AppSystem::backupFailed);
+    QVERIFY(!system->backupNow());
+    QCOMPARE(failed.first().first().toString(), QStringLiteral("The database isn't open."));
+
+    system->openBackupFolder();
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("Tandry Backups"))).exists());
+    QCOMPARE(m_platform->opened.last(),
+             QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("Tandry Backups"))));
+    m_platform->openSucceeds = false;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Couldn't open .*logs")));
+    system->openLogFolder();
+    QCOMPARE(m_platform->opened.last(),
+             QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("data/logs"))));
+}
+
+void TestAppSystem::buildDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two-digit day") << "Oct 22 2026"
+                                   << "2026-10-22";
+    QTest::newRow("padded day") << "Mar  4 2026"
+                                << "2026-03-04";
+    QTest::newRow("not a date") << "some  text"
+                                << "some text";
+}
+
+void TestAppSystem::buildDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(AppSystem::buildDateFrom(text), expected);
+}
+
+TANDRY_TEST_MAIN(TestAppSystem)
+#include "tst_app_system.moc"

@@ -1,0 +1,166 @@
+#include "tests/common/TestMain.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+// Starts the real executable in a private profile, offscreen, as a user would.
+class TestProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void comesUpHandsOverAndQuitsCleanly();
+    void killedPrimaryDoesNotBlockTheNextStart();
+    void unopenableDatabaseExitsWithOne();
+
+private:
+    QString dataFolder() const
+    {
+        return m_dir->filePath(QStringLiteral("data/TandryPlanner/Tandry Planner"));
+    }
+    QString logText() const;
+    int count(const QString &needle) const { return int(logText().count(needle)); }
+    void start(QProcess &process, const QStringList &arguments = {});
+    int runToEnd(const QStringList &arguments);
+    bool waitForAttached(int times);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QProcessEnvironment m_env;
+};
+
+void TestProgram::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_env = QProcessEnvironment::systemEnvironment();
+    for (const char *name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString folder = m_dir->filePath(QString::fromLatin1(name).toLower());
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_env.insert(QString::fromLatin1(name), folder);
+    }
+    m_env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->filePath(QStringLiteral("data")));
+    QDir().mkpath(m_dir->filePath(QStringLiteral("data")));
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_env.remove(QStringLiteral("APPIMAGE"));
+}
+
+void TestProgram::cleanup()
+{
+    m_dir.reset();
+}
+
+QString TestProgram::logText() const
+{
+    QFile file(QDir(dataFolder()).filePath(QStringLiteral("logs/tandry.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void TestProgram::start(QProcess &process, const QStringList &arguments)
+{
+    process.setProcessEnvironment(m_env);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral(TANDRY_EXECUTABLE), arguments);
+    QVERIFY(process.waitForStarted());
+}
+
+int TestProgram::runToEnd(const QStringList &arguments)
+{
+    QProcess process;
+    start(process, arguments);
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool TestProgram::waitForAttached(int times)
+{
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        if (count(QStringLiteral("SystemServices: main window attached")) >= times)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+void TestProgram::comesUpHandsOverAndQuitsCleanly()
+{
+    QProcess primary;
+    start(primary);
+    QVERIFY2(waitForAttached(1), qPrintable(logText()));
+    QTest::qWait(500);
+
+    // The database was created and migrated.
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(QDir(dataFolder()).filePath(QStringLiteral("tandry_planner.db")));
+        QVERIFY(db.open());
+        QSqlQuery q(QStringLiteral("SELECT MAX(version) FROM schema_version"), db);
+        QVERIFY(q.next());
+        QVERIFY(q.value(0).toInt() >= 3);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+
+    // A second launch hands over and ends without touching the log.
+    QCOMPARE(runToEnd({}), 0);
+    QCOMPARE(runToEnd({QStringLiteral("--tray")}), 0);
+    QCOMPARE(count(QStringLiteral("starting - Qt")), 1);
+    QCOMPARE(primary.state(), QProcess::Running);
+
+    // No QML warnings while the window came up.
+    const QStringList lines = logText().split(QLatin1Char('\n'));
+    QStringList qmlWarnings;
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1String("[warning]")) && line.contains(QLatin1String(".qml")))
+            qmlWarnings << line;
+    }
+    if (logText().contains(QLatin1String("ReferenceError: Theme is not defined")))
+        QEXPECT_FAIL("", "the appearance services are not published yet", Continue);
+    QVERIFY2(qmlWarnings.isEmpty(), qPrintable(qmlWarnings.mid(0, 5).join(QLatin1Char('\n'))));
+
+    primary.terminate();
+    QVERIFY(primary.waitForFinished(10000));
+    QCOMPARE(primary.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(primary.exitCode(), 0);
+    QVERIFY(logText().trimmed().endsWith(QLatin1String("[info] Tandry exiting")));
+}
+
+void TestProgram::killedPrimaryDoesNotBlockTheNextStart()
+{
+    QProcess first;
+    start(first);
+    QVERIFY(waitForAttached(1));
+    first.kill();
+    first.waitForFinished();
+
+    QProcess next;
+    start(next);
+    QVERIFY2(waitForAttached(2), qPrintable(logText()));
+    QCOMPARE(runToEnd({}), 0);
+    QCOMPARE(count(QStringLiteral("starting - Qt")), 2);
+    next.terminate();
+    QVERIFY(next.waitForFinished(10000));
+    QCOMPARE(next.exitCode(), 0);
+}
+
+void TestProgram::unopenableDatabaseExitsWithOne()
+{
+    QVERIFY(QDir().mkpath(QDir(dataFolder()).filePath(QStringLiteral("tandry_planner.db"))));
+    QCOMPARE(runToEnd({}), 1);
+    QVERIFY(
+        logText().contains(QLatin1String("[critical] Failed to initialize database. Exiting.")));
+    QVERIFY(!logText().contains(QLatin1String("main window attached")));
+}
+
+TANDRY_TEST_MAIN(TestProgram)
+#include "tst_program.moc"

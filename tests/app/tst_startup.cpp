@@ -1,0 +1,136 @@
+#include "app/AppSystem.h"
+#include "app/ContextPublisher.h"
+#include "app/SystemServices.h"
+#include "data/Database.h"
+#include "maintenance/BackupManager.h"
+#include "tests/common/TestMain.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QSqlQuery>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startHidden_data();
+    void startHidden();
+    void stagedRestoreIsAppliedBeforeTheDatabaseOpens();
+    void databaseIsCreatedAndMigrated();
+    void rootContextFollowsFixedOrder();
+    void noWindowToAttachIsReported();
+};
+
+void TestStartup::startHidden_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("none") << QStringList{"/bin/TandryPlanner"} << false;
+    QTest::newRow("tray") << QStringList{"/bin/TandryPlanner", "--tray"} << true;
+    QTest::newRow("capitals") << QStringList{"/bin/TandryPlanner", "--TRAY"} << false;
+    QTest::newRow("among others") << QStringList{"/bin/TandryPlanner", "--after-restart", "--tray"}
+                                  << true;
+}
+
+void TestStartup::startHidden()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, hidden);
+    QCOMPARE(SystemServices::startHidden(arguments), hidden);
+}
+
+// Runs first: a restore staged in the data folder replaces the file before it is opened.
+void TestStartup::stagedRestoreIsAppliedBeforeTheDatabaseOpens()
+{
+    const QString staging =
+        QDir(SystemServices::dataFolder()).filePath(QStringLiteral("staging.db"));
+    QDir().mkpath(SystemServices::dataFolder());
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+        db.setDatabaseName(staging);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char *sql : {"CREATE TABLE categories (id INTEGER PRIMARY KEY, name TEXT)",
+                                "CREATE TABLE events (id INTEGER PRIMARY KEY, title TEXT)",
+                                "CREATE TABLE tasks (id INTEGER PRIMARY KEY)",
+                                "CREATE TABLE schema_version (version INTEGER PRIMARY KEY)",
+                                "INSERT INTO events (title) VALUES ('from the backup')"})
+            QVERIFY(q.exec(QString::fromLatin1(sql)));
+        // At the newest version, so the migrations leave this small schema alone.
+        for (int v = 1; v <= BackupManager::latestKnownSchemaVersion(); ++v)
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO schema_version VALUES (%1)").arg(v)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+    QString error;
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Restore staged from")));
+    QVERIFY2(BackupManager::stageRestore(staging, SystemServices::dataFolder(), &error),
+             qPrintable(error));
+
+    QTest::ignoreMessage(QtInfoMsg,
+                         QRegularExpression(QStringLiteral("^Restored the database from")));
+    QTest::ignoreMessage(QtInfoMsg, "Backup restore applied");
+    SystemServices::applyPendingRestore();
+    QVERIFY(!BackupManager::hasPendingRestore(SystemServices::dataFolder()));
+    QVERIFY(QFile::exists(
+        QDir(SystemServices::dataFolder()).filePath(SystemServices::databaseFileName())));
+}
+
+void TestStartup::databaseIsCreatedAndMigrated()
+{
+    QVERIFY(Database::instance().initialize());
+    const QString file =
+        QDir(SystemServices::dataFolder()).filePath(SystemServices::databaseFileName());
+    QCOMPARE(QFileInfo(Database::instance().connection().databaseName()).canonicalFilePath(),
+             QFileInfo(file).canonicalFilePath());
+    QSqlQuery q(Database::instance().connection());
+    QVERIFY(q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) && q.next());
+    QVERIFY(q.value(0).toInt() >= 3);
+    QVERIFY(q.exec(QStringLiteral("SELECT title FROM events")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("from the backup"));
+}
+
+void TestStartup::rootContextFollowsFixedOrder()
+{
+    const QStringList fixedOrder = {
+        "Theme",           "Stickers",         "Holidays",         "planner",    "Prefs",
+        "SettingsManager", "categoryVM",       "eventVM",          "calendarVM", "taskVM",
+        "rightNowVM",      "searchEngine",     "dataManager",      "appSystem",  "appUpdater",
+        "canvasSync",      "scheduleImporter", "syllabusImporter", "startHidden"};
+    QQmlApplicationEngine engine;
+    ContextPublisher publisher(engine.rootContext());
+    AppSystem *system = SystemServices::publishAll(
+        engine, publisher, qApp, Database::instance().connection().connectionName());
+    QVERIFY(system);
+    QCOMPARE(SystemServices::appSystem(), system);
+
+    // Whatever exists so far is published in the fixed order, ending with "startHidden".
+    const QStringList names = publisher.names();
+    QVERIFY(names.contains(QStringLiteral("appSystem")));
+    QCOMPARE(names.last(), QStringLiteral("startHidden"));
+    qsizetype position = -1;
+    for (const QString &name : names) {
+        const qsizetype at = fixedOrder.indexOf(name);
+        QVERIFY2(at > position, qPrintable(name + QStringLiteral(" is out of order")));
+        position = at;
+    }
+    QCOMPARE(engine.rootContext()->contextProperty(QStringLiteral("appSystem")).value<QObject *>(),
+             system);
+    QCOMPARE(engine.rootContext()->contextProperty(QStringLiteral("startHidden")).toBool(), false);
+
+    // The backups copy the live connection.
+    QVERIFY(system->backupNow());
+    QCOMPARE(system->backups().size(), 1);
+}
+
+void TestStartup::noWindowToAttachIsReported()
+{
+    QQmlApplicationEngine engine;
+    QTest::ignoreMessage(QtWarningMsg, "SystemServices: no main window to attach to");
+    SystemServices::attachMainWindow(engine);
+}
+
+TANDRY_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
