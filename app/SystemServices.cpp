@@ -4,7 +4,18 @@
 #include "app/ContextPublisher.h"
 #include "app/FileLogger.h"
 #include "app/SingleInstance.h"
+#include "appearance/HolidayProvider.h"
+#include "appearance/IconImageProvider.h"
+#include "appearance/Prefs.h"
+#include "appearance/SettingsManager.h"
+#include "appearance/StickerCatalog.h"
+#include "appearance/ThemeProvider.h"
 #include "maintenance/BackupManager.h"
+#include "models/CalendarViewModel.h"
+#include "models/CategoryViewModel.h"
+#include "models/EventViewModel.h"
+#include "models/SearchEngine.h"
+#include "models/TaskViewModel.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -108,16 +119,41 @@ AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *applic
     return theAppSystem;
 }
 
-// The fixed order: "Theme", image provider "icon", "Stickers", "Holidays", "planner", "Prefs",
-// "SettingsManager", "categoryVM", "eventVM", "calendarVM", "taskVM", "rightNowVM",
-// "searchEngine", "dataManager".
+void linkThemeToSettings(ThemeProvider *theme)
+{
+    QObject::connect(SettingsManager::instance(), &SettingsManager::darkModeChanged,
+                     [theme] { theme->setDarkMode(SettingsManager::instance()->darkMode()); });
+    syncApplicationFont(theme);
+    QObject::connect(theme, &ThemeProvider::themeChanged, qApp,
+                     [theme] { syncApplicationFont(theme); });
+}
+
+void syncApplicationFont(const ThemeProvider *theme)
+{
+    if (QGuiApplication::font().family() != theme->fontBody())
+        QGuiApplication::setFont(QFont(theme->fontBody()));
+}
+
+// Each object is created just before it is published, in the fixed order. Not built yet:
+// "planner" (after "Holidays"), "rightNowVM" (after "taskVM"), "dataManager" (last).
 QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
                          QApplication *application)
 {
-    Q_UNUSED(engine);
-    Q_UNUSED(publisher);
-    Q_UNUSED(application);
-    return nullptr;
+    auto *theme = new ThemeProvider(application);
+    linkThemeToSettings(theme);
+    publisher.publish(QStringLiteral("Theme"), theme);
+    engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider());
+    publisher.publish(QStringLiteral("Stickers"), new StickerCatalog(application));
+    publisher.publish(QStringLiteral("Holidays"), new HolidayProvider(application));
+    publisher.publish(QStringLiteral("Prefs"), new Prefs(application));
+    publisher.publish(QStringLiteral("SettingsManager"), SettingsManager::instance());
+    publisher.publish(QStringLiteral("categoryVM"), new CategoryViewModel(application));
+    auto *eventViewModel = new EventViewModel(application);
+    publisher.publish(QStringLiteral("eventVM"), eventViewModel);
+    publisher.publish(QStringLiteral("calendarVM"), new CalendarViewModel(application));
+    publisher.publish(QStringLiteral("taskVM"), new TaskViewModel(application));
+    publisher.publish(QStringLiteral("searchEngine"), new SearchEngine(application));
+    return eventViewModel;
 }
 
 AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher,

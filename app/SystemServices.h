@@ -10,6 +10,7 @@ class QApplication;
 class QQmlApplicationEngine;
 class QObject;
 class SingleInstance;
+class ThemeProvider;
 
 // The start-up steps of the program entry, in the order it calls them.
 namespace SystemServices {
@@ -23,6 +24,9 @@ AppSystemConfig systemConfig(const QString &connectionName);
 AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *application,
                                QObject *eventViewModel, const QString &connectionName);
 bool startHidden(const QStringList &arguments);
+// The theme follows the dark-mode setting; the application font follows the theme's body font.
+void linkThemeToSettings(ThemeProvider *theme);
+void syncApplicationFont(const ThemeProvider *theme);
 // The services and view models, each created just before it is published; returns the
 // event view model (none until it exists).
 QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,

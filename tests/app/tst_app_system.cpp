@@ -1,6 +1,7 @@
 #include "app/AppSystem.h"
 #include "app/platform/DesktopPlatform.h"
 #include "app/platform/SystemTray.h"
+#include "app/platform/WinPlatform.h"
 #include "maintenance/BackupManager.h"
 #include "tests/common/TestMain.h"
 
@@ -108,6 +109,7 @@ private slots:
     void windowStateIsRemembered();
     void startWithLoginIsTurnedOnOnce();
     void backupFailureAndFolders();
+    void titleBarColoursOffWindows();
     void buildDate_data();
     void buildDate();
 
@@ -394,6 +396,15 @@ void TestAppSystem::backupFailureAndFolders()
     system->openLogFolder();
     QCOMPARE(m_platform->opened.last(),
              QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("data/logs"))));
+}
+
+void TestAppSystem::titleBarColoursOffWindows()
+{
+    QCOMPARE(WinPlatform::colorRef(QColor(0x12, 0x34, 0x56)), 0x00563412u);
+    QCOMPARE(WinPlatform::colorRef(QColor()), 0xFFFFFFFFu);
+    QVERIFY(!WinPlatform::applyTitleBarColors(m_window.get(), Qt::red, Qt::white, true));
+    WinPlatform::bringToFront(m_window.get()); // nothing to do off Windows, and no crash
+    QVERIFY(!m_window->isVisible());
 }
 
 void TestAppSystem::buildDate_data()

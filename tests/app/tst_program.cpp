@@ -124,8 +124,6 @@ void TestProgram::comesUpHandsOverAndQuitsCleanly()
         if (line.contains(QLatin1String("[warning]")) && line.contains(QLatin1String(".qml")))
             qmlWarnings << line;
     }
-    if (logText().contains(QLatin1String("ReferenceError: Theme is not defined")))
-        QEXPECT_FAIL("", "the appearance services are not published yet", Continue);
     QVERIFY2(qmlWarnings.isEmpty(), qPrintable(qmlWarnings.mid(0, 5).join(QLatin1Char('\n'))));
 
     primary.terminate();

@@ -49,6 +49,7 @@ private slots:
     void serverAnswersOnlyShowLines();
     void socketIsPrivateToUser();
     void unresponsivePrimaryEndsTheLaunch();
+    void restartWaitsForTheOldInstance();
 
 private:
     QTemporaryDir m_dir;
@@ -183,6 +184,27 @@ void TestSingleInstance::unresponsivePrimaryEndsTheLaunch()
     // Once the holder is gone, the next launch takes over at once.
     SingleInstance next(key, nullptr, m_dir.path());
     QVERIFY(next.claim({}));
+}
+
+void TestSingleInstance::restartWaitsForTheOldInstance()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
+        QSKIP("flock(1) is not installed");
+    // The old instance lets go of the lock a moment after the new one was started.
+    const QString key = QStringLiteral("TandryPlanner-restart");
+    QProcess old;
+    old.start(QStringLiteral("flock"),
+              {QStringLiteral("-o"), m_dir.filePath(key + QStringLiteral(".lock")),
+               QStringLiteral("sleep"), QStringLiteral("1.5")});
+    QVERIFY(old.waitForStarted());
+    QTest::qWait(300);
+    QElapsedTimer timer;
+    timer.start();
+    SingleInstance restarted(key, nullptr, m_dir.path());
+    QVERIFY(restarted.claim({QStringLiteral("--after-restart")}));
+    QVERIFY(timer.elapsed() >= 800);
+    QVERIFY(restarted.isListening());
+    old.waitForFinished();
 }
 
 TANDRY_TEST_MAIN(TestSingleInstance)
