@@ -5,9 +5,9 @@
 
 namespace {
 
-struct RuleSpec
+struct RuleCase
 {
-    RuleSpec(const QString &frequency = QStringLiteral("weekly"), int interval = 1,
+    RuleCase(const QString &frequency = QStringLiteral("weekly"), int interval = 1,
              const QString &days = {}, int dayOfMonth = 0, int monthOfYear = 0,
              const QString &endType = QStringLiteral("never"), int endCount = 0,
              const QDate &endDate = {})
@@ -31,17 +31,17 @@ struct RuleSpec
     QDate endDate;
 };
 
-RecurrenceRule makeRule(const RuleSpec &spec)
+RecurrenceRule makeRule(const RuleCase &given)
 {
     RecurrenceRule rule;
-    rule.frequency = spec.frequency;
-    rule.intervalVal = spec.interval;
-    rule.daysOfWeek = spec.days;
-    rule.dayOfMonth = spec.dayOfMonth;
-    rule.monthOfYear = spec.monthOfYear;
-    rule.endType = spec.endType;
-    rule.endCount = spec.endCount;
-    rule.endDate = spec.endDate;
+    rule.frequency = given.frequency;
+    rule.intervalVal = given.interval;
+    rule.daysOfWeek = given.days;
+    rule.dayOfMonth = given.dayOfMonth;
+    rule.monthOfYear = given.monthOfYear;
+    rule.endType = given.endType;
+    rule.endCount = given.endCount;
+    rule.endDate = given.endDate;
     return rule;
 }
 
@@ -52,7 +52,7 @@ QDate d(int y, int m, int day)
 
 } // namespace
 
-Q_DECLARE_METATYPE(RuleSpec)
+Q_DECLARE_METATYPE(RuleCase)
 
 class TestRecurrenceExpander : public QObject
 {
@@ -71,58 +71,58 @@ private slots:
 
 void TestRecurrenceExpander::firstDates_data()
 {
-    QTest::addColumn<RuleSpec>("rule");
+    QTest::addColumn<RuleCase>("rule");
     QTest::addColumn<QDate>("anchor");
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QList<QDate>>("expected");
 
     const QDate jan1 = d(2024, 1, 1);
     QTest::newRow("daily interval 0 steps one day")
-        << RuleSpec{QStringLiteral("daily"), 0} << jan1 << jan1
+        << RuleCase{QStringLiteral("daily"), 0} << jan1 << jan1
         << QList<QDate>{jan1, d(2024, 1, 2), d(2024, 1, 3), d(2024, 1, 4)};
     QTest::newRow("daily negative interval steps one day")
-        << RuleSpec{QStringLiteral("daily"), -3} << jan1 << jan1
+        << RuleCase{QStringLiteral("daily"), -3} << jan1 << jan1
         << QList<QDate>{jan1, d(2024, 1, 2), d(2024, 1, 3), d(2024, 1, 4)};
     QTest::newRow("weekly mon,wed from a Tuesday")
-        << RuleSpec{QStringLiteral("weekly"), 1, QStringLiteral("mon,wed")} << d(2024, 1, 2)
+        << RuleCase{QStringLiteral("weekly"), 1, QStringLiteral("mon,wed")} << d(2024, 1, 2)
         << d(2024, 1, 3)
         << QList<QDate>{d(2024, 1, 3), d(2024, 1, 8), d(2024, 1, 10), d(2024, 1, 15)};
     QTest::newRow("weekly day list is forgiving")
-        << RuleSpec{QStringLiteral("weekly"), 1, QStringLiteral(" Mon, WED,,wed,xyz")}
+        << RuleCase{QStringLiteral("weekly"), 1, QStringLiteral(" Mon, WED,,wed,xyz")}
         << d(2024, 1, 2) << d(2024, 1, 3)
         << QList<QDate>{d(2024, 1, 3), d(2024, 1, 8), d(2024, 1, 10), d(2024, 1, 15)};
     QTest::newRow("every other week on fri")
-        << RuleSpec{QStringLiteral("weekly"), 2, QStringLiteral("fri")} << d(2024, 1, 3)
+        << RuleCase{QStringLiteral("weekly"), 2, QStringLiteral("fri")} << d(2024, 1, 3)
         << d(2024, 1, 3) << QList<QDate>{d(2024, 1, 5), d(2024, 1, 19), d(2024, 2, 2)};
     QTest::newRow("weekly without days keeps the anchor's weekday")
-        << RuleSpec{QStringLiteral("weekly"), 3} << d(2024, 1, 4) << d(2024, 1, 4)
+        << RuleCase{QStringLiteral("weekly"), 3} << d(2024, 1, 4) << d(2024, 1, 4)
         << QList<QDate>{d(2024, 1, 4), d(2024, 1, 25), d(2024, 2, 15)};
     QTest::newRow("capitalised frequency")
-        << RuleSpec{QStringLiteral("Weekly"), 1, QStringLiteral("fri")} << d(2024, 1, 3)
+        << RuleCase{QStringLiteral("Weekly"), 1, QStringLiteral("fri")} << d(2024, 1, 3)
         << d(2024, 1, 3) << QList<QDate>{d(2024, 1, 5), d(2024, 1, 12), d(2024, 1, 19)};
     QTest::newRow("monthly on the 31st clamps month by month")
-        << RuleSpec{QStringLiteral("monthly"), 1, {}, 31} << d(2023, 1, 31) << d(2023, 2, 1)
+        << RuleCase{QStringLiteral("monthly"), 1, {}, 31} << d(2023, 1, 31) << d(2023, 2, 1)
         << QList<QDate>{d(2023, 2, 28), d(2023, 3, 31), d(2023, 4, 30), d(2023, 5, 31)};
     QTest::newRow("monthly on the 5th from the 20th starts next month")
-        << RuleSpec{QStringLiteral("monthly"), 1, {}, 5} << d(2024, 3, 20) << d(2024, 3, 20)
+        << RuleCase{QStringLiteral("monthly"), 1, {}, 5} << d(2024, 3, 20) << d(2024, 3, 20)
         << QList<QDate>{d(2024, 4, 5), d(2024, 5, 5), d(2024, 6, 5)};
     QTest::newRow("monthly day 40 is the last day")
-        << RuleSpec{QStringLiteral("monthly"), 1, {}, 40} << d(2024, 1, 10) << d(2024, 1, 10)
+        << RuleCase{QStringLiteral("monthly"), 1, {}, 40} << d(2024, 1, 10) << d(2024, 1, 10)
         << QList<QDate>{d(2024, 1, 31), d(2024, 2, 29), d(2024, 3, 31)};
     QTest::newRow("monthly day 0 takes the anchor's day")
-        << RuleSpec{QStringLiteral("monthly"), 2, {}, 0} << d(2024, 1, 10) << d(2024, 1, 10)
+        << RuleCase{QStringLiteral("monthly"), 2, {}, 0} << d(2024, 1, 10) << d(2024, 1, 10)
         << QList<QDate>{d(2024, 1, 10), d(2024, 3, 10), d(2024, 5, 10)};
     QTest::newRow("yearly on 29 February")
-        << RuleSpec{QStringLiteral("yearly")} << d(2024, 2, 29) << d(2024, 3, 1)
+        << RuleCase{QStringLiteral("yearly")} << d(2024, 2, 29) << d(2024, 3, 1)
         << QList<QDate>{d(2025, 2, 28), d(2026, 2, 28), d(2027, 2, 28), d(2028, 2, 29)};
     QTest::newRow("after_count 3 counts the anchor")
-        << RuleSpec{QStringLiteral("daily"), 1, {}, 0, 0, QStringLiteral("after_count"), 3} << jan1
+        << RuleCase{QStringLiteral("daily"), 1, {}, 0, 0, QStringLiteral("after_count"), 3} << jan1
         << d(2024, 1, 2) << QList<QDate>{d(2024, 1, 2), d(2024, 1, 3)};
 }
 
 void TestRecurrenceExpander::firstDates()
 {
-    QFETCH(RuleSpec, rule);
+    QFETCH(RuleCase, rule);
     QFETCH(QDate, anchor);
     QFETCH(QDate, from);
     QFETCH(QList<QDate>, expected);
@@ -133,7 +133,7 @@ void TestRecurrenceExpander::firstDates()
 
 void TestRecurrenceExpander::windowsAndLimits_data()
 {
-    QTest::addColumn<RuleSpec>("rule");
+    QTest::addColumn<RuleCase>("rule");
     QTest::addColumn<QDate>("anchor");
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
@@ -141,38 +141,38 @@ void TestRecurrenceExpander::windowsAndLimits_data()
     QTest::addColumn<QDate>("last");
 
     const QDate jan1 = d(2024, 1, 1);
-    const RuleSpec daily{QStringLiteral("daily")};
+    const RuleCase daily{QStringLiteral("daily")};
     QTest::newRow("until date includes the end date")
-        << RuleSpec{QStringLiteral("daily"), 1, {}, 0, 0, QStringLiteral("until_date"), 0,
+        << RuleCase{QStringLiteral("daily"), 1, {}, 0, 0, QStringLiteral("until_date"), 0,
                     d(2024, 1, 10)}
         << jan1 << jan1 << d(2024, 12, 31) << 10 << d(2024, 1, 10);
     QTest::newRow("until date without a date never ends")
-        << RuleSpec{QStringLiteral("daily"), 1, {}, 0, 0, QStringLiteral("until_date")} << jan1
+        << RuleCase{QStringLiteral("daily"), 1, {}, 0, 0, QStringLiteral("until_date")} << jan1
         << jan1 << d(2024, 1, 31) << 31 << d(2024, 1, 31);
     QTest::newRow("end count 0 admits nothing")
-        << RuleSpec{QStringLiteral("daily"), 1, {}, 0, 0, QStringLiteral("after_count"), 0} << jan1
+        << RuleCase{QStringLiteral("daily"), 1, {}, 0, 0, QStringLiteral("after_count"), 0} << jan1
         << jan1 << d(2024, 1, 31) << 0 << QDate();
     QTest::newRow("end type differing in case sets no limit")
-        << RuleSpec{QStringLiteral("daily"), 1, {}, 0, 0, QStringLiteral("After_Count"), 2} << jan1
+        << RuleCase{QStringLiteral("daily"), 1, {}, 0, 0, QStringLiteral("After_Count"), 2} << jan1
         << jan1 << d(2024, 1, 31) << 31 << d(2024, 1, 31);
     QTest::newRow("frequency with a blank gives nothing")
-        << RuleSpec{QStringLiteral(" weekly")} << jan1 << jan1 << d(2024, 3, 1) << 0 << QDate();
+        << RuleCase{QStringLiteral(" weekly")} << jan1 << jan1 << d(2024, 3, 1) << 0 << QDate();
     QTest::newRow("unknown frequency gives nothing")
-        << RuleSpec{QStringLiteral("hourly")} << jan1 << jan1 << d(2024, 3, 1) << 0 << QDate();
+        << RuleCase{QStringLiteral("hourly")} << jan1 << jan1 << d(2024, 3, 1) << 0 << QDate();
     QTest::newRow("yearly month 13 gives nothing")
-        << RuleSpec{QStringLiteral("yearly"), 1, {}, 1, 13} << jan1 << jan1 << d(2030, 1, 1) << 0
+        << RuleCase{QStringLiteral("yearly"), 1, {}, 1, 13} << jan1 << jan1 << d(2030, 1, 1) << 0
         << QDate();
     QTest::newRow("window ending before it starts")
         << daily << jan1 << d(2024, 2, 1) << d(2024, 1, 1) << 0 << QDate();
     QTest::newRow("invalid anchor") << daily << QDate() << jan1 << d(2024, 2, 1) << 0 << QDate();
     QTest::newRow("weekly mon,wed,fri over a year")
-        << RuleSpec{QStringLiteral("weekly"), 1, QStringLiteral("mon,wed,fri")} << d(2024, 5, 6)
+        << RuleCase{QStringLiteral("weekly"), 1, QStringLiteral("mon,wed,fri")} << d(2024, 5, 6)
         << d(2024, 5, 7) << d(2025, 5, 6) << 156 << d(2025, 5, 5);
 }
 
 void TestRecurrenceExpander::windowsAndLimits()
 {
-    QFETCH(RuleSpec, rule);
+    QFETCH(RuleCase, rule);
     QFETCH(QDate, anchor);
     QFETCH(QDate, from);
     QFETCH(QDate, to);
@@ -197,32 +197,32 @@ void TestRecurrenceExpander::countCapStopsNeverEndingDailyRule()
 
 void TestRecurrenceExpander::horizon_data()
 {
-    QTest::addColumn<RuleSpec>("rule");
+    QTest::addColumn<RuleCase>("rule");
     QTest::addColumn<QDate>("anchor");
     QTest::addColumn<QDate>("expected");
 
     const QDate mar15 = d(2024, 3, 15);
-    QTest::newRow("weekly never") << RuleSpec{QStringLiteral("weekly")} << mar15 << d(2025, 3, 15);
-    QTest::newRow("daily never") << RuleSpec{QStringLiteral("daily")} << mar15 << d(2025, 3, 15);
+    QTest::newRow("weekly never") << RuleCase{QStringLiteral("weekly")} << mar15 << d(2025, 3, 15);
+    QTest::newRow("daily never") << RuleCase{QStringLiteral("daily")} << mar15 << d(2025, 3, 15);
     QTest::newRow("monthly never")
-        << RuleSpec{QStringLiteral("monthly")} << mar15 << d(2026, 3, 15);
-    QTest::newRow("yearly never") << RuleSpec{QStringLiteral("yearly")} << mar15 << d(2029, 3, 15);
-    QTest::newRow("after count") << RuleSpec{QStringLiteral("daily"),       1, {}, 0, 0,
+        << RuleCase{QStringLiteral("monthly")} << mar15 << d(2026, 3, 15);
+    QTest::newRow("yearly never") << RuleCase{QStringLiteral("yearly")} << mar15 << d(2029, 3, 15);
+    QTest::newRow("after count") << RuleCase{QStringLiteral("daily"),       1, {}, 0, 0,
                                              QStringLiteral("after_count"), 5}
                                  << mar15 << d(2124, 3, 15);
-    QTest::newRow("until date") << RuleSpec{QStringLiteral("daily"),      1, {},           0, 0,
+    QTest::newRow("until date") << RuleCase{QStringLiteral("daily"),      1, {},           0, 0,
                                             QStringLiteral("until_date"), 0, d(2024, 6, 1)}
                                 << mar15 << d(2024, 6, 1);
     QTest::newRow("until without a date follows the frequency")
-        << RuleSpec{QStringLiteral("monthly"), 1, {}, 0, 0, QStringLiteral("until_date")} << mar15
+        << RuleCase{QStringLiteral("monthly"), 1, {}, 0, 0, QStringLiteral("until_date")} << mar15
         << d(2026, 3, 15);
-    QTest::newRow("leap day") << RuleSpec{QStringLiteral("daily")} << d(2024, 2, 29)
+    QTest::newRow("leap day") << RuleCase{QStringLiteral("daily")} << d(2024, 2, 29)
                               << d(2025, 2, 28);
 }
 
 void TestRecurrenceExpander::horizon()
 {
-    QFETCH(RuleSpec, rule);
+    QFETCH(RuleCase, rule);
     QFETCH(QDate, anchor);
     QFETCH(QDate, expected);
     QCOMPARE(RecurrenceExpander::expansionHorizon(makeRule(rule), anchor), expected);
