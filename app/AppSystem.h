@@ -78,7 +78,7 @@ public:
     Q_INVOKABLE void openLogFolder();
     Q_INVOKABLE void setTitleBarColors(const QColor &caption, const QColor &text, bool dark);
 
-    // Pure helpers, public so they can be checked on their own.
+    // Pure functions, public so they can be checked on their own.
     static QStringList restartArguments(const QStringList &arguments);
     static QString buildDateFrom(const QString &compilerDate);
 
