@@ -109,6 +109,9 @@ QString lookBackBound(const QString &rangeStart)
     return naive.addDays(-1).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
+// The id settles ties, so a day reads the same alone as within a longer run of days.
+constexpr const char *kDayOrder = "ORDER BY all_day DESC, start_time ASC, id ASC";
+
 // Values for kTouchingRecent followed by kTouchingLong.
 QVariantList touchingValues(const QString &rangeStart, const QString &rangeEnd)
 {
@@ -323,15 +326,20 @@ QList<Event> EventRepository::findAll() const
 
 QList<Event> EventRepository::findByDate(const QDate &date) const
 {
-    return findTouching(dayStartTimestamp(date), dayStartTimestamp(date.addDays(1)),
-                        "ORDER BY all_day DESC, start_time ASC", "EventRepository::findByDate");
+    return findByDays(date, date);
+}
+
+QList<Event> EventRepository::findByDays(const QDate &first, const QDate &last) const
+{
+    return findTouching(dayStartTimestamp(first), dayStartTimestamp(last.addDays(1)), kDayOrder,
+                        "EventRepository::findByDays");
 }
 
 QList<Event> EventRepository::findByDateRange(const QDateTime &rangeStart,
                                               const QDateTime &rangeEnd) const
 {
-    return findTouching(timestamp(rangeStart), timestamp(rangeEnd), "ORDER BY start_time ASC",
-                        "EventRepository::findByDateRange");
+    return findTouching(timestamp(rangeStart), timestamp(rangeEnd),
+                        "ORDER BY start_time ASC, id ASC", "EventRepository::findByDateRange");
 }
 
 QList<Event> EventRepository::findByCategory(int categoryId) const
@@ -380,7 +388,7 @@ QMap<QDate, int> EventRepository::eventCountsForMonth(int year, int month) const
          touchingValues(dayStartTimestamp(first), dayStartTimestamp(last.addDays(1))))
         query.addBindValue(value);
     if (!query.exec()) {
-        logFailure("EventRepository::findByDateRange", query);
+        logFailure("EventRepository::eventCountsForMonth", query);
         return counts;
     }
     while (query.next()) {

@@ -30,7 +30,11 @@ public:
 
     std::optional<Event> findById(int id) const;
     QList<Event> findAll() const;
+    // Events touching the day: all-day events first, then by start, then by id.
     QList<Event> findByDate(const QDate &date) const;
+    // Events touching any of the days [first, last], in the order of findByDate.
+    QList<Event> findByDays(const QDate &first, const QDate &last) const;
+    // Events touching [rangeStart, rangeEnd), by start, then by id.
     QList<Event> findByDateRange(const QDateTime &rangeStart, const QDateTime &rangeEnd) const;
     QList<Event> findByCategory(int categoryId) const;
     QList<Event> findByRecurrenceId(int recurrenceId) const;

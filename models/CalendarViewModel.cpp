@@ -30,11 +30,22 @@ int minuteOfDay(const QDateTime &time)
     return clock.hour() * 60 + clock.minute();
 }
 
+// Whether an event touches the day, by the overlap rule on its wall-clock reading: it starts
+// before the next midnight and ends after this one or starts on the day.
+bool touchesDay(const Event &event, const QDate &day)
+{
+    const QDateTime start = EventMaps::local(event.startTime);
+    const QDateTime end = EventMaps::local(event.endTime);
+    const bool endsAfterMidnight =
+        end.date() > day || (end.date() == day && end.time() > QTime(0, 0));
+    return start.date() <= day && (endsAfterMidnight || start.date() >= day);
+}
+
 } // namespace
 
 CalendarViewModel::CalendarViewModel(QObject *parent)
     : QObject(parent)
-    , m_days(Database::instance().connection())
+    , m_events(Database::instance().connection())
     , m_selectedDate(Clock::today())
     , m_lastKnownToday(Clock::today())
 {
@@ -135,7 +146,7 @@ void CalendarViewModel::rebuildMonthGrid()
     const QDate first(m_selectedDate.year(), m_selectedDate.month(), 1);
     const QDate today = Clock::today();
     const int leading = (first.dayOfWeek() - firstDayOfWeek() + 7) % 7;
-    const auto counts = m_days.countsForMonth(first.year(), first.month());
+    const auto counts = m_events.eventCountsForMonth(first.year(), first.month());
 
     QVariantList grid;
     grid.reserve(kGridCells);
@@ -182,11 +193,33 @@ QVariantList CalendarViewModel::dayEvents(const QDate &day)
     QVariantList maps;
     if (!day.isValid())
         return maps;
-    const QList<Event> events = m_days.onDay(day);
+    const QList<Event> events = m_events.findByDate(day);
     maps.reserve(events.size());
     for (const Event &event : events)
         maps.append(occurrenceToMap(event, day));
     return maps;
+}
+
+QMap<QDate, QList<Event>> CalendarViewModel::eventsPerDay(const QDate &first,
+                                                          const QDate &last) const
+{
+    QMap<QDate, QList<Event>> days;
+    if (!first.isValid() || !last.isValid() || last < first)
+        return days;
+    // Read in the day query's order, so every day's share keeps that order.
+    const QList<Event> events = m_events.findByDays(first, last);
+    for (const Event &event : events) {
+        if (!event.startTime.isValid() || !event.endTime.isValid())
+            continue;
+        const QDate startDay = event.startTime.date();
+        const QDate endDay = event.endTime.date();
+        const QDate to = std::min(last, std::max(startDay, endDay));
+        for (QDate day = std::max(first, startDay); day <= to; day = day.addDays(1)) {
+            if (touchesDay(event, day))
+                days[day].append(event);
+        }
+    }
+    return days;
 }
 
 QVariantList CalendarViewModel::eventsForDate(int year, int month, int day)
@@ -200,8 +233,8 @@ QVariantList CalendarViewModel::eventsForWeek(int year, int month, int day)
     if (!date.isValid())
         return {};
     const QDate monday = date.addDays(1 - date.dayOfWeek());
-    const QList<Event> events =
-        m_days.inRange(QDateTime(monday, QTime(0, 0)), QDateTime(monday.addDays(7), QTime(0, 0)));
+    const QList<Event> events = m_events.findByDateRange(QDateTime(monday, QTime(0, 0)),
+                                                         QDateTime(monday.addDays(7), QTime(0, 0)));
     QVariantList maps;
     maps.reserve(events.size());
     for (const Event &event : events)
@@ -214,7 +247,7 @@ QVariantMap CalendarViewModel::eventCountsForMonth(int year, int month)
     QVariantMap counts;
     if (!QDate(year, month, 1).isValid())
         return counts;
-    const auto perDay = m_days.countsForMonth(year, month);
+    const auto perDay = m_events.eventCountsForMonth(year, month);
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it)
         counts.insert(QString::number(it.key().day()), it.value());
     return counts;
@@ -228,7 +261,7 @@ QVariantList CalendarViewModel::agendaItems(int startDaysFromToday, int count)
     const QDate today = Clock::today();
     const QDate first = today.addDays(startDaysFromToday);
     const QLocale locale = QLocale::system();
-    const auto perDay = m_days.perDay(first, first.addDays(count - 1));
+    const auto perDay = eventsPerDay(first, first.addDays(count - 1));
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
         const QDate day = it.key();
         QVariantList events;

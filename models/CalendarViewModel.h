@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -8,7 +10,7 @@
 #include <QVariantMap>
 
 #include "data/Event.h"
-#include "models/EventDayQuery.h"
+#include "data/EventRepository.h"
 
 // The calendar's QML-facing model ("calendarVM"): the selected date and view mode, the month
 // grid, the day, week and agenda lists, and "today" kept current across midnight.
@@ -78,9 +80,11 @@ private:
     void rebuildMonthGrid();
     void scheduleDayChangeCheck();
     QVariantList dayEvents(const QDate &day);
+    // The events of each day of [first, last] that has any, from one read of the whole run.
+    QMap<QDate, QList<Event>> eventsPerDay(const QDate &first, const QDate &last) const;
     static int firstDayOfWeek();
 
-    EventDayQuery m_days;
+    EventRepository m_events;
     QDate m_selectedDate;
     int m_viewMode = 0;
     int m_revision = 0;

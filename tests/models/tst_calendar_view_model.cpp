@@ -1,14 +1,13 @@
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "appearance/SettingsManager.h"
 #include "data/EventRepository.h"
 #include "models/CalendarViewModel.h"
-#include "models/EventDayQuery.h"
 
 #include "tests/common/TestMain.h"
 #include "tests/models/ModelTestSupport.h"
-#include <QRandomGenerator>
 
 using namespace ModelTest;
 
@@ -47,7 +46,7 @@ private slots:
     void dayClipping();
     void weekCountsAndAgenda();
     void midnightRollOver();
-    void boundedReadsMatchTheRepository();
+    void readsMatchPlainQueries();
 };
 
 void TestCalendarViewModel::initTestCase()
@@ -270,14 +269,50 @@ void TestCalendarViewModel::midnightRollOver()
     QCOMPARE(today.count(), 1);
 }
 
-void TestCalendarViewModel::boundedReadsMatchTheRepository()
+namespace {
+
+// The overlap rule as one plain statement, no index tricks: the reference for every read.
+QStringList plainTouching(const QString &from, const QString &to, const char *orderBy)
 {
-    // Short, long, zero-length, backwards, midnight-ending and all-day events, and a long one
-    // written after the first read (the bound must widen).
+    QSqlQuery query(Database::instance().connection());
+    query.prepare(QStringLiteral("SELECT id FROM events WHERE start_time < ? AND (end_time > ? OR "
+                                 "start_time >= ?) ") +
+                  QLatin1String(orderBy));
+    query.addBindValue(to);
+    query.addBindValue(from);
+    query.addBindValue(from);
+    QStringList ids;
+    if (query.exec()) {
+        while (query.next())
+            ids.append(query.value(0).toString());
+    }
+    return ids;
+}
+
+QStringList plainDay(const QDate &day)
+{
+    return plainTouching(text(day.startOfDay()), text(day.addDays(1).startOfDay()),
+                         "ORDER BY all_day DESC, start_time, id");
+}
+
+QStringList idsOf(const QVariantList &maps)
+{
+    QStringList ids;
+    for (const QVariant &map : maps)
+        ids.append(map.toMap().value("id").toString());
+    return ids;
+}
+
+} // namespace
+
+void TestCalendarViewModel::readsMatchPlainQueries()
+{
+    // Short, long, zero-length, backwards, midnight-ending and all-day events on a grid coarse
+    // enough for equal starts, and a long one written after the first reads.
     QRandomGenerator random(7);
     const QDateTime origin = at(2024, 1, 1);
     for (int i = 0; i < 400; ++i) {
-        const QDateTime start = origin.addSecs(900LL * random.bounded(4 * 24 * 200));
+        const QDateTime start = origin.addSecs(3600LL * random.bounded(24 * 200));
         const int kind = random.bounded(6);
         const QDateTime end = kind == 0   ? start
                               : kind == 1 ? start.addSecs(-3600)
@@ -286,26 +321,39 @@ void TestCalendarViewModel::boundedReadsMatchTheRepository()
                                           : start.addSecs(900LL * random.bounded(1, 12));
         addEvent(start, end, kind == 4 && i % 2);
     }
-    EventRepository repository(Database::instance().connection());
-    EventDayQuery bounded(Database::instance().connection());
-    auto ids = [](const QList<Event> &events) {
-        QList<int> result;
-        for (const Event &event : events)
-            result.append(event.id);
-        return result;
-    };
+    CalendarViewModel model;
+    const QDate first(2024, 3, 1);
+    const int days = 60;
     for (int round = 0; round < 2; ++round) {
-        const QDate first(2024, 3, 1);
-        const auto perDay = bounded.perDay(first, first.addDays(59));
-        for (QDate day = first; day < first.addDays(60); day = day.addDays(1)) {
-            QCOMPARE(ids(bounded.onDay(day)), ids(repository.findByDate(day)));
-            QCOMPARE(ids(perDay.value(day)), ids(repository.findByDate(day)));
+        QMap<QString, QStringList> agenda;
+        for (const QVariant &group : model.agendaItems(Clock::today().daysTo(first), days)) {
+            const QVariantMap map = group.toMap();
+            agenda.insert(map.value("date").toString(), idsOf(map.value("events").toList()));
         }
-        for (int month = 1; month <= 8; ++month)
-            QCOMPARE(bounded.countsForMonth(2024, month),
-                     repository.eventCountsForMonth(2024, month));
-        QCOMPARE(ids(bounded.inRange(at(2024, 4, 1, 12), at(2024, 4, 9))),
-                 ids(repository.findByDateRange(at(2024, 4, 1, 12), at(2024, 4, 9))));
+        QMap<QString, QStringList> plainAgenda;
+        for (QDate day = first; day < first.addDays(days); day = day.addDays(1)) {
+            const QStringList plain = plainDay(day);
+            QCOMPARE(idsOf(model.eventsForDate(day.year(), day.month(), day.day())), plain);
+            if (!plain.isEmpty())
+                plainAgenda.insert(day.toString(Qt::ISODate), plain);
+        }
+        QCOMPARE(agenda, plainAgenda);
+
+        for (int month = 1; month <= 8; ++month) {
+            QVariantMap plainCounts;
+            const QDate firstOfMonth(2024, month, 1);
+            for (QDate day = firstOfMonth; day.month() == month; day = day.addDays(1)) {
+                if (const int count = plainDay(day).size())
+                    plainCounts.insert(QString::number(day.day()), count);
+            }
+            QCOMPARE(model.eventCountsForMonth(2024, month), plainCounts);
+        }
+        for (const QDate &day : {QDate(2024, 3, 13), QDate(2024, 4, 3)}) {
+            const QDate monday = day.addDays(1 - day.dayOfWeek());
+            QCOMPARE(idsOf(model.eventsForWeek(day.year(), day.month(), day.day())),
+                     plainTouching(text(monday.startOfDay()), text(monday.addDays(7).startOfDay()),
+                                   "ORDER BY start_time, id"));
+        }
         addEvent(at(2023, 6, 1), at(2024, 4, 15), true);
     }
 }
