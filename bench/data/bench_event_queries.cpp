@@ -1,6 +1,6 @@
-// Times the calendar's hot queries on a database of 50,000 events (repeating series, one-offs,
-// reminders, 5,000 tasks) next to a plain indexed SELECT of the same rows, in the same run.
-// Usage: bench_event_queries [database file]  (default: a temporary file)
+// Times the calendar's hot queries and reminder look-ups on a database of 50,000 events (repeating
+// series, one-offs, reminders, 5,000 tasks) next to a plain indexed SELECT of the same rows, in the
+// same run. Usage: bench_event_queries [database file]  (default: a temporary file)
 
 #include "app/resources/Resources.h"
 #include "data/Database.h"
@@ -223,5 +223,38 @@ int main(int argc, char *argv[])
                            EventRepository::timestamp(rangeEnd));
     });
     report("120-day range (findByDateRange)", range, rangePlain);
+
+    // An event's reminders are looked up by event id on every edit and on every delete (the
+    // cascade); the floor is a look-up of one reminder by its own id.
+    ReminderRepository reminders(db);
+    QSqlQuery withReminders(db);
+    withReminders.exec(QStringLiteral("SELECT event_id, MIN(id) FROM reminders WHERE event_id "
+                                      "IS NOT NULL GROUP BY event_id LIMIT 200"));
+    QList<QPair<int, int>> owners;
+    while (withReminders.next())
+        owners.append({withReminders.value(0).toInt(), withReminders.value(1).toInt()});
+    const Timing byEvent =
+        measure(200, [&] { return int(reminders.findByEventId(owners.first().first).size()); });
+    const Timing byId = measure(200, [&] {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT id, event_id, task_id, remind_at, offset_minutes, "
+                                     "type, is_fired FROM reminders WHERE id = ?"));
+        query.addBindValue(owners.first().second);
+        query.exec();
+        int rows = 0;
+        while (query.next())
+            ++rows;
+        return rows;
+    });
+    report("event's reminders (findByEventId)", byEvent, byId);
+
+    // Deleting an event: the row, its reminders by cascade. Runs inside a transaction that is
+    // rolled back, so the database stays as it was.
+    db.transaction();
+    int next = 0;
+    const Timing deletion =
+        measure(int(owners.size()), [&] { return events.remove(owners.at(next++).first) ? 1 : 0; });
+    db.rollback();
+    report("delete an event with reminders", deletion, byId);
     return 0;
 }

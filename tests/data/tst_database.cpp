@@ -151,8 +151,9 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
                             "'idx_%' ORDER BY name"),
                  QVariantList({"idx_events_cat", "idx_events_end", "idx_events_external",
                                "idx_events_long", "idx_events_recurrence", "idx_events_start",
-                               "idx_recurrence_exc", "idx_reminders_time", "idx_tasks_cat",
-                               "idx_tasks_due", "idx_tasks_external", "idx_tasks_parent"}));
+                               "idx_recurrence_exc", "idx_reminders_event", "idx_reminders_time",
+                               "idx_tasks_cat", "idx_tasks_due", "idx_tasks_external",
+                               "idx_tasks_parent"}));
         QCOMPARE(columnNames(db, "events").mid(12),
                  QStringList({"created_at", "updated_at", "source", "external_id", "icon"}));
         QCOMPARE(
