@@ -57,11 +57,20 @@ bool ensureSingleInstance(QApplication *application)
 void startLogging()
 {
     FileLogger::install(logFilePath(), logLimitBytes, logCopies);
-    qInfo().noquote() << QCoreApplication::applicationName()
-                      << QCoreApplication::applicationVersion() << "starting - Qt" << qVersion()
-                      << "on" << QSysInfo::prettyProductName()
-                      << "- args:" << QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    qInfo().noquote() << startLine(QCoreApplication::arguments());
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { qInfo() << "Tandry exiting"; });
+}
+
+QString startLine(const QStringList &arguments)
+{
+    const QStringList parts = {QCoreApplication::applicationName(),
+                               QCoreApplication::applicationVersion(),
+                               QStringLiteral("starting - Qt"),
+                               QString::fromLatin1(qVersion()),
+                               QStringLiteral("on"),
+                               QSysInfo::prettyProductName(),
+                               QStringLiteral("- args:")};
+    return (parts + arguments.mid(1)).join(QLatin1Char(' '));
 }
 
 void registerFonts()

@@ -18,6 +18,8 @@ namespace SystemServices {
 void setIdentity(QApplication *application);
 bool ensureSingleInstance(QApplication *application);
 void startLogging();
+// The first log line of a run: name, version, Qt, system and the arguments less the program.
+QString startLine(const QStringList &arguments);
 void registerFonts();
 void applyPendingRestore();
 AppSystemConfig systemConfig(const QString &connectionName);

@@ -9,6 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QSqlQuery>
+#include <QSysInfo>
 
 class TestStartup : public QObject
 {
@@ -16,6 +17,8 @@ class TestStartup : public QObject
 private slots:
     void startHidden_data();
     void startHidden();
+    void startLineListsTheArguments_data();
+    void startLineListsTheArguments();
     void stagedRestoreIsAppliedBeforeTheDatabaseOpens();
     void databaseIsCreatedAndMigrated();
     void rootContextFollowsFixedOrder();
@@ -38,6 +41,27 @@ void TestStartup::startHidden()
     QFETCH(QStringList, arguments);
     QFETCH(bool, hidden);
     QCOMPARE(SystemServices::startHidden(arguments), hidden);
+}
+
+void TestStartup::startLineListsTheArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("none") << QStringList{"/bin/TandryPlanner"} << "- args:";
+    QTest::newRow("restart from the tray")
+        << QStringList{"/bin/TandryPlanner", "--tray", "--after-restart"}
+        << "- args: --tray --after-restart";
+}
+
+void TestStartup::startLineListsTheArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, ending);
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2"));
+    const QString expected =
+        QStringLiteral("Tandry Planner 2.1.2 starting - Qt %1 on %2 %3")
+            .arg(QString::fromLatin1(qVersion()), QSysInfo::prettyProductName(), ending);
+    QCOMPARE(SystemServices::startLine(arguments), expected);
 }
 
 // Runs first: a restore staged in the data folder replaces the file before it is opened.
