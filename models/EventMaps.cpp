@@ -41,6 +41,16 @@ bool wallClockLess(const QDateTime &a, const QDateTime &b)
     return x.date() != y.date() ? x.date() < y.date() : x.time() < y.time();
 }
 
+QDateTime localAt(const QDate &date, const QTime &time)
+{
+    const QDateTime value(date, time);
+    if (value.isValid() || !date.isValid() || !time.isValid())
+        return value;
+    // Read the clock time with the offset in force a day earlier, before the gap opened.
+    const int offsetBefore = QDateTime(date.addDays(-1), time).offsetFromUtc();
+    return QDateTime(date, time, Qt::UTC).addSecs(-offsetBefore).toLocalTime();
+}
+
 QString localText(const QDateTime &time)
 {
     if (!time.isValid())
@@ -56,14 +66,14 @@ QDateTime parseLocal(const QVariant &value)
         return value.toDateTime().toLocalTime();
     if (value.metaType().id() == QMetaType::QDate) {
         const QDate date = value.toDate();
-        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+        return localAt(date, QTime(0, 0));
     }
     const QString textValue = value.toString().trimmed();
     if (textValue.isEmpty())
         return {};
     if (textValue.size() == 10) {
         const QDate date = QDate::fromString(textValue, Qt::ISODate);
-        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+        return localAt(date, QTime(0, 0));
     }
     const QDateTime parsed = QDateTime::fromString(textValue, Qt::ISODate);
     return parsed.isValid() ? parsed.toLocalTime() : QDateTime();
@@ -135,7 +145,7 @@ qint64 wallClockSeconds(const QDateTime &start, const QDateTime &end)
 QDateTime addWallClockSeconds(const QDateTime &start, qint64 seconds)
 {
     const QDateTime shifted = asWallClock(start).addSecs(seconds);
-    return QDateTime(shifted.date(), shifted.time());
+    return localAt(shifted.date(), shifted.time());
 }
 
 } // namespace EventMaps

@@ -36,6 +36,11 @@ QDateTime local(const QDateTime &time);
 // Orders two times by their local wall-clock reading, as the stored texts compare.
 bool wallClockLess(const QDateTime &a, const QDateTime &b);
 
+// The local time that a date and clock time name. A clock time that the spring-forward gap skips
+// lands as far past the gap as it lay inside it (02:30 becomes 03:30), so that a series or a
+// date-only text on that day still has a time.
+QDateTime localAt(const QDate &date, const QTime &time);
+
 // The local time `seconds` of wall-clock time after start (a clock change in between does not
 // move the resulting clock time).
 QDateTime addWallClockSeconds(const QDateTime &start, qint64 seconds);

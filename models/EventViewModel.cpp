@@ -266,7 +266,7 @@ int EventViewModel::materializeOccurrences(const Event &templateEvent, const Rec
         Event row = templateEvent;
         row.id = -1;
         row.recurrenceId = rule.id;
-        row.startTime = QDateTime(date, timeOfDay);
+        row.startTime = EventMaps::localAt(date, timeOfDay);
         row.endTime = EventMaps::addWallClockSeconds(row.startTime, length);
         const int id = m_events.create(row);
         if (id < 1 || !addReminders(id, row.startTime, offsets))
@@ -329,7 +329,7 @@ bool EventViewModel::updateEventSeries(int eventId, const QVariantMap &data,
         Event rewritten = edited;
         rewritten.id = row.id;
         rewritten.recurrenceId = ruleId;
-        rewritten.startTime = QDateTime(row.startTime.toLocalTime().date(), timeOfDay);
+        rewritten.startTime = EventMaps::localAt(row.startTime.toLocalTime().date(), timeOfDay);
         rewritten.endTime = EventMaps::addWallClockSeconds(rewritten.startTime, length);
         if (!m_events.update(rewritten) ||
             !replaceReminders(rewritten.id, rewritten.startTime, offsets)) {

@@ -632,6 +632,28 @@ void TestEventViewModel::seriesAcrossDaylightSavingKeepsClockTime()
                                    "BY start_time")
                         .arg(night)),
              (QStringList{"2024-03-09T06:00:00", "2024-03-10T06:00:00", "2024-03-11T06:00:00"}));
+
+    // A night shift at a clock time that the spring-forward gap skips still gets that day's row,
+    // as far past the gap as it lay inside it; so does an edit of the whole series.
+    const QString spans = QStringLiteral("SELECT substr(start_time, 6) || ' ' || substr(end_time, "
+                                         "12) FROM events WHERE recurrence_id = %1 ORDER BY "
+                                         "start_time");
+    const int gap =
+        makeSeries(model, ruleData(QStringLiteral("daily"), {}, QStringLiteral("after_count"), 3),
+                   at(2024, 3, 9, 2, 30), at(2024, 3, 9, 4));
+    QCOMPARE(column(spans.arg(gap)),
+             (QStringList{"03-09T02:30:00 04:00:00", "03-10T03:30:00 05:00:00",
+                          "03-11T02:30:00 04:00:00"}));
+    const int gapFirst =
+        column(QStringLiteral("SELECT id FROM events WHERE recurrence_id = %1").arg(gap))
+            .first()
+            .toInt();
+    QVERIFY(model.updateEventSeries(
+        gapFirst, eventData(QStringLiteral("Shift"), at(2024, 3, 9, 2, 15), at(2024, 3, 9, 3)),
+        {}));
+    QCOMPARE(column(spans.arg(gap)),
+             (QStringList{"03-09T02:15:00 03:00:00", "03-10T03:15:00 04:00:00",
+                          "03-11T02:15:00 03:00:00"}));
 }
 
 TANDRY_TEST_MAIN(TestEventViewModel)
