@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -115,6 +116,9 @@ void TestProgram::comesUpHandsOverAndQuitsCleanly()
     QCOMPARE(runToEnd({}), 0);
     QCOMPARE(runToEnd({QStringLiteral("--tray")}), 0);
     QCOMPARE(count(QStringLiteral("starting - Qt")), 1);
+    QVERIFY2(logText().contains(QRegularExpression(QStringLiteral(
+                 "\\[info\\] Tandry Planner 2\\.1\\.2 starting - Qt \\S+ on .+ - args:\n"))),
+             qPrintable(logText().section(QLatin1Char('\n'), 0, 0)));
     QCOMPARE(primary.state(), QProcess::Running);
 
     // No QML warnings while the window came up.
