@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import TandryPlanner
 
 // The floating glass column at the window's left edge. The window feeds the current page
@@ -130,12 +131,24 @@ GlassCard {
                 color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.16)
             }
             Rectangle {
+                id: logoClip
+                objectName: "railLogoClip"
                 anchors.centerIn: parent
                 width: 48
                 height: 48
                 radius: 24
                 color: "transparent"
                 clip: true
+                // `clip` alone cuts a square; the mask rounds it to the circle. The software
+                // renderer cannot run the mask and keeps the square cut.
+                layer.enabled: logoClip.GraphicsInfo.api !== GraphicsInfo.Software
+                layer.effect: OpacityMask {
+                    maskSource: Rectangle {
+                        width: logoClip.width
+                        height: logoClip.height
+                        radius: logoClip.radius
+                    }
+                }
 
                 Image {
                     anchors.centerIn: parent
