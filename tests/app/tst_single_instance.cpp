@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -47,6 +48,8 @@ private slots:
     void secondLaunchHandsOver_data();
     void secondLaunchHandsOver();
     void serverAnswersOnlyShowLines();
+    void messageIsOneCompactJsonLine_data();
+    void messageIsOneCompactJsonLine();
     void socketIsPrivateToUser();
     void unresponsivePrimaryEndsTheLaunch();
     void restartWaitsForTheOldInstance();
@@ -149,6 +152,47 @@ void TestSingleInstance::serverAnswersOnlyShowLines()
     QTRY_COMPARE(shows.size(), 2);
     QTRY_VERIFY(client.bytesAvailable() >= 6);
     QCOMPARE(client.readAll(), QByteArray("ok\nok\n"));
+}
+
+void TestSingleInstance::messageIsOneCompactJsonLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("no arguments") << QStringList()
+                                  << QByteArray("{\"args\":[],\"command\":\"show\"}\n");
+    QTest::newRow("args before command")
+        << QStringList{QStringLiteral("--tray"), QStringLiteral("say \"hi\"")}
+        << QByteArray("{\"args\":[\"--tray\",\"say \\\"hi\\\"\"],\"command\":\"show\"}\n");
+}
+
+// The exact bytes a later launch writes, as a running instance of any build reads them.
+void TestSingleInstance::messageIsOneCompactJsonLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, line);
+    const QString key = QStringLiteral("TandryPlanner-wire-") +
+                        QString::fromLatin1(QTest::currentDataTag()).left(2);
+    SingleInstance later(key, nullptr, m_dir.path());
+    QLocalServer server;
+    QVERIFY(server.listen(later.serverPath()));
+    QByteArray received;
+    connect(&server, &QLocalServer::newConnection, this, [&] {
+        QLocalSocket *socket = server.nextPendingConnection();
+        connect(socket, &QLocalSocket::readyRead, socket, [&received, socket] {
+            received += socket->readAll();
+            if (received.endsWith('\n'))
+                socket->write("ok\n");
+        });
+    });
+
+    bool sent = false;
+    QThread *thread = QThread::create([&] { sent = later.sendToPrimary(arguments); });
+    thread->start();
+    while (!thread->wait(10))
+        QCoreApplication::processEvents();
+    delete thread;
+    QVERIFY(sent);
+    QCOMPARE(received, line);
 }
 
 void TestSingleInstance::socketIsPrivateToUser()

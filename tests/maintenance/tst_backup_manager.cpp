@@ -113,6 +113,7 @@ private slots:
     void refusedFilesChangeNothing();
     void failedOpenAfterSwapPutsOldDatabaseBack();
     void skippedWhenStagedCopyIsGone();
+    void keptCopiesOfOneSecondAreNumbered();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -374,6 +375,39 @@ void TestBackupManager::skippedWhenStagedCopyIsGone()
     QVERIFY(!BackupManager::applyPendingRestore(dataFolder(), QStringLiteral("tandry_planner.db")));
     QVERIFY(!BackupManager::hasPendingRestore(dataFolder()));
     QCOMPARE(eventTitles(liveDb()), QStringList{"A"});
+}
+
+void TestBackupManager::keptCopiesOfOneSecondAreNumbered()
+{
+    addEvent(m_live, QStringLiteral("A"));
+    BackupManager manager(backupFolder(), liveName);
+    QVERIFY(manager.backupNow());
+    QString error;
+    QVERIFY(BackupManager::stageRestore(manager.backups().first().toMap().value("path").toString(),
+                                        dataFolder(), &error));
+    m_live = QSqlDatabase();
+    closeLive();
+
+    // Two restores already kept a copy in this second (or the next, should the clock tick).
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList stamps;
+    for (int seconds : {0, 1}) {
+        const QString stamp = now.addSecs(seconds).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        stamps << stamp;
+        writeFile(path(QStringLiteral("data/before-restore-%1.db").arg(stamp)), "first");
+        writeFile(path(QStringLiteral("data/before-restore-%1-2.db").arg(stamp)), "second");
+    }
+    QVERIFY(BackupManager::applyPendingRestore(dataFolder(), QStringLiteral("tandry_planner.db")));
+
+    const QStringList third =
+        QDir(dataFolder()).entryList({QStringLiteral("before-restore-*-3.db")});
+    QCOMPARE(third.size(), 1);
+    QVERIFY(stamps.contains(third.first().mid(15, 15)));
+    QCOMPARE(eventTitles(QDir(dataFolder()).filePath(third.first())), QStringList{"A"});
+    for (const QString &stamp : stamps) {
+        QCOMPARE(readFile(path(QStringLiteral("data/before-restore-%1.db").arg(stamp))),
+                 QByteArray("first"));
+    }
 }
 
 TANDRY_TEST_MAIN(TestBackupManager)
