@@ -467,8 +467,10 @@ bool AppSystem::restoreBackup(const QString &path)
         return false;
     }
 
+    // The program file the login entry starts too: inside an AppImage the running file
+    // vanishes with this process, the image itself does not.
     qint64 processId = 0;
-    if (!m_platform->startDetached(QCoreApplication::applicationFilePath(),
+    if (!m_platform->startDetached(m_startup.executablePath(),
                                    restartArguments(QCoreApplication::arguments()), &processId)) {
         // Quitting now would just make the planner vanish; the staged restore waits for the
         // next start instead.

@@ -49,6 +49,7 @@ public:
     bool startSucceeds = true;
     bool openSucceeds = true;
     FakeTray *tray = nullptr;
+    QString startedProgram;
     QStringList startedArguments;
     QList<QUrl> opened;
 
@@ -59,8 +60,10 @@ public:
         opened << url;
         return openSucceeds;
     }
-    bool startDetached(const QString &, const QStringList &arguments, qint64 *processId) override
+    bool startDetached(const QString &program, const QStringList &arguments,
+                       qint64 *processId) override
     {
+        startedProgram = program;
         startedArguments = arguments;
         *processId = 4242;
         return startSucceeds;
@@ -102,6 +105,7 @@ private slots:
     void closeWithoutTrayQuits();
     void restartArguments_data();
     void restartArguments();
+    void restoreRestartsWithoutTray_data();
     void restoreRestartsWithoutTray();
     void restoreStaysRunningWhenRestartFails();
     void refusedRestoreSaysWhy();
@@ -278,15 +282,30 @@ void TestAppSystem::restartArguments()
     QCOMPARE(AppSystem::restartArguments(arguments), expected);
 }
 
+void TestAppSystem::restoreRestartsWithoutTray_data()
+{
+    QTest::addColumn<QString>("appImage");
+    QTest::newRow("plain executable") << QString();
+    QTest::newRow("inside an AppImage") << QStringLiteral("/opt/Tandry.AppImage");
+}
+
 void TestAppSystem::restoreRestartsWithoutTray()
 {
+    QFETCH(QString, appImage);
+    if (appImage.isEmpty())
+        qunsetenv("APPIMAGE");
+    else
+        qputenv("APPIMAGE", appImage.toLocal8Bit());
     AppSystem *system = make(true);
+    qunsetenv("APPIMAGE");
     const QString backup = m_dir->filePath(QStringLiteral("tandry-2026-10-14.db"));
     makePlannerFile(backup);
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Restore staged from")));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Restarting to restore")));
     QVERIFY(system->restoreBackup(QUrl::fromLocalFile(backup).toString()));
     QVERIFY(BackupManager::hasPendingRestore(m_dir->filePath(QStringLiteral("data"))));
+    QCOMPARE(m_platform->startedProgram,
+             appImage.isEmpty() ? QCoreApplication::applicationFilePath() : appImage);
     QCOMPARE(m_platform->startedArguments.last(), QStringLiteral("--after-restart"));
     QVERIFY(!m_platform->startedArguments.contains(QStringLiteral("--tray")));
     QVERIFY(system->isQuitting());
