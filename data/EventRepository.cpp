@@ -137,13 +137,9 @@ QString EventRepository::dayStartTimestamp(const QDate &date)
     return dateText(date) + QStringLiteral("T00:00:00");
 }
 
-int EventRepository::create(const Event &event)
+// The columns that create and update both write, in their shared order.
+void EventRepository::bindWritable(QSqlQuery &query, const Event &event)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "INSERT INTO events (title, description, location, start_time, end_time, all_day, color, "
-        "category_id, priority, notes, recurrence_id, source, external_id, icon) VALUES (?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(event.title);
     query.addBindValue(textOrNull(event.description));
     query.addBindValue(textOrNull(event.location));
@@ -155,6 +151,16 @@ int EventRepository::create(const Event &event)
     query.addBindValue(event.priority);
     query.addBindValue(textOrNull(event.notes));
     query.addBindValue(idOrNull(event.recurrenceId));
+}
+
+int EventRepository::create(const Event &event)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral(
+        "INSERT INTO events (title, description, location, start_time, end_time, all_day, color, "
+        "category_id, priority, notes, recurrence_id, source, external_id, icon) VALUES (?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    bindWritable(query, event);
     query.addBindValue(textOrNull(event.source));
     query.addBindValue(textOrNull(event.externalId));
     query.addBindValue(textOrNull(event.icon));
@@ -173,17 +179,7 @@ bool EventRepository::update(const Event &event)
         "UPDATE events SET title = ?, description = ?, location = ?, start_time = ?, end_time = "
         "?, all_day = ?, color = ?, category_id = ?, priority = ?, notes = ?, recurrence_id = ?, "
         "icon = ?, updated_at = datetime('now') WHERE id = ?"));
-    query.addBindValue(event.title);
-    query.addBindValue(textOrNull(event.description));
-    query.addBindValue(textOrNull(event.location));
-    query.addBindValue(timestamp(event.startTime));
-    query.addBindValue(timestamp(event.endTime));
-    query.addBindValue(event.allDay ? 1 : 0);
-    query.addBindValue(textOrNull(event.color));
-    query.addBindValue(idOrNull(event.categoryId));
-    query.addBindValue(event.priority);
-    query.addBindValue(textOrNull(event.notes));
-    query.addBindValue(idOrNull(event.recurrenceId));
+    bindWritable(query, event);
     query.addBindValue(textOrNull(event.icon));
     query.addBindValue(event.id);
     if (!query.exec()) {
@@ -287,19 +283,7 @@ Event EventRepository::mapRow(const QSqlQuery &query)
 QList<Event> EventRepository::findWhere(const QString &clause, const QVariantList &values,
                                         const char *where) const
 {
-    QList<Event> events;
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    query.prepare(kSelect + clause);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        logFailure(where, query);
-        return events;
-    }
-    while (query.next())
-        events.append(mapRow(query));
-    return events;
+    return selectRows<Event>(m_db, kSelect + clause, values, where, mapRow);
 }
 
 QList<Event> EventRepository::findTouching(const QString &rangeStart, const QString &rangeEnd,

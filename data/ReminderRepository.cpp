@@ -84,18 +84,7 @@ Reminder ReminderRepository::mapRow(const QSqlQuery &query)
 QList<Reminder> ReminderRepository::findWhere(const QString &clause, const QVariant &value,
                                               const char *where) const
 {
-    QList<Reminder> reminders;
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    query.prepare(kSelect + clause);
-    query.addBindValue(value);
-    if (!query.exec()) {
-        logFailure(where, query);
-        return reminders;
-    }
-    while (query.next())
-        reminders.append(mapRow(query));
-    return reminders;
+    return selectRows<Reminder>(m_db, kSelect + clause, {value}, where, mapRow);
 }
 
 QList<Reminder> ReminderRepository::findPending(const QDateTime &now) const

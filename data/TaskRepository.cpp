@@ -153,19 +153,7 @@ Task TaskRepository::mapRow(const QSqlQuery &query)
 QList<Task> TaskRepository::findWhere(const QString &clause, const QVariantList &values,
                                       const char *where) const
 {
-    QList<Task> tasks;
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    query.prepare(kSelect + clause);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        logFailure(where, query);
-        return tasks;
-    }
-    while (query.next())
-        tasks.append(mapRow(query));
-    return tasks;
+    return selectRows<Task>(m_db, kSelect + clause, values, where, mapRow);
 }
 
 QList<Task> TaskRepository::findAll() const
