@@ -6,6 +6,7 @@
 #include <QtQuickTest>
 
 #include "app/resources/Resources.h"
+#include "tests/common/FakeThemeTokens.h"
 #include "tests/common/TestMain.h"
 
 // Stand-ins for the appearance services, so the cards and pickers are tested on their own.
@@ -17,60 +18,9 @@ public:
     explicit FakeTheme(QObject *parent = nullptr)
         : QQmlPropertyMap(this, parent)
     {
-        const auto font = [](int size, int weight) {
-            QFont f(QStringLiteral("Nunito"));
-            f.setPixelSize(size);
-            f.setWeight(QFont::Weight(weight));
-            return f;
-        };
-        const QVariantMap tokens{
-            {"darkMode", false},
-            {"accent", QColor("#F2A1B3")},
-            {"rose", QColor("#F2A1B3")},
-            {"secondary", QColor("#C5B8E8")},
-            {"accentSoft", QColor("#FCE4EA")},
-            {"roseLight", QColor("#FCE4EA")},
-            {"accentStrong", QColor("#C2577A")},
-            {"onAccent", QColor("#FFFFFF")},
-            {"bgTop", QColor("#FFF4F7")},
-            {"bgBottom", QColor("#FBE3EC")},
-            {"bgGlow", QColor("#FFD1DF")},
-            {"surface", QColor("#FFFFFF")},
-            {"surfaceAlt", QColor("#FFF6F8")},
-            {"card", QColor(255, 255, 255, 200)},
-            {"cardBorder", QColor(255, 255, 255, 230)},
-            {"divider", QColor(0, 0, 0, 20)},
-            {"scrim", QColor(40, 20, 30, 90)},
-            {"shadowColor", QColor(120, 60, 80, 60)},
-            {"textPrimary", QColor("#3A2B33")},
-            {"textSecondary", QColor("#6E5A66")},
-            {"textMuted", QColor("#A08C98")},
-            {"success", QColor("#4FB37E")},
-            {"warning", QColor("#E3A63B")},
-            {"error", QColor("#E06A6A")},
-            {"display", font(34, 600)},
-            {"headingLarge", font(27, 600)},
-            {"headingSmall", font(18, 500)},
-            {"title", font(16, 700)},
-            {"body", font(15, 500)},
-            {"bodyStrong", font(15, 700)},
-            {"bodySmall", font(13, 500)},
-            {"caption", font(12, 600)},
-            {"fontBody", QStringLiteral("Nunito")},
-            {"radiusSmall", 8},
-            {"radiusMedium", 14},
-            {"radiusLarge", 20},
-            {"radiusXLarge", 28},
-            {"animFast", 0},
-            {"animNormal", 0},
-            {"navRailWidth", 88},
-            {"wallpaper", QString()},
-            {"wallpaperBlur", 0.35},
-            {"wallpaperDim", 0.2},
-            {"pattern", QStringLiteral("dots")},
-            {"particles", QStringList{"heart", "star", "cloud"}},
-            {"particlesEnabled", true},
-        };
+        QVariantMap tokens = TandryTest::lightThemeTokens();
+        tokens.insert(QStringLiteral("pattern"), QStringLiteral("dots"));
+        tokens.insert(QStringLiteral("particlesEnabled"), true);
         for (auto it = tokens.cbegin(); it != tokens.cend(); ++it)
             insert(it.key(), it.value());
     }

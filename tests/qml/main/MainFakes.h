@@ -12,6 +12,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include "tests/common/FakeThemeTokens.h"
+
 // Recording stand-ins for the root-context services the main window talks to. The event store
 // keeps rows in memory and behaves like the real model where the window depends on it: create
 // drops id, source and external id; move stores to the second; delete of a missing row fails.
@@ -23,62 +25,14 @@ public:
     explicit FakeTheme(QObject *parent = nullptr)
         : QQmlPropertyMap(this, parent)
     {
-        const auto font = [](int size, int weight) {
-            QFont f(QStringLiteral("Nunito"));
-            f.setPixelSize(size);
-            f.setWeight(QFont::Weight(weight));
-            return f;
-        };
         const auto theme = [](const char *id, const char *group, bool dark) {
             return QVariantMap{{"id", id},           {"name", id},          {"group", group},
                                {"dark", dark},       {"emoji", "heart"},    {"accent", QColor("#F2A1B3")},
                                {"secondary", QColor("#C5B8E8")}, {"bgTop", QColor("#FFF4F7")},
                                {"bgBottom", QColor("#FBE3EC")}};
         };
-        insert(QVariantHash{
-            {"darkMode", false},
-            {"accent", QColor("#F2A1B3")},
-            {"rose", QColor("#F2A1B3")},
-            {"secondary", QColor("#C5B8E8")},
-            {"accentSoft", QColor("#FCE4EA")},
-            {"roseLight", QColor("#FCE4EA")},
-            {"accentStrong", QColor("#C2577A")},
-            {"onAccent", QColor("#FFFFFF")},
-            {"bgTop", QColor("#FFF4F7")},
-            {"bgBottom", QColor("#FBE3EC")},
-            {"bgGlow", QColor("#FFD1DF")},
-            {"surface", QColor("#FFFFFF")},
-            {"surfaceAlt", QColor("#FFF6F8")},
-            {"card", QColor(255, 255, 255, 200)},
-            {"cardBorder", QColor(255, 255, 255, 230)},
-            {"divider", QColor(0, 0, 0, 20)},
-            {"scrim", QColor(40, 20, 30, 90)},
-            {"shadowColor", QColor(120, 60, 80, 60)},
-            {"textPrimary", QColor("#3A2B33")},
-            {"textSecondary", QColor("#6E5A66")},
-            {"textMuted", QColor("#A08C98")},
-            {"success", QColor("#4FB37E")},
-            {"warning", QColor("#E3A63B")},
-            {"error", QColor("#E06A6A")},
-            {"display", font(34, 600)},
-            {"headingLarge", font(27, 600)},
-            {"headingSmall", font(18, 500)},
-            {"title", font(16, 700)},
-            {"body", font(15, 500)},
-            {"bodyStrong", font(15, 700)},
-            {"bodySmall", font(13, 500)},
-            {"caption", font(12, 600)},
-            {"fontBody", QStringLiteral("Nunito")},
-            {"radiusSmall", 8},
-            {"radiusMedium", 14},
-            {"radiusLarge", 20},
-            {"radiusXLarge", 28},
-            {"animFast", 0},
-            {"animNormal", 0},
-            {"navRailWidth", 88},
-            {"wallpaper", QString()},
-            {"wallpaperBlur", 0.35},
-            {"wallpaperDim", 0.2},
+        QVariantMap tokens = TandryTest::lightThemeTokens();
+        tokens.insert(QVariantMap{
             {"pattern", QStringLiteral("none")},
             {"particles", QStringList{"heart", "star", "cloud"}},
             {"particlesEnabled", false},
@@ -88,6 +42,8 @@ public:
             {"themes", QVariantList{theme("blossom", "signature", false), theme("lilac", "signature", false),
                                     theme("midnight-tandry", "dark", true), theme("pumpkin", "seasonal", false)}},
         });
+        for (auto it = tokens.cbegin(); it != tokens.cend(); ++it)
+            insert(it.key(), it.value());
     }
     Q_INVOKABLE int px(int size) const { return size; }
     Q_INVOKABLE void applyTheme(const QString &id) { insert(QStringLiteral("lightThemeId"), id); emit themeChanged(); }
