@@ -14,6 +14,7 @@
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
 #include "models/EventViewModel.h"
+#include "models/PlannerViewModel.h"
 #include "models/SearchEngine.h"
 #include "models/TaskViewModel.h"
 
@@ -144,7 +145,7 @@ void syncApplicationFont(const ThemeProvider *theme)
 }
 
 // Each object is created just before it is published, in the fixed order. Not built yet:
-// "planner" (after "Holidays"), "rightNowVM" (after "taskVM"), "dataManager" (last).
+// "rightNowVM" (after "taskVM"), "dataManager" (last).
 QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
                          QApplication *application)
 {
@@ -154,6 +155,7 @@ QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publis
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider());
     publisher.publish(QStringLiteral("Stickers"), new StickerCatalog(application));
     publisher.publish(QStringLiteral("Holidays"), new HolidayProvider(application));
+    publisher.publish(QStringLiteral("planner"), new PlannerViewModel(application));
     publisher.publish(QStringLiteral("Prefs"), new Prefs(application));
     publisher.publish(QStringLiteral("SettingsManager"), SettingsManager::instance());
     publisher.publish(QStringLiteral("categoryVM"), new CategoryViewModel(application));

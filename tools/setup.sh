@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev
-  qt6-tools-dev qt6-l10n-tools libqt6sql6-sqlite libqt6svg6 libssl-dev libarchive-dev zlib1g-dev
+  qt6-tools-dev qt6-l10n-tools libqt6sql6-sqlite libqt6svg6 libssl-dev libarchive-dev zlib1g-dev libsqlite3-dev
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-templates
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-shapes
