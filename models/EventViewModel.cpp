@@ -212,6 +212,50 @@ RecurrenceRule EventViewModel::ruleFromMap(const QVariantMap &map)
     return rule;
 }
 
+int EventViewModel::createEventSeries(const QVariantMap &eventData, const QVariantMap &ruleData,
+                                      const QVariantList &reminderOffsets)
+{
+    const Event first = EventMaps::fromMap(eventData);
+    if (!validateEvent(first))
+        return -1;
+    SqlTransaction transaction(Database::instance().connection());
+    const int id = transaction.isActive()
+                       ? writeEventSeries(first, ruleData, offsetList(reminderOffsets))
+                       : -1;
+    if (id < 1 || !transaction.commit()) {
+        transaction.rollback();
+        emit operationFailed(tr("Couldn't save the event. Please try again."));
+        return -1;
+    }
+    reload();
+    emit eventCreated(id);
+    return id;
+}
+
+// The writes of createEventSeries, inside its transaction: the first event's id, or -1.
+int EventViewModel::writeEventSeries(Event first, const QVariantMap &ruleData,
+                                     const QList<int> &offsets)
+{
+    std::optional<RecurrenceRule> rule;
+    if (!ruleData.isEmpty()) {
+        const int ruleId = m_rules.create(ruleFromMap(ruleData));
+        rule = ruleId > 0 ? m_rules.findById(ruleId) : std::nullopt;
+        if (!rule)
+            return -1;
+    }
+    first.recurrenceId = rule ? rule->id : -1;
+    first.id = m_events.create(first);
+    if (first.id < 1 || !addReminders(first.id, first.startTime, offsets))
+        return -1;
+    if (rule) {
+        const QDate anchor = first.startTime.toLocalTime().date();
+        const QDate horizon = RecurrenceExpander::expansionHorizon(*rule, anchor);
+        if (materializeOccurrences(first, *rule, anchor, anchor.addDays(1), horizon, offsets) < 0)
+            return -1;
+    }
+    return first.id;
+}
+
 int EventViewModel::createRecurrenceRule(const QVariantMap &ruleData)
 {
     return m_rules.create(ruleFromMap(ruleData));
@@ -548,15 +592,19 @@ void EventViewModel::setRemindersForEvent(int eventId, const QVariantList &offse
                                           const QString &eventStartTime)
 {
     const QDateTime start = EventMaps::parseLocal(eventStartTime);
-    if (start.isValid())
-        replaceReminders(eventId, start, offsetList(offsetMinutesList));
+    if (start.isValid() && !replaceReminders(eventId, start, offsetList(offsetMinutesList)))
+        emit operationFailed(tr("Couldn't save the reminders. Please try again."));
 }
 
 bool EventViewModel::replaceReminders(int eventId, const QDateTime &start,
                                       const QList<int> &offsets)
 {
-    const bool removed = m_reminders.removeByEventId(eventId);
-    return addReminders(eventId, start, offsets) && removed;
+    SqlTransaction transaction(Database::instance().connection());
+    if (transaction.isActive() && m_reminders.removeByEventId(eventId) &&
+        addReminders(eventId, start, offsets) && transaction.commit())
+        return true;
+    transaction.rollback();
+    return false;
 }
 
 bool EventViewModel::addReminders(int eventId, const QDateTime &start, const QList<int> &offsets)

@@ -42,6 +42,10 @@ public:
     Q_INVOKABLE QVariantList eventsForDateRange(const QString &from, const QString &to);
     Q_INVOKABLE void refresh();
 
+    // The first event, its reminders, the rule and every occurrence, all or nothing: the id of
+    // the first event, or -1 with nothing written. An empty rule map stores a one-off event.
+    Q_INVOKABLE int createEventSeries(const QVariantMap &eventData, const QVariantMap &ruleData,
+                                      const QVariantList &reminderOffsets);
     Q_INVOKABLE int createRecurrenceRule(const QVariantMap &ruleData);
     Q_INVOKABLE void deleteRecurrenceRule(int ruleId);
     Q_INVOKABLE QVariantMap getRecurrenceRule(int ruleId);
@@ -91,6 +95,7 @@ private:
     void extendOpenEndedSeries();
     bool extendSeries(const RecurrenceRule &rule, const QDate &today);
     bool seriesCutFailed(SqlTransaction &transaction, const QString &message);
+    int writeEventSeries(Event first, const QVariantMap &ruleData, const QList<int> &offsets);
 
     // Reminders
     static QList<int> offsetList(const QVariantList &offsets);

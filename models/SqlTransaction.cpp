@@ -2,13 +2,14 @@
 
 #include <QDebug>
 #include <QSqlError>
+#include <QSqlQuery>
 
 SqlTransaction::SqlTransaction(QSqlDatabase &connection)
     : m_connection(connection)
 {
-    m_active = m_connection.transaction();
-    if (!m_active)
-        qWarning() << "SqlTransaction::begin failed:" << m_connection.lastError().text();
+    // Outside a transaction a savepoint begins one, inside it nests: a write that needs to be
+    // atomic stays atomic whether or not its caller already opened a transaction.
+    m_active = run("SAVEPOINT planner_write");
 }
 
 SqlTransaction::~SqlTransaction()
@@ -21,10 +22,10 @@ bool SqlTransaction::commit()
     if (!m_active)
         return false;
     m_active = false;
-    if (m_connection.commit())
+    if (run("RELEASE planner_write"))
         return true;
-    qWarning() << "SqlTransaction::commit failed:" << m_connection.lastError().text();
-    m_connection.rollback();
+    run("ROLLBACK TO planner_write");
+    run("RELEASE planner_write");
     return false;
 }
 
@@ -33,5 +34,15 @@ void SqlTransaction::rollback()
     if (!m_active)
         return;
     m_active = false;
-    m_connection.rollback();
+    run("ROLLBACK TO planner_write");
+    run("RELEASE planner_write");
+}
+
+bool SqlTransaction::run(const char *statement)
+{
+    QSqlQuery query(m_connection);
+    if (query.exec(QString::fromLatin1(statement)))
+        return true;
+    qWarning() << "SqlTransaction:" << statement << "failed:" << query.lastError().text();
+    return false;
 }

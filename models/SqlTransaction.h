@@ -2,7 +2,9 @@
 
 #include <QSqlDatabase>
 
-// One transaction on the shared connection: rolled back unless commit() succeeded.
+// One unit of writes on the shared connection: rolled back unless commit() succeeded. Units
+// nest (savepoints): an inner unit's commit folds its writes into the outer one, which alone
+// makes them durable; an inner rollback undoes only the inner unit's writes.
 class SqlTransaction
 {
 public:
@@ -13,11 +15,13 @@ public:
     SqlTransaction &operator=(const SqlTransaction &) = delete;
 
     bool isActive() const { return m_active; }
-    // True only when the transaction was open and its commit went through.
+    // True only when the unit was open and its release went through.
     bool commit();
     void rollback();
 
 private:
+    bool run(const char *statement);
+
     QSqlDatabase &m_connection;
     bool m_active = false;
 };

@@ -74,6 +74,10 @@ private slots:
     void remindersAnnouncedInOrderAndOnce();
 
     void weeklySeriesFillsItsHorizon();
+    void seriesCreatedInOneCall();
+    void failedSeriesCreateWritesNothing_data();
+    void failedSeriesCreateWritesNothing();
+    void failedReminderReplaceKeepsOldReminders();
     void countedSeriesCountsEveryStoredRow_data();
     void countedSeriesCountsEveryStoredRow();
     void editWholeSeriesKeepsDates();
@@ -384,6 +388,95 @@ void TestEventViewModel::weeklySeriesFillsItsHorizon()
     // Restarting changes nothing: the series already reaches its horizon.
     EventViewModel restarted;
     QCOMPARE(startsOfRule(ruleId).size(), 157);
+}
+
+void TestEventViewModel::seriesCreatedInOneCall()
+{
+    EventViewModel model;
+    QSignalSpy created(&model, &EventViewModel::eventCreated);
+    QSignalSpy changed(&model, &EventViewModel::eventsChanged);
+    const int first = model.createEventSeries(
+        eventData(QStringLiteral("Class"), at(2024, 5, 6, 9), at(2024, 5, 6, 10)),
+        ruleData(QStringLiteral("weekly"), QStringLiteral("mon,wed,fri")), {15, 60});
+    QVERIFY(first > 0);
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(created.first().first().toInt(), first);
+    QCOMPARE(changed.count(), 1);
+
+    const int ruleId = model.getEvent(first).value("recurrenceId").toInt();
+    QCOMPARE(model.getRecurrenceRule(ruleId).value("daysOfWeek").toString(),
+             QStringLiteral("mon,wed,fri"));
+    const QStringList starts = startsOfRule(ruleId);
+    QCOMPARE(starts.size(), 157);
+    QCOMPARE(starts.constLast(), QStringLiteral("2025-05-05T09:00:00"));
+    QCOMPARE(model.getRemindersForEvent(first), (QVariantList{60, 15}));
+    QCOMPARE(count("SELECT COUNT(*) FROM reminders"), 2 * 157);
+
+    // Without repeat settings the call stores a one-off event with its reminders.
+    const int single = model.createEventSeries(
+        eventData(QStringLiteral("Exam"), at(2024, 5, 9, 9), at(2024, 5, 9, 11), ruleId), {}, {30});
+    QCOMPARE(model.getEvent(single).value("recurrenceId").toInt(), -1);
+    QCOMPARE(reminderTimes(single), QStringList{QStringLiteral("2024-05-09T08:30:00/0")});
+}
+
+void TestEventViewModel::failedSeriesCreateWritesNothing_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    const QString saveFailed = QStringLiteral("Couldn't save the event. Please try again.");
+    QTest::newRow("rule refused") << "BEFORE INSERT ON recurrence_rules"
+                                  << "Walk" << saveFailed;
+    QTest::newRow("first event refused")
+        << "BEFORE INSERT ON events WHEN NEW.start_time LIKE '2024-05-02%'"
+        << "Walk" << saveFailed;
+    QTest::newRow("first reminder refused")
+        << "BEFORE INSERT ON reminders WHEN NEW.remind_at LIKE '2024-05-02%'"
+        << "Walk" << saveFailed;
+    QTest::newRow("late occurrence refused")
+        << "BEFORE INSERT ON events WHEN NEW.start_time LIKE '2025-04-30%'"
+        << "Walk" << saveFailed;
+    QTest::newRow("late reminder refused")
+        << "BEFORE INSERT ON reminders WHEN NEW.remind_at LIKE '2025-04-30%'"
+        << "Walk" << saveFailed;
+    QTest::newRow("no title") << QString() << "  "
+                              << "Please give the event a title.";
+}
+
+void TestEventViewModel::failedSeriesCreateWritesNothing()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    if (!trigger.isEmpty())
+        QVERIFY(exec(QStringLiteral("CREATE TEMP TRIGGER fail_write %1 BEGIN SELECT "
+                                    "RAISE(ABORT, 'disk full'); END")
+                         .arg(trigger)));
+    EventViewModel model;
+    QSignalSpy created(&model, &EventViewModel::eventCreated);
+    QSignalSpy failed(&model, &EventViewModel::operationFailed);
+    QCOMPARE(model.createEventSeries(eventData(title, at(2024, 5, 2, 7), at(2024, 5, 2, 8)),
+                                     ruleData(QStringLiteral("daily")), {10}),
+             -1);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(), message);
+    QCOMPARE(created.count(), 0);
+    for (const char *table : {"events", "recurrence_rules", "reminders"})
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0);
+}
+
+void TestEventViewModel::failedReminderReplaceKeepsOldReminders()
+{
+    EventViewModel model;
+    const QDateTime start = at(2024, 5, 2, 10);
+    const int id = model.createEvent(eventData(QStringLiteral("Exam"), start, start.addSecs(3600)));
+    model.setRemindersForEvent(id, {5}, text(start));
+    QVERIFY(exec("CREATE TEMP TRIGGER fail_write BEFORE INSERT ON reminders WHEN "
+                 "NEW.offset_minutes = 60 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    QSignalSpy failed(&model, &EventViewModel::operationFailed);
+    model.setRemindersForEvent(id, {15, 60}, text(start));
+    QCOMPARE(model.getRemindersForEvent(id), QVariantList{5});
+    QCOMPARE(failed.count(), 1);
 }
 
 void TestEventViewModel::countedSeriesCountsEveryStoredRow_data()
