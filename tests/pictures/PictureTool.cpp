@@ -23,11 +23,29 @@
 #include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
 #include "data/Database.h"
+#include "models/CategoryViewModel.h"
+#include "models/TaskViewModel.h"
+#include <QSqlQuery>
 #else
 #include "tests/qml/controls/ControlsFakes.h"
 #endif
 
 namespace {
+
+#ifdef TANDRY_PICTURES_REAL_SERVICES
+// Lets a sheet seed rows the view models can't write (an imported task, say).
+class SheetSql : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE bool exec(const QString &sql)
+    {
+        QSqlQuery query(Database::instance().connection());
+        return query.exec(sql);
+    }
+};
+#endif
 
 void registerFonts()
 {
@@ -54,6 +72,9 @@ public:
         m_stickers = new StickerCatalog(qApp);
         m_holidays = new HolidayProvider(qApp);
         m_prefs = new Prefs(qApp);
+        m_tasks = new TaskViewModel(qApp);
+        m_categories = new CategoryViewModel(qApp);
+        m_sql = new SheetSql(qApp);
 #else
         m_theme = new FakeTheme(false, qApp);
         m_stickers = new FakeStickers(qApp);
@@ -78,6 +99,10 @@ public:
         engine.rootContext()->setContextProperty(QStringLiteral("Prefs"), m_prefs);
         engine.rootContext()->setContextProperty(QStringLiteral("SettingsManager"),
                                                  SettingsManager::instance());
+        // The planner view models over the private picture profile.
+        engine.rootContext()->setContextProperty(QStringLiteral("taskVM"), m_tasks);
+        engine.rootContext()->setContextProperty(QStringLiteral("categoryVM"), m_categories);
+        engine.rootContext()->setContextProperty(QStringLiteral("sheetSql"), m_sql);
 #else
         engine.addImageProvider(QStringLiteral("icon"), new FakeImages);
         engine.addImageProvider(QStringLiteral("fake"), new FakeImages);
@@ -92,6 +117,9 @@ private:
     StickerCatalog *m_stickers = nullptr;
     HolidayProvider *m_holidays = nullptr;
     Prefs *m_prefs = nullptr;
+    TaskViewModel *m_tasks = nullptr;
+    CategoryViewModel *m_categories = nullptr;
+    SheetSql *m_sql = nullptr;
 #else
     FakeTheme *m_theme = nullptr;
     FakeStickers *m_stickers = nullptr;
@@ -183,3 +211,5 @@ int main(int argc, char *argv[])
     }
     return failures == 0 ? 0 : 1;
 }
+
+#include "PictureTool.moc"

@@ -26,9 +26,14 @@ public:
         : QQmlPropertyMap(this, parent)
     {
         const auto theme = [](const char *id, const char *group, bool dark) {
-            return QVariantMap{{"id", id},           {"name", id},          {"group", group},
-                               {"dark", dark},       {"emoji", "heart"},    {"accent", QColor("#F2A1B3")},
-                               {"secondary", QColor("#C5B8E8")}, {"bgTop", QColor("#FFF4F7")},
+            return QVariantMap{{"id", id},
+                               {"name", id},
+                               {"group", group},
+                               {"dark", dark},
+                               {"emoji", "heart"},
+                               {"accent", QColor("#F2A1B3")},
+                               {"secondary", QColor("#C5B8E8")},
+                               {"bgTop", QColor("#FFF4F7")},
                                {"bgBottom", QColor("#FBE3EC")}};
         };
         QVariantMap tokens = TandryTest::lightThemeTokens();
@@ -39,14 +44,20 @@ public:
             {"lightThemeId", QStringLiteral("blossom")},
             {"darkThemeId", QStringLiteral("midnight-tandry")},
             {"seasonalEnabled", true},
-            {"themes", QVariantList{theme("blossom", "signature", false), theme("lilac", "signature", false),
-                                    theme("midnight-tandry", "dark", true), theme("pumpkin", "seasonal", false)}},
+            {"themes",
+             QVariantList{theme("blossom", "signature", false), theme("lilac", "signature", false),
+                          theme("midnight-tandry", "dark", true),
+                          theme("pumpkin", "seasonal", false)}},
         });
         for (auto it = tokens.cbegin(); it != tokens.cend(); ++it)
             insert(it.key(), it.value());
     }
     Q_INVOKABLE int px(int size) const { return size; }
-    Q_INVOKABLE void applyTheme(const QString &id) { insert(QStringLiteral("lightThemeId"), id); emit themeChanged(); }
+    Q_INVOKABLE void applyTheme(const QString &id)
+    {
+        insert(QStringLiteral("lightThemeId"), id);
+        emit themeChanged();
+    }
 
 signals:
     void themeChanged();
@@ -211,12 +222,47 @@ private:
     QVariantList m_categories;
 };
 
+class FakeTaskModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList tasks MEMBER m_tasks NOTIFY tasksChanged)
+    Q_PROPERTY(int revision MEMBER m_revision NOTIFY tasksChanged)
+    Q_PROPERTY(QString filterCategory MEMBER m_filterCategory)
+    Q_PROPERTY(int filterPriority MEMBER m_filterPriority)
+    Q_PROPERTY(bool showCompleted MEMBER m_showCompleted)
+    Q_PROPERTY(QString sortBy MEMBER m_sortBy)
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QVariantList courses() const { return {}; }
+    Q_INVOKABLE QVariantList subtasksFor(int) const { return {}; }
+    Q_INVOKABLE QVariantMap getTask(int) const { return {}; }
+    Q_INVOKABLE void refresh()
+    {
+        ++m_revision;
+        emit tasksChanged();
+    }
+
+signals:
+    void tasksChanged();
+
+private:
+    QVariantList m_tasks;
+    int m_revision = 0;
+    QString m_filterCategory;
+    int m_filterPriority = -1;
+    bool m_showCompleted = false;
+    QString m_sortBy;
+};
+
 class FakeStickers : public QObject
 {
     Q_OBJECT
 public:
     using QObject::QObject;
-    Q_INVOKABLE QString url(const QString &id) const { return QStringLiteral("image://blank/") + id; }
+    Q_INVOKABLE QString url(const QString &id) const
+    {
+        return QStringLiteral("image://blank/") + id;
+    }
 };
 
 class FakeAppSystem : public QObject
@@ -286,6 +332,7 @@ public:
         m_context->setContextProperty(QStringLiteral("eventVM"), new FakeEventModel(this));
         m_context->setContextProperty(QStringLiteral("calendarVM"), new FakeCalendarModel(this));
         m_context->setContextProperty(QStringLiteral("categoryVM"), new FakeCategoryModel(this));
+        m_context->setContextProperty(QStringLiteral("taskVM"), new FakeTaskModel(this));
         m_context->setContextProperty(QStringLiteral("startHidden"), false);
         m_context->setContextProperty(QStringLiteral("testDriver"), this);
         setSystem(true);

@@ -1,0 +1,158 @@
+import QtQuick
+import QtTest
+
+Item {
+    id: root
+    width: 400
+    height: 300
+
+    TestCase {
+        name: "TaskDialog"
+        when: windowShown
+
+        property var win: null
+        property var page: null
+        property var dialog: null
+
+        SignalSpy {
+            id: savedSpy
+            signalName: "saved"
+        }
+
+        function failWrites(op) {
+            verify(sql.exec("CREATE TEMP TRIGGER fail_write BEFORE " + op
+                            + " ON tasks BEGIN SELECT RAISE(FAIL, 'disk full'); END"))
+        }
+        function type(name, text) {
+            const control = findChild(dialog, name)
+            control.text = text
+        }
+        function clickConfirm() {
+            const button = findChild(dialog, "confirmButton")
+            verify(button.enabled)
+            button.clicked()
+        }
+
+        function init() {
+            sql.exec("DROP TRIGGER IF EXISTS temp.fail_write")
+            sql.exec("DELETE FROM tasks")
+            taskVM.refresh()
+            SettingsManager.use24Hour = false
+            Prefs.set("welcome.seen", true)
+            win = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/Main.qml").createObject(null)
+            verify(win !== null)
+            win.navigate(2)
+            page = findChild(win.contentItem, "tasksPage")
+            dialog = findChild(page, "taskDialog")
+            verify(dialog !== null)
+            savedSpy.target = dialog
+            savedSpy.clear()
+        }
+        function cleanup() {
+            win.destroy()
+            win = null
+            wait(0)
+        }
+
+        function test_createSendsTheTrimmedMap() {
+            page.newTask()
+            verify(dialog.dialogVisible)
+            compare(findChild(dialog, "confirmButton").text, "Create")
+            type("titleField", "   ")
+            verify(!findChild(dialog, "confirmButton").enabled)
+            type("titleField", "  Read  chapter 3 ")
+            type("tagsField", " uni, reading ")
+            type("notesArea", "  bring the book  ")
+            dialog._dueDate = new Date(2027, 0, 5)
+            dialog._hasDueDate = true
+            dialog._dueTime = "07:05"
+            clickConfirm()
+
+            compare(savedSpy.count, 1)
+            compare(savedSpy.signalArguments[0][0], -1)
+            verify(!dialog.dialogVisible)
+            compare(sql.count("SELECT COUNT(*) FROM tasks WHERE title = 'Read  chapter 3' AND tags = 'uni, reading'"
+                              + " AND notes = 'bring the book' AND due_date = '2027-01-05' AND due_time = '07:05'"
+                              + " AND priority = 2 AND category_id IS NULL"), 1)
+        }
+
+        function test_editKeepsCompletionAndEmitsItsId() {
+            taskVM.createTask({ title: "Lab", dueDate: "2027-02-01", priority: 0 })
+            const id = sql.count("SELECT MAX(id) FROM tasks")
+            taskVM.toggleCompleted(id)
+            page.openTask(id)
+            verify(dialog.dialogVisible)
+            compare(findChild(dialog, "confirmButton").text, "Save")
+            compare(findChild(dialog, "dateText").text, "February 1, 2027")
+            type("titleField", "Lab report")
+            findChild(dialog, "clearDateButton").clicked()
+            clickConfirm()
+            compare(savedSpy.signalArguments[0][0], id)
+            const task = taskVM.getTask(id)
+            compare(task.title, "Lab report")
+            compare(task.dueDate, "")
+            compare(task.priority, 0)
+            verify(task.isCompleted)
+        }
+
+        function test_openEditOfMissingTaskStaysClosed() {
+            page.openTask(987654)
+            verify(!dialog.dialogVisible)
+        }
+
+        function test_failedSaveKeepsTheEditorAndTheText_data() {
+            return [{ tag: "create", op: "INSERT" }, { tag: "update", op: "UPDATE" }]
+        }
+        function test_failedSaveKeepsTheEditorAndTheText(data) {
+            if (data.op === "UPDATE") {
+                taskVM.createTask({ title: "Old title" })
+                page.openTask(sql.count("SELECT MAX(id) FROM tasks"))
+            } else {
+                page.newTask()
+            }
+            failWrites(data.op)
+            type("titleField", "Typed with care")
+            clickConfirm()
+            verify(dialog.dialogVisible)
+            compare(savedSpy.count, 0)
+            compare(findChild(dialog, "titleField").text, "Typed with care")
+            verify(findChild(dialog, "saveError").visible)
+        }
+
+        function test_scrimTapKeepsTypedText() {
+            page.newTask()
+            const frame = findChild(dialog, "taskFrame")
+            verify(frame.closeOnOverlayTap)
+            type("titleField", "Half a thought")
+            verify(!frame.closeOnOverlayTap)
+        }
+
+        function test_timeFieldIsTwelveHourWhateverTheWheels_data() {
+            return [
+                { tag: "24-hour wheels", use24: true, h: 14, m: 30, shown: "2:30 PM", stored: "14:30" },
+                { tag: "12-hour wheels", use24: false, h: 0, m: 5, shown: "12:05 AM", stored: "00:05" },
+                { tag: "noon", use24: true, h: 12, m: 0, shown: "12:00 PM", stored: "12:00" }
+            ]
+        }
+        function test_timeFieldIsTwelveHourWhateverTheWheels(data) {
+            SettingsManager.use24Hour = data.use24
+            page.newTask()
+            dialog._dueDate = new Date(2027, 2, 1)
+            dialog._hasDueDate = true
+            const picker = findChild(dialog, "timePicker")
+            picker.timeChanged(data.h, data.m)
+            compare(findChild(dialog, "timeText").text, data.shown)
+            compare(dialog._taskMap().dueTime, data.stored)
+        }
+
+        function test_hiddenWithThePageButNotClosed() {
+            page.newTask()
+            type("titleField", "Draft")
+            win.navigate(0)
+            verify(!page.visible)
+            verify(dialog.dialogVisible)
+            win.navigate(2)
+            compare(findChild(dialog, "titleField").text, "Draft")
+        }
+    }
+}
