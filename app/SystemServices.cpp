@@ -11,6 +11,7 @@
 #include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
 #include "maintenance/BackupManager.h"
+#include "maintenance/DataManager.h"
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
 #include "models/EventViewModel.h"
@@ -24,6 +25,7 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -145,7 +147,7 @@ void syncApplicationFont(const ThemeProvider *theme)
 }
 
 // Each object is created just before it is published, in the fixed order. Not built yet:
-// "rightNowVM" (after "taskVM"), "dataManager" (last).
+// "rightNowVM" (after "taskVM").
 QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
                          QApplication *application)
 {
@@ -164,6 +166,8 @@ QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publis
     publisher.publish(QStringLiteral("calendarVM"), new CalendarViewModel(application));
     publisher.publish(QStringLiteral("taskVM"), new TaskViewModel(application));
     publisher.publish(QStringLiteral("searchEngine"), new SearchEngine(application));
+    publisher.publish(QStringLiteral("dataManager"),
+                      createDataManager(engine.rootContext(), application));
     return eventViewModel;
 }
 
@@ -177,6 +181,40 @@ AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher
     publisher.publish(QStringLiteral("startHidden"),
                       QVariant(startHidden(QCoreApplication::arguments())));
     return system;
+}
+
+DataManager *createDataManager(QQmlContext *context, QObject *parent)
+{
+    // The system object comes later in the start-up order; it is looked up when an erase runs.
+    auto backupFirst = [](QString *error) {
+        AppSystem *system = appSystem();
+        if (!system)
+            return true;
+        if (system->backupNow())
+            return true;
+        *error = system->backupManager()->lastError();
+        return false;
+    };
+    auto *manager = new DataManager(backupFirst, parent);
+    // Done here rather than on a page, so pages created later start from the new data too.
+    QObject::connect(manager, &DataManager::importCompleted, parent, [context](bool success) {
+        if (success)
+            reloadViewModels(context);
+    });
+    return manager;
+}
+
+void reloadViewModels(QQmlContext *context)
+{
+    const std::pair<const char *, const char *> steps[] = {
+        {"categoryVM", "refresh"}, {"eventVM", "refresh"},
+        {"taskVM", "refresh"},     {"rightNowVM", "reloadAfterDataChange"},
+        {"planner", "reload"},     {"calendarVM", "refreshEvents"}};
+    for (const auto &[name, method] : steps) {
+        QObject *model = context->contextProperty(QString::fromLatin1(name)).value<QObject *>();
+        if (model)
+            QMetaObject::invokeMethod(model, method);
+    }
 }
 
 bool startHidden(const QStringList &arguments)

@@ -6,6 +6,8 @@
 
 class AppSystem;
 class ContextPublisher;
+class DataManager;
+class QQmlContext;
 class QApplication;
 class QQmlApplicationEngine;
 class QObject;
@@ -37,6 +39,10 @@ QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publis
 AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher,
                       QApplication *application, const QString &connectionName);
 void attachMainWindow(QQmlApplicationEngine &engine);
+// The export, import and erase service; a successful import or erase reloads the view models.
+DataManager *createDataManager(QQmlContext *context, QObject *parent);
+// Every view model reloads from the database, in the order that keeps their links consistent.
+void reloadViewModels(QQmlContext *context);
 
 QString dataFolder();
 QString databaseFileName();
