@@ -12,6 +12,7 @@
 #include "appearance/ThemeProvider.h"
 #include "maintenance/BackupManager.h"
 #include "maintenance/DataManager.h"
+#include "maintenance/Updater.h"
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
 #include "models/EventViewModel.h"
@@ -128,6 +129,10 @@ AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *applic
     }
     theAppSystem->start();
     publisher.publish(QStringLiteral("appSystem"), theAppSystem);
+    auto *updater = new Updater(theAppSystem->settings(), application);
+    QObject::connect(updater, &Updater::restartRequested, theAppSystem, &AppSystem::quitApp);
+    updater->cleanupAfterUpdate();
+    publisher.publish(QStringLiteral("appUpdater"), updater);
     return theAppSystem;
 }
 

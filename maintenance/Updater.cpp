@@ -1,0 +1,434 @@
+#include "maintenance/Updater.h"
+
+#include "maintenance/ManifestSignature.h"
+#include "maintenance/PackageUnpacker.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kAutoCheckKey = QStringLiteral("updates/autoCheck");
+const QString kExecutableName = QStringLiteral("TandryPlanner");
+constexpr int kCheckIntervalMs = 6 * 60 * 60 * 1000;
+constexpr int kFirstCheckDelayMs = 20 * 1000;
+constexpr int kTransferTimeoutMs = 60 * 1000;
+
+bool isLoopback(const QUrl &url)
+{
+    const QString host = url.host();
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QByteArray sha256Hex(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray fileSha256Hex(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
+} // namespace
+
+UpdaterConfig::UpdaterConfig()
+    : publicKeyBase64(QByteArrayLiteral(TANDRY_UPDATE_PUBLIC_KEY))
+    , baseUrl(QStringLiteral(TANDRY_UPDATE_BASE_URL))
+{}
+
+Updater::Updater(QSettings *settings, QObject *parent, UpdaterConfig config)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_config(std::move(config))
+{
+    if (!m_config.startTimers)
+        return;
+    m_checkTimer.setInterval(kCheckIntervalMs);
+    connect(&m_checkTimer, &QTimer::timeout, this, [this] {
+        if (autoCheck())
+            check(true);
+    });
+    m_checkTimer.start();
+    QTimer::singleShot(kFirstCheckDelayMs, this, [this] {
+        if (autoCheck())
+            check(true);
+    });
+}
+
+Updater::~Updater() = default;
+
+QString Updater::currentVersion() const
+{
+    return QCoreApplication::applicationVersion();
+}
+
+bool Updater::autoCheck() const
+{
+    return m_settings->value(kAutoCheckKey, true).toBool();
+}
+
+void Updater::setAutoCheck(bool value)
+{
+    if (autoCheck() == value)
+        return;
+    m_settings->setValue(kAutoCheckKey, value);
+    emit autoCheckChanged();
+}
+
+void Updater::setState(const QString &state, const QString &error)
+{
+    m_state = state;
+    m_error = error;
+    emit changed();
+}
+
+bool Updater::busyInstalling() const
+{
+    return m_state == QLatin1String("downloading") || m_state == QLatin1String("installing");
+}
+
+int Updater::compareVersions(const QString &a, const QString &b)
+{
+    const QStringList left = a.split(QLatin1Char('.'));
+    const QStringList right = b.split(QLatin1Char('.'));
+    const auto part = [](const QStringList &parts, qsizetype i) {
+        bool ok = false;
+        const int value = i < parts.size() ? parts.at(i).toInt(&ok, 10) : 0;
+        return ok ? value : 0;
+    };
+    for (qsizetype i = 0; i < std::max(left.size(), right.size()); ++i) {
+        const int x = part(left, i);
+        const int y = part(right, i);
+        if (x != y)
+            return x > y ? 1 : -1;
+    }
+    return 0;
+}
+
+// The address override comes from the environment, which anyone who starts the program can
+// set: it is taken only when it is https, so it can never downgrade the transport.
+QUrl Updater::updateUrl(const QString &fileName) const
+{
+    QString base = m_config.baseUrl;
+    const QString override = qEnvironmentVariable("TANDRY_UPDATE_URL");
+    if (!override.isEmpty()) {
+        if (QUrl(override).scheme() == QLatin1String("https"))
+            base = override;
+        else
+            qWarning().noquote() << "Update address ignored: only https is accepted";
+    }
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    const QUrl url(base + fileName, QUrl::TolerantMode);
+    if (url.scheme() == QLatin1String("https"))
+        return url;
+    if (url.scheme() == QLatin1String("http") && m_config.allowLoopbackHttp && isLoopback(url))
+        return url;
+    return {};
+}
+
+QNetworkReply *Updater::get(const QUrl &url, bool noCache)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(kTransferTimeoutMs);
+    if (noCache)
+        request.setRawHeader("Cache-Control", "no-cache");
+    if (!m_config.extraTrustedCertificates.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(m_config.extraTrustedCertificates);
+        request.setSslConfiguration(ssl);
+    }
+    return m_network.get(request);
+}
+
+void Updater::check(bool quiet)
+{
+    if (m_state == QLatin1String("checking") || busyInstalling())
+        return;
+    const QUrl url = updateUrl(QStringLiteral("latest.json"));
+    if (!url.isValid()) {
+        networkFailed(quiet);
+        return;
+    }
+    if (!quiet)
+        setState(QStringLiteral("checking"), QString());
+    QNetworkReply *reply = get(url, true);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, quiet] { onCheckReply(reply, quiet); });
+}
+
+void Updater::networkFailed(bool quiet)
+{
+    // An answer to a check sent before an installation began must not touch its state.
+    if (busyInstalling())
+        return;
+    if (!quiet) {
+        setState(QStringLiteral("error"),
+                 tr("Couldn't reach the update server. Check your internet connection."));
+        return;
+    }
+    setState(m_state == QLatin1String("checking") ? QStringLiteral("idle") : m_state, QString());
+}
+
+void Updater::onCheckReply(QNetworkReply *reply, bool quiet)
+{
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+        qInfo() << "Update check failed:" << reply->errorString();
+        networkFailed(quiet);
+        return;
+    }
+    const QByteArray manifest = reply->readAll();
+    QNetworkReply *signature = get(updateUrl(QStringLiteral("latest.json.sig")), true);
+    connect(signature, &QNetworkReply::finished, this,
+            [this, signature, manifest, quiet] { onSignatureReply(signature, manifest, quiet); });
+}
+
+void Updater::onSignatureReply(QNetworkReply *reply, const QByteArray &manifest, bool quiet)
+{
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+        networkFailed(quiet);
+        return;
+    }
+    processManifest(manifest, reply->readAll(), quiet);
+}
+
+void Updater::rejectManifest(const QString &reason, bool quiet)
+{
+    qWarning() << "Update ignored:" << reason;
+    if (quiet)
+        setState(QStringLiteral("idle"), QString());
+    else
+        setState(QStringLiteral("error"),
+                 tr("The update couldn't be verified, so it wasn't offered."));
+}
+
+void Updater::processManifest(const QByteArray &manifest, const QByteArray &signature, bool quiet)
+{
+    if (busyInstalling())
+        return;
+    // Nothing of the manifest is read before its signature holds.
+    if (!ManifestSignature::verify(manifest, signature, m_config.publicKeyBase64)) {
+        rejectManifest(QStringLiteral("bad signature"), quiet);
+        return;
+    }
+    static const QRegularExpression versionPattern(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"));
+    static const QRegularExpression filePattern(QStringLiteral("^[A-Za-z0-9._-]+\\.(zip|exe)$"));
+    static const QRegularExpression digestPattern(QStringLiteral("^[0-9a-f]{64}$"));
+
+    const QJsonObject root = QJsonDocument::fromJson(manifest).object();
+    const QJsonObject exe = root.value(QStringLiteral("exe")).toObject();
+    const QJsonValue schema = root.value(QStringLiteral("schema"));
+    const QString version = root.value(QStringLiteral("version")).toString();
+    const QString file = exe.value(QStringLiteral("file")).toString();
+    const QString digest = exe.value(QStringLiteral("sha256")).toString().toLower();
+    const qint64 size = exe.value(QStringLiteral("size")).toInteger(0);
+    const bool valid = schema.isDouble() && schema.toInteger(0) == 1 && schema.toDouble() == 1.0 &&
+                       versionPattern.match(version).hasMatch() &&
+                       filePattern.match(file).hasMatch() &&
+                       digestPattern.match(digest).hasMatch() && size >= 1;
+    if (!valid) {
+        rejectManifest(QStringLiteral("unexpected manifest"), quiet);
+        return;
+    }
+    if (compareVersions(version, currentVersion()) == 1) {
+        m_availableVersion = version;
+        m_notes = root.value(QStringLiteral("notes")).toString();
+        m_packageFile = file;
+        m_packageSha256 = digest;
+        m_packageSize = size;
+        qInfo() << "Update available:" << version;
+        setState(QStringLiteral("available"), QString());
+        return;
+    }
+    setState(quiet ? QStringLiteral("idle") : QStringLiteral("upToDate"), QString());
+}
+
+void Updater::installUpdate()
+{
+    if ((m_state != QLatin1String("available") && m_state != QLatin1String("error")) ||
+        m_packageFile.isEmpty())
+        return;
+    m_progress = 0;
+    emit progressChanged();
+    setState(QStringLiteral("downloading"), QString());
+    const QUrl url = updateUrl(m_packageFile);
+    if (!url.isValid()) {
+        setState(QStringLiteral("error"), tr("The download didn't finish. Try again in a bit."));
+        return;
+    }
+    m_download = get(url, false);
+    QNetworkReply *reply = m_download;
+    connect(reply, &QNetworkReply::downloadProgress, this, &Updater::onDownloadProgress);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onDownloadFinished(reply); });
+}
+
+void Updater::onDownloadProgress(qint64 received, qint64 total)
+{
+    // A package larger than announced is not what was signed: stop reading at once.
+    if (received > m_packageSize && m_download) {
+        m_download->abort();
+        return;
+    }
+    const qint64 divisor = total >= 1 ? total : m_packageSize;
+    m_progress = divisor >= 1 ? double(received) / double(divisor) : 0.0;
+    emit progressChanged();
+}
+
+void Updater::onDownloadFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    const bool tooLarge = reply->bytesAvailable() > m_packageSize;
+    if (reply->error() == QNetworkReply::OperationCanceledError || tooLarge) {
+        setState(QStringLiteral("error"),
+                 tr("The download didn't match the published update, so it wasn't installed."));
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        setState(QStringLiteral("error"), tr("The download didn't finish. Try again in a bit."));
+        return;
+    }
+    handleDownload(reply->readAll());
+}
+
+void Updater::handleDownload(const QByteArray &bytes)
+{
+    if (bytes.size() != m_packageSize || sha256Hex(bytes) != m_packageSha256.toLatin1()) {
+        setState(QStringLiteral("error"),
+                 tr("The download didn't match the published update, so it wasn't installed."));
+        return;
+    }
+    setState(QStringLiteral("installing"), QString());
+    // A new private folder for every installation, never a fixed name in a shared folder.
+    m_workFolder =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/TandryUpdate-XXXXXX"));
+    const QString packagePath =
+        m_workFolder->isValid() ? m_workFolder->filePath(m_packageFile) : QString();
+    QFile file(packagePath);
+    if (packagePath.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        setState(QStringLiteral("error"), tr("Couldn't save the update."));
+        return;
+    }
+    file.close();
+    installSavedPackage(packagePath);
+}
+
+void Updater::installSavedPackage(const QString &packagePath)
+{
+    // The file on disk is what gets installed: check it again, not the bytes in memory.
+    if (fileSha256Hex(packagePath) != m_packageSha256.toLatin1()) {
+        setState(QStringLiteral("error"),
+                 tr("The download didn't match the published update, so it wasn't installed."));
+        return;
+    }
+    QString newExecutable = packagePath;
+    if (packagePath.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) {
+        const QString unpacked = m_workFolder->filePath(QStringLiteral("unpacked"));
+        QString reason;
+        if (!QDir().mkpath(unpacked) || !PackageUnpacker::unpack(packagePath, unpacked, &reason)) {
+            qWarning().noquote() << "Update not unpacked:" << reason;
+            setState(QStringLiteral("error"), tr("Couldn't unpack the update."));
+            return;
+        }
+        newExecutable = PackageUnpacker::findFile(unpacked, kExecutableName);
+        if (newExecutable.isEmpty()) {
+            setState(QStringLiteral("error"), tr("Couldn't unpack the update."));
+            return;
+        }
+    }
+    QString message;
+    if (!replaceAndRestart(newExecutable, &message))
+        setState(QStringLiteral("error"), message);
+}
+
+QString Updater::executablePath() const
+{
+    if (!m_config.executablePath.isEmpty())
+        return m_config.executablePath;
+    const QString appImage = qEnvironmentVariable("APPIMAGE");
+    return appImage.isEmpty() ? QCoreApplication::applicationFilePath() : appImage;
+}
+
+bool Updater::replaceAndRestart(const QString &newExecutable, QString *message)
+{
+    const QString exe = executablePath();
+    const QString old = exe + QStringLiteral(".old");
+    const QString incoming = exe + QStringLiteral(".new");
+    // Copied beside the program first, so the swap itself is two renames in one folder.
+    QFile::remove(incoming);
+    if (!QFile::copy(newExecutable, incoming) ||
+        !QFile::setPermissions(incoming, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                             QFile::ExeOther)) {
+        QFile::remove(incoming);
+        *message = tr("Tandry couldn't replace its own file (it may be in a protected folder), so "
+                      "nothing was changed.");
+        return false;
+    }
+    QFile::remove(old);
+    if (!QFile::rename(exe, old)) {
+        QFile::remove(incoming);
+        *message = tr("Tandry couldn't replace its own file (it may be in a protected folder), so "
+                      "nothing was changed.");
+        return false;
+    }
+    if (!QFile::rename(incoming, exe)) {
+        QFile::rename(old, exe);
+        QFile::remove(incoming);
+        *message = tr("Tandry couldn't put the new version in place, so nothing was changed.");
+        return false;
+    }
+    qInfo().noquote() << "Installed update" << m_availableVersion << "- restarting";
+    if (!QProcess::startDetached(exe, {QStringLiteral("--after-restart")}))
+        qWarning() << "Couldn't start the updated Tandry; it will run next time";
+    emit restartRequested();
+    return true;
+}
+
+void Updater::cleanupAfterUpdate()
+{
+    if (!QFile::exists(executablePath() + QStringLiteral(".old")))
+        return;
+    m_cleanupAttempts = 0;
+    m_cleanupTimer = new QTimer(this);
+    m_cleanupTimer->setInterval(2000);
+    connect(m_cleanupTimer, &QTimer::timeout, this, &Updater::onCleanupTick);
+    m_cleanupTimer->start();
+}
+
+void Updater::onCleanupTick()
+{
+    const QString old = executablePath() + QStringLiteral(".old");
+    if (QFile::remove(old) || !QFile::exists(old) || ++m_cleanupAttempts >= 16) {
+        m_cleanupTimer->deleteLater();
+        m_cleanupTimer = nullptr;
+    }
+}

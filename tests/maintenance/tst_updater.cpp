@@ -1,0 +1,457 @@
+#include "maintenance/ManifestSignature.h"
+#include "maintenance/Updater.h"
+#include "tests/common/TestMain.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <openssl/ecdsa.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <memory>
+
+namespace {
+
+// A key pair of the test's own; the program's built-in key never signs anything here.
+class TestKey
+{
+public:
+    TestKey()
+        : m_key(EVP_EC_gen("P-256"), EVP_PKEY_free)
+    {}
+    QByteArray publicKeyBase64() const
+    {
+        unsigned char *der = nullptr;
+        const int length = i2d_PUBKEY(m_key.get(), &der);
+        QByteArray bytes(reinterpret_cast<const char *>(der), length);
+        OPENSSL_free(der);
+        return bytes.toBase64();
+    }
+    // DER-encoded ECDSA signature over SHA-256 of `data`.
+    QByteArray signDer(const QByteArray &data) const
+    {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                        EVP_MD_CTX_free);
+        size_t length = 0;
+        EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, m_key.get());
+        EVP_DigestSign(context.get(), nullptr, &length,
+                       reinterpret_cast<const unsigned char *>(data.constData()), data.size());
+        QByteArray signature(int(length), '\0');
+        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
+                       reinterpret_cast<const unsigned char *>(data.constData()), data.size());
+        signature.resize(int(length));
+        return signature;
+    }
+    QByteArray signRaw(const QByteArray &data) const
+    {
+        const QByteArray der = signDer(data);
+        const auto *bytes = reinterpret_cast<const unsigned char *>(der.constData());
+        std::unique_ptr<ECDSA_SIG, decltype(&ECDSA_SIG_free)> sig(
+            d2i_ECDSA_SIG(nullptr, &bytes, der.size()), ECDSA_SIG_free);
+        QByteArray raw(64, '\0');
+        BN_bn2binpad(ECDSA_SIG_get0_r(sig.get()), reinterpret_cast<unsigned char *>(raw.data()),
+                     32);
+        BN_bn2binpad(ECDSA_SIG_get0_s(sig.get()),
+                     reinterpret_cast<unsigned char *>(raw.data()) + 32, 32);
+        return raw;
+    }
+
+private:
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_key;
+};
+
+QByteArray manifestFor(const QString &version, const QByteArray &package, const QString &file,
+                       qint64 size = -1)
+{
+    QJsonObject exe{
+        {"file", file},
+        {"sha256", QString::fromLatin1(
+                       QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex())},
+        {"size", size < 0 ? package.size() : size}};
+    return QJsonDocument(QJsonObject{{"schema", 1},
+                                     {"version", version},
+                                     {"notes", "Faster calendar."},
+                                     {"exe", exe}})
+        .toJson();
+}
+
+// A plain HTTP server on 127.0.0.1 serving fixed bodies; the updater reaches it only through
+// its test-only loopback setting.
+class FileServer : public QTcpServer
+{
+public:
+    FileServer() { listen(QHostAddress::LocalHost); }
+    QHash<QByteArray, QByteArray> files;
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort()); }
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto *socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            const QByteArray request = socket->readAll();
+            const QByteArray path = request.split(' ').value(1).mid(1);
+            const bool found = files.contains(path);
+            const QByteArray body = files.value(path);
+            socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                          QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+    }
+};
+
+struct ArchiveEntry
+{
+    QByteArray name;
+    QByteArray content;
+    bool symlink = false;
+};
+
+QByteArray zipOf(const QList<ArchiveEntry> &entries)
+{
+    QByteArray buffer(1 << 20, '\0');
+    size_t used = 0;
+    archive *writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    archive_write_open_memory(writer, buffer.data(), buffer.size(), &used);
+    for (const ArchiveEntry &e : entries) {
+        archive_entry *entry = archive_entry_new();
+        archive_entry_set_pathname(entry, e.name.constData());
+        if (e.symlink) {
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_symlink(entry, e.content.constData());
+            archive_entry_set_perm(entry, 0777);
+        } else {
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_perm(entry, 0755);
+            archive_entry_set_size(entry, e.content.size());
+        }
+        archive_write_header(writer, entry);
+        if (!e.symlink)
+            archive_write_data(writer, e.content.constData(), e.content.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+    buffer.resize(int(used));
+    return buffer;
+}
+
+const QByteArray kOldProgram = "#!/bin/sh\necho old\n";
+
+} // namespace
+
+class TestUpdater : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void manifestRules_data();
+    void manifestRules();
+    void versionsCompare_data();
+    void versionsCompare();
+    void addressOverrideMustBeHttps();
+    void installsASignedPackageAndCleansUpAtNextStart();
+    void tamperedDownloadsInstallNothing_data();
+    void tamperedDownloadsInstallNothing();
+    void unsafeArchivesInstallNothing_data();
+    void unsafeArchivesInstallNothing();
+    void answerDuringDownloadIsIgnored();
+
+private:
+    std::unique_ptr<Updater> makeUpdater(const QString &base = QString());
+    void waitForEnd(Updater &updater);
+    bool programUntouched() const;
+
+    TestKey m_key;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QSettings> m_settings;
+    QString m_exe;
+    QString m_marker;
+};
+
+void TestUpdater::init()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2"));
+    qunsetenv("TANDRY_UPDATE_URL");
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_settings = std::make_unique<QSettings>(m_dir->filePath("settings.ini"), QSettings::IniFormat);
+    m_exe = m_dir->filePath(QStringLiteral("program/TandryPlanner"));
+    m_marker = m_dir->filePath(QStringLiteral("started-with.txt"));
+    QDir().mkpath(m_dir->filePath("program"));
+    QFile file(m_exe);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kOldProgram);
+    file.close();
+}
+
+void TestUpdater::cleanup()
+{
+    m_settings.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<Updater> TestUpdater::makeUpdater(const QString &base)
+{
+    UpdaterConfig config;
+    config.publicKeyBase64 = m_key.publicKeyBase64();
+    config.baseUrl = base.isEmpty() ? QStringLiteral("https://updates.example/") : base;
+    config.executablePath = m_exe;
+    config.allowLoopbackHttp = true;
+    config.startTimers = false;
+    return std::make_unique<Updater>(m_settings.get(), nullptr, config);
+}
+
+void TestUpdater::waitForEnd(Updater &updater)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(updater.state() != "downloading" && updater.state() != "checking",
+                             10000);
+}
+
+bool TestUpdater::programUntouched() const
+{
+    QFile file(m_exe);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == kOldProgram &&
+           !QFile::exists(m_exe + ".old") && !QFile::exists(m_exe + ".new");
+}
+
+void TestUpdater::manifestRules_data()
+{
+    QTest::addColumn<QByteArray>("manifest");
+    QTest::addColumn<QString>("signing"); // der, raw, der-lf, other-key, none
+    QTest::addColumn<QByteArray>("tamper");
+    QTest::addColumn<QString>("state");
+
+    const QByteArray good = manifestFor("2.1.10", "package", "TandryPlanner-2.1.10.zip");
+    QTest::newRow("DER, newer") << good << "der" << QByteArray() << "available";
+    QTest::newRow("raw r||s") << good << "raw" << QByteArray() << "available";
+    QTest::newRow("Base64 ending in a line feed")
+        << good << "der-lf" << QByteArray() << "available";
+    QTest::newRow("a byte added after signing") << good << "der" << QByteArray("\n") << "error";
+    QTest::newRow("signed by another key") << good << "other-key" << QByteArray() << "error";
+    QTest::newRow("signature of 5 bytes") << good << "short" << QByteArray() << "error";
+    QTest::newRow("equal version")
+        << manifestFor("2.1.2", "p", "a.zip") << "der" << QByteArray() << "upToDate";
+    QTest::newRow("older version")
+        << manifestFor("2.0.99", "p", "a.zip") << "der" << QByteArray() << "upToDate";
+    const auto edited = [](const char *from, const char *to) {
+        QByteArray m = manifestFor("2.2.0", "p", "a.zip");
+        return m.replace(from, to);
+    };
+    QTest::newRow("schema as text")
+        << edited("\"schema\": 1", "\"schema\": \"1\"") << "der" << QByteArray() << "error";
+    QTest::newRow("two-part version") << edited("2.2.0", "2.2") << "der" << QByteArray() << "error";
+    QTest::newRow("file with a slash")
+        << edited("a.zip", "x/a.zip") << "der" << QByteArray() << "error";
+    QTest::newRow("extension in capitals")
+        << edited("a.zip", "a.ZIP") << "der" << QByteArray() << "error";
+    QTest::newRow("size 0") << edited("\"size\": 1", "\"size\": 0") << "der" << QByteArray()
+                            << "error";
+}
+
+void TestUpdater::manifestRules()
+{
+    QFETCH(QByteArray, manifest);
+    QFETCH(QString, signing);
+    QFETCH(QByteArray, tamper);
+    QFETCH(QString, state);
+
+    QByteArray signature;
+    if (signing == "der")
+        signature = m_key.signDer(manifest).toBase64();
+    else if (signing == "der-lf")
+        signature = m_key.signDer(manifest).toBase64() + "\n";
+    else if (signing == "raw")
+        signature = m_key.signRaw(manifest).toBase64();
+    else if (signing == "other-key")
+        signature = TestKey().signDer(manifest).toBase64();
+    else if (signing == "short")
+        signature = QByteArray("abcde").toBase64();
+
+    auto updater = makeUpdater();
+    QSignalSpy changed(updater.get(), &Updater::changed);
+    updater->processManifest(manifest + tamper, signature, false);
+    QCOMPARE(updater->state(), state);
+    QCOMPARE(changed.size(), 1);
+    if (state == "error")
+        QCOMPARE(updater->error(),
+                 QString("The update couldn't be verified, so it wasn't offered."));
+    if (state == "available") {
+        QCOMPARE(updater->availableVersion(), QString("2.1.10"));
+        QCOMPARE(updater->notes(), QString("Faster calendar."));
+    } else {
+        QVERIFY(updater->availableVersion().isEmpty());
+    }
+}
+
+void TestUpdater::versionsCompare_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("result");
+    QTest::newRow("10 after 2") << "2.1.10"
+                                << "2.1.2" << 1;
+    QTest::newRow("older") << "2.0.99"
+                           << "2.1.2" << -1;
+    QTest::newRow("missing part is 0") << "2.1"
+                                       << "2.1.0" << 0;
+    QTest::newRow("text part is 0") << "2.x.1"
+                                    << "2.0.1" << 0;
+}
+
+void TestUpdater::versionsCompare()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, result);
+    QCOMPARE(Updater::compareVersions(a, b), result);
+}
+
+void TestUpdater::addressOverrideMustBeHttps()
+{
+    auto updater = makeUpdater();
+    qputenv("TANDRY_UPDATE_URL", "https://mirror.example/tandry");
+    QCOMPARE(updater->updateUrl("latest.json").toString(),
+             QString("https://mirror.example/tandry/latest.json"));
+    qputenv("TANDRY_UPDATE_URL", "http://mirror.example/tandry/");
+    QCOMPARE(updater->updateUrl("latest.json").toString(),
+             QString("https://updates.example/latest.json"));
+    qunsetenv("TANDRY_UPDATE_URL");
+
+    // Plain http is refused outside loopback even with the test setting.
+    auto plain = makeUpdater(QStringLiteral("http://updates.example/"));
+    QVERIFY(!plain->updateUrl("latest.json").isValid());
+    plain->check(false);
+    QCOMPARE(plain->state(), QString("error"));
+}
+
+void TestUpdater::installsASignedPackageAndCleansUpAtNextStart()
+{
+    const QByteArray program = "#!/bin/sh\necho \"$@\" > '" + m_marker.toUtf8() + "'\n";
+    FileServer server;
+    const QByteArray package = zipOf({{"TandryPlanner-2.2.0/bin/TandryPlanner", program}});
+    const QByteArray manifest = manifestFor("2.2.0", package, "TandryPlanner-2.2.0.zip");
+    server.files = {{"latest.json", manifest},
+                    {"latest.json.sig", m_key.signDer(manifest).toBase64()},
+                    {"TandryPlanner-2.2.0.zip", package}};
+
+    auto updater = makeUpdater(server.base());
+    updater->check(false);
+    waitForEnd(*updater);
+    QCOMPARE(updater->state(), QString("available"));
+
+    QSignalSpy restart(updater.get(), &Updater::restartRequested);
+    QSignalSpy progress(updater.get(), &Updater::progressChanged);
+    updater->installUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(restart.size(), 1, 10000);
+    QCOMPARE(updater->state(), QString("installing"));
+    QVERIFY(progress.size() >= 2);
+    QFile installed(m_exe);
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    QCOMPARE(installed.readAll(), program);
+    QVERIFY(QFileInfo(m_exe).isExecutable());
+    QVERIFY(QFile::exists(m_exe + ".old"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_marker), 5000);
+    QFile marker(m_marker);
+    QVERIFY(marker.open(QIODevice::ReadOnly));
+    QCOMPARE(marker.readAll().trimmed(), QByteArray("--after-restart"));
+
+    // The next start removes the replaced file.
+    auto next = makeUpdater(server.base());
+    next->cleanupAfterUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_exe + ".old"), 5000);
+}
+
+void TestUpdater::tamperedDownloadsInstallNothing_data()
+{
+    QTest::addColumn<QByteArray>("served");
+    QTest::addColumn<qint64>("announcedSize");
+    const QByteArray package = "#!/bin/sh\necho new\n";
+    QByteArray changed = package;
+    changed[3] = 'X';
+    QTest::newRow("a byte changed") << changed << qint64(package.size());
+    QTest::newRow("larger than announced")
+        << package + QByteArray(4096, 'x') << qint64(package.size());
+}
+
+void TestUpdater::tamperedDownloadsInstallNothing()
+{
+    QFETCH(QByteArray, served);
+    QFETCH(qint64, announcedSize);
+    const QByteArray package = "#!/bin/sh\necho new\n";
+    FileServer server;
+    const QByteArray manifest = manifestFor("2.2.0", package, "TandryPlanner.exe", announcedSize);
+    auto updater = makeUpdater(server.base());
+    updater->processManifest(manifest, m_key.signDer(manifest).toBase64(), false);
+    QCOMPARE(updater->state(), QString("available"));
+    server.files = {{"TandryPlanner.exe", served}};
+
+    QSignalSpy restart(updater.get(), &Updater::restartRequested);
+    updater->installUpdate();
+    waitForEnd(*updater);
+    QCOMPARE(updater->state(), QString("error"));
+    QCOMPARE(updater->error(),
+             QString("The download didn't match the published update, so it wasn't installed."));
+    QCOMPARE(restart.size(), 0);
+    QVERIFY(programUntouched());
+}
+
+void TestUpdater::unsafeArchivesInstallNothing_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    const QByteArray program = "#!/bin/sh\n";
+    QTest::newRow("parent folder") << zipOf({{"../x", program}, {"TandryPlanner", program}});
+    QTest::newRow("absolute path") << zipOf({{"/tmp/x", program}, {"TandryPlanner", program}});
+    QTest::newRow("link") << zipOf({{"TandryPlanner", "/bin/sh", true}});
+    QTest::newRow("no program inside") << zipOf({{"README", "hello"}});
+}
+
+void TestUpdater::unsafeArchivesInstallNothing()
+{
+    QFETCH(QByteArray, package);
+    FileServer server;
+    const QByteArray manifest = manifestFor("2.2.0", package, "pkg.zip");
+    server.files = {{"pkg.zip", package}};
+    auto updater = makeUpdater(server.base());
+    updater->processManifest(manifest, m_key.signDer(manifest).toBase64(), false);
+    updater->installUpdate();
+    waitForEnd(*updater);
+    QCOMPARE(updater->state(), QString("error"));
+    QCOMPARE(updater->error(), QString("Couldn't unpack the update."));
+    QVERIFY(programUntouched());
+    QVERIFY(!QFile::exists(m_dir->filePath("x")));
+}
+
+void TestUpdater::answerDuringDownloadIsIgnored()
+{
+    const QByteArray package = "#!/bin/sh\n";
+    const QByteArray manifest = manifestFor("2.2.0", package, "TandryPlanner.exe");
+    const QByteArray older = manifestFor("2.1.0", package, "TandryPlanner.exe");
+    auto updater = makeUpdater(QStringLiteral("http://127.0.0.1:9/"));
+    updater->processManifest(manifest, m_key.signDer(manifest).toBase64(), false);
+    updater->installUpdate();
+    QCOMPARE(updater->state(), QString("downloading"));
+    updater->processManifest(older, m_key.signDer(older).toBase64(), true);
+    QCOMPARE(updater->state(), QString("downloading"));
+    updater->installUpdate();
+    QCOMPARE(updater->state(), QString("downloading"));
+}
+
+TANDRY_TEST_MAIN(TestUpdater)
+
+#include "tst_updater.moc"
