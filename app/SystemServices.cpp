@@ -17,6 +17,7 @@
 #include "models/CategoryViewModel.h"
 #include "models/EventViewModel.h"
 #include "models/PlannerViewModel.h"
+#include "models/RightNowViewModel.h"
 #include "models/SearchEngine.h"
 #include "models/TaskViewModel.h"
 
@@ -151,8 +152,7 @@ void syncApplicationFont(const ThemeProvider *theme)
         QGuiApplication::setFont(QFont(theme->fontBody()));
 }
 
-// Each object is created just before it is published, in the fixed order. Not built yet:
-// "rightNowVM" (after "taskVM").
+// Each object is created just before it is published, in the fixed order.
 QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
                          QApplication *application)
 {
@@ -170,6 +170,7 @@ QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publis
     publisher.publish(QStringLiteral("eventVM"), eventViewModel);
     publisher.publish(QStringLiteral("calendarVM"), new CalendarViewModel(application));
     publisher.publish(QStringLiteral("taskVM"), new TaskViewModel(application));
+    publisher.publish(QStringLiteral("rightNowVM"), new RightNowViewModel(application));
     publisher.publish(QStringLiteral("searchEngine"), new SearchEngine(application));
     publisher.publish(QStringLiteral("dataManager"),
                       createDataManager(engine.rootContext(), application));

@@ -207,6 +207,43 @@ bool PlanTemplateRepository::updateSessionItem(int itemId, const QString &status
     return changedRows(query);
 }
 
+bool PlanTemplateRepository::recordSessionItemMinutes(int itemId, int actualMinutes)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE plan_session_items SET actual_minutes = ? WHERE id = ?"));
+    query.addBindValue(actualMinutes);
+    query.addBindValue(itemId);
+    if (!query.exec()) {
+        logFailure("PlanTemplateRepository::recordSessionItemMinutes", query);
+        return false;
+    }
+    return changedRows(query);
+}
+
+int PlanTemplateRepository::closeUnfinishedSessions()
+{
+    QSqlQuery sessions(m_db);
+    if (!sessions.exec(QStringLiteral(
+            "UPDATE plan_sessions SET status = CASE WHEN EXISTS (SELECT 1 FROM "
+            "plan_session_items i WHERE i.session_id = plan_sessions.id AND i.status IN "
+            "('active', 'pending')) THEN 'abandoned' ELSE 'completed' END, "
+            "finished_at = COALESCE(finished_at, datetime('now')) WHERE status = 'active'"))) {
+        logFailure("PlanTemplateRepository::closeUnfinishedSessions", sessions);
+        return -1;
+    }
+    const int closed = sessions.numRowsAffected();
+    QSqlQuery items(m_db);
+    if (!items.exec(QStringLiteral(
+            "UPDATE plan_session_items SET status = 'skipped', actual_minutes = "
+            "COALESCE(actual_minutes, 0), finished_at = COALESCE(finished_at, datetime('now')) "
+            "WHERE status IN ('active', 'pending') AND session_id IN (SELECT id FROM "
+            "plan_sessions WHERE status <> 'active')"))) {
+        logFailure("PlanTemplateRepository::closeUnfinishedSessions", items);
+        return -1;
+    }
+    return closed;
+}
+
 int PlanTemplateRepository::countUsing(const QString &sql, int presetId, const char *where) const
 {
     QSqlQuery query(m_db);

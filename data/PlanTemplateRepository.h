@@ -33,6 +33,12 @@ public:
     int createSessionItem(int sessionId, int presetTaskId, int plannedMinutes, int sortOrder);
     // "active" stamps the item's start; any other status its finish and actual minutes.
     bool updateSessionItem(int itemId, const QString &status, int actualMinutes);
+    // Minutes counted so far on an item still in progress; its status stays.
+    bool recordSessionItemMinutes(int itemId, int actualMinutes);
+    // Ends every session still marked "active" (left by a quit or crash mid-session) with the
+    // minutes recorded so far: "completed" when all its items were done, else "abandoned", and
+    // its unfinished items "skipped". Returns how many sessions it ended, -1 on failure.
+    int closeUnfinishedSessions();
 
     int countTemplatesUsingPreset(int presetId) const;
     int countSessionsUsingPreset(int presetId) const;
