@@ -1,5 +1,6 @@
 #include "data/EventRepository.h"
 
+#include "data/LocalTime.h"
 #include "data/SqlValues.h"
 
 #include <QPair>
@@ -64,10 +65,9 @@ QDateTime readTime(const QVariant &value)
         const QDate date = storedDate(text);
         const QTime time = storedTime(text);
         if (date.isValid() && time.isValid())
-            return QDateTime(date, time);
+            return LocalTime::at(date, time);
     }
-    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
-    return parsed.isValid() ? parsed.toLocalTime() : QDateTime();
+    return LocalTime::fromIsoText(text);
 }
 
 // The days on which an event counts: from its start's date to its end's date, except that an

@@ -1,5 +1,7 @@
 #include "models/EventMaps.h"
 
+#include "data/LocalTime.h"
+
 namespace EventMaps {
 
 namespace {
@@ -43,12 +45,7 @@ bool wallClockLess(const QDateTime &a, const QDateTime &b)
 
 QDateTime localAt(const QDate &date, const QTime &time)
 {
-    const QDateTime value(date, time);
-    if (value.isValid() || !date.isValid() || !time.isValid())
-        return value;
-    // Read the clock time with the offset in force a day earlier, before the gap opened.
-    const int offsetBefore = QDateTime(date.addDays(-1), time).offsetFromUtc();
-    return QDateTime(date, time, Qt::UTC).addSecs(-offsetBefore).toLocalTime();
+    return LocalTime::at(date, time);
 }
 
 QString localText(const QDateTime &time)
@@ -75,8 +72,7 @@ QDateTime parseLocal(const QVariant &value)
         const QDate date = QDate::fromString(textValue, Qt::ISODate);
         return localAt(date, QTime(0, 0));
     }
-    const QDateTime parsed = QDateTime::fromString(textValue, Qt::ISODate);
-    return parsed.isValid() ? parsed.toLocalTime() : QDateTime();
+    return LocalTime::fromIsoText(textValue);
 }
 
 double hourOfDay(const QDateTime &time)
@@ -146,6 +142,13 @@ QDateTime addWallClockSeconds(const QDateTime &start, qint64 seconds)
 {
     const QDateTime shifted = asWallClock(start).addSecs(seconds);
     return localAt(shifted.date(), shifted.time());
+}
+
+QDateTime shiftedToMinute(const QDateTime &start, int days, qint64 seconds)
+{
+    const QDateTime shifted = asWallClock(start).addDays(days).addSecs(seconds);
+    const QTime clock = shifted.time();
+    return localAt(shifted.date(), QTime(clock.hour(), clock.minute()));
 }
 
 } // namespace EventMaps

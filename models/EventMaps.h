@@ -45,4 +45,8 @@ QDateTime localAt(const QDate &date, const QTime &time);
 // move the resulting clock time).
 QDateTime addWallClockSeconds(const QDateTime &start, qint64 seconds);
 
+// The local time whole days and then `seconds` of wall-clock time after start, its seconds
+// dropped; a clock time the spring-forward gap skips moves past the gap as localAt() does.
+QDateTime shiftedToMinute(const QDateTime &start, int days, qint64 seconds);
+
 } // namespace EventMaps

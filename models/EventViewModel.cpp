@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 #include "appearance/SettingsManager.h"
@@ -27,12 +28,28 @@ bool isOnGrid(const RecurrenceRule &rule, const QDate &anchor)
     return !RecurrenceExpander::occurrences(rule, anchor, anchor, anchor).isEmpty();
 }
 
+bool hasClockChange(const QDate &date)
+{
+    return date.startOfDay().offsetFromUtc() != date.endOfDay().offsetFromUtc();
+}
+
+// The row that shows the series' clock time: its first, unless the clocks change on that day
+// (a time in the spring-forward gap is stored past it).
+const Event &seriesClockRow(const QList<Event> &rows)
+{
+    const auto steady = std::find_if(rows.cbegin(), rows.cend(), [](const Event &row) {
+        return !hasClockChange(row.startTime.toLocalTime().date());
+    });
+    return steady != rows.cend() ? *steady : rows.constFirst();
+}
+
 } // namespace
 
 EventViewModel::EventViewModel(QObject *parent)
     : QObject(parent)
     , m_events(Database::instance().connection())
     , m_rules(Database::instance().connection())
+    , m_exceptions(Database::instance().connection())
     , m_reminders(Database::instance().connection())
 {
     m_events.normalizeUtcTimestamps();
@@ -87,7 +104,12 @@ bool EventViewModel::updateEvent(int id, const QVariantMap &data)
     if (!validateEvent(event))
         return false;
     const auto stored = m_events.findById(id);
-    if (!m_events.update(event)) {
+    SqlTransaction transaction(Database::instance().connection());
+    const bool leavesSeries =
+        stored && stored->recurrenceId > 0 && stored->recurrenceId != event.recurrenceId;
+    if (!transaction.isActive() || (leavesSeries && !leaveSeries(*stored)) ||
+        !m_events.update(event) || !transaction.commit()) {
+        transaction.rollback();
         emit operationFailed(tr("Couldn't save your changes. Please try again."));
         return false;
     }
@@ -105,13 +127,15 @@ bool EventViewModel::updateEvent(int id, const QVariantMap &data)
 bool EventViewModel::deleteEvent(int id)
 {
     const auto stored = m_events.findById(id);
-    m_reminders.removeByEventId(id);
-    if (!m_events.remove(id)) {
+    SqlTransaction transaction(Database::instance().connection());
+    const bool inSeries = stored && stored->recurrenceId > 0;
+    if (!transaction.isActive() || (inSeries && !leaveSeries(*stored)) ||
+        !m_reminders.removeByEventId(id) || !m_events.remove(id) ||
+        (inSeries && !removeRuleIfUnused(stored->recurrenceId)) || !transaction.commit()) {
+        transaction.rollback();
         emit operationFailed(tr("Couldn't delete the event."));
         return false;
     }
-    if (stored && stored->recurrenceId > 0)
-        removeRuleIfUnused(stored->recurrenceId);
     reload();
     emit eventDeleted(id);
     return true;
@@ -128,6 +152,37 @@ void EventViewModel::moveEvent(int id, const QString &newStart, const QString &n
     replaceReminders(id, start, reminderOffsets(id));
     reload();
     emit eventUpdated(id);
+}
+
+QVariantMap EventViewModel::movedTimes(int id, int days, int minutes) const
+{
+    const auto event = m_events.findById(id);
+    if (!event)
+        return {};
+    // The end keeps its wall-clock distance from the start, so a start pushed past the gap
+    // never leaves the end at or before it.
+    const QDateTime start = EventMaps::shiftedToMinute(event->startTime, days, 60LL * minutes);
+    const qint64 length = EventMaps::wallClockSeconds(event->startTime, event->endTime);
+    return {
+        {QStringLiteral("startTime"), EventMaps::localText(start)},
+        {QStringLiteral("endTime"),
+         EventMaps::localText(EventMaps::shiftedToMinute(start, 0, length))},
+    };
+}
+
+QVariantMap EventViewModel::resizedTimes(int id, int minutes) const
+{
+    constexpr qint64 kShortestSeconds = 15 * 60;
+    const auto event = m_events.findById(id);
+    if (!event)
+        return {};
+    QDateTime end = EventMaps::shiftedToMinute(event->endTime, 0, 60LL * minutes);
+    if (event->startTime.secsTo(end) < kShortestSeconds)
+        end = event->startTime.addSecs(kShortestSeconds);
+    return {
+        {QStringLiteral("startTime"), EventMaps::localText(event->startTime)},
+        {QStringLiteral("endTime"), EventMaps::localText(end)},
+    };
 }
 
 void EventViewModel::loadEvent(int id)
@@ -408,7 +463,8 @@ bool EventViewModel::updateFollowing(int eventId, const QVariantMap &data,
     const QString saveFailed = tr("Couldn't save your changes. Please try again.");
     if (!transaction.isActive())
         return seriesCutFailed(transaction, saveFailed);
-    if (oldRuleId > 0 && !m_events.deleteByRecurrenceIdAfter(oldRuleId, stored->startTime))
+    if (oldRuleId > 0 && (!m_events.deleteByRecurrenceIdAfter(oldRuleId, stored->startTime) ||
+                          !leaveSeries(*stored)))
         return seriesCutFailed(transaction, saveFailed);
 
     std::optional<RecurrenceRule> newRule;
@@ -548,15 +604,36 @@ bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today
         return true;
     const QDate horizon = RecurrenceExpander::expansionHorizon(rule, today);
     const Event &last = rows.constLast();
-    const QDate lastDate = last.startTime.toLocalTime().date();
+    // A deleted last occurrence is not written again.
+    const QDate lastDate =
+        std::max(last.startTime.toLocalTime().date(), m_exceptions.latestRemovedDate(rule.id));
     if (lastDate >= horizon)
         return true;
     const QDate anchor = rows.constFirst().startTime.toLocalTime().date();
+    // The new rows copy the latest one, but at the series' own clock time and length: the row
+    // of a spring-forward day lies past the gap and must not hand its shifted time on.
+    Event templateEvent = last;
+    const Event &clockRow = seriesClockRow(rows);
+    templateEvent.startTime = clockRow.startTime;
+    templateEvent.endTime = clockRow.endTime;
     SqlTransaction transaction(Database::instance().connection());
     return transaction.isActive() &&
-           materializeOccurrences(last, rule, anchor, lastDate.addDays(1), horizon,
+           materializeOccurrences(templateEvent, rule, anchor, lastDate.addDays(1), horizon,
                                   reminderOffsets(last.id)) >= 0 &&
            transaction.commit();
+}
+
+bool EventViewModel::leaveSeries(const Event &stored)
+{
+    // Its date stays taken, so that the start-up top-up does not write it again; the series'
+    // earlier exceptions move to a row that stays in it.
+    const QList<Event> rows = m_events.findByRecurrenceId(stored.recurrenceId);
+    const auto carrier = std::find_if(rows.cbegin(), rows.cend(),
+                                      [&](const Event &row) { return row.id != stored.id; });
+    if (carrier == rows.cend())
+        return m_exceptions.removeByEventId(stored.id);
+    return m_exceptions.moveToEvent(stored.id, carrier->id) &&
+           m_exceptions.addRemovedOccurrence(carrier->id, stored.startTime.toLocalTime().date());
 }
 
 // ---------------------------------------------------------------------------------------------

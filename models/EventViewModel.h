@@ -9,6 +9,7 @@
 
 #include "data/Event.h"
 #include "data/EventRepository.h"
+#include "data/RecurrenceExceptionRepository.h"
 #include "data/RecurrenceRule.h"
 #include "data/RecurrenceRuleRepository.h"
 #include "data/ReminderRepository.h"
@@ -37,6 +38,12 @@ public:
     Q_INVOKABLE bool updateEvent(int id, const QVariantMap &data);
     Q_INVOKABLE bool deleteEvent(int id);
     Q_INVOKABLE void moveEvent(int id, const QString &newStart, const QString &newEnd);
+    // Start and end ("startTime", "endTime") of the event moved by whole days and minutes on
+    // the local wall clock, or with minutes added to its end (at least 15 minutes after the
+    // start); a clock time the spring-forward gap skips moves past the gap, as series rows do.
+    // Empty for a missing event.
+    Q_INVOKABLE QVariantMap movedTimes(int id, int days, int minutes) const;
+    Q_INVOKABLE QVariantMap resizedTimes(int id, int minutes) const;
     Q_INVOKABLE void loadEvent(int id);
     Q_INVOKABLE QVariantList eventsForDate(const QDate &date);
     Q_INVOKABLE QVariantList eventsForDateRange(const QString &from, const QString &to);
@@ -94,6 +101,7 @@ private:
     bool removeRuleIfUnused(int ruleId);
     void extendOpenEndedSeries();
     bool extendSeries(const RecurrenceRule &rule, const QDate &today);
+    bool leaveSeries(const Event &stored);
     bool seriesCutFailed(SqlTransaction &transaction, const QString &message);
     int writeEventSeries(Event first, const QVariantMap &ruleData, const QList<int> &offsets);
 
@@ -105,6 +113,7 @@ private:
 
     EventRepository m_events;
     RecurrenceRuleRepository m_rules;
+    RecurrenceExceptionRepository m_exceptions;
     ReminderRepository m_reminders;
     mutable QVariantList m_allEvents;
     mutable bool m_allEventsStale = true;

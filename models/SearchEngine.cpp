@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "data/Database.h"
+#include "models/EventMaps.h"
 
 namespace {
 
@@ -103,10 +104,10 @@ QString SearchEngine::shortened(const QString &description)
 
 QString SearchEngine::eventSubtitle(const QString &startText, const QString &endText)
 {
-    const QDateTime start = QDateTime::fromString(startText, Qt::ISODate);
+    const QDateTime start = EventMaps::parseLocal(startText);
     if (!start.isValid())
         return QStringLiteral("No date");
-    const QDateTime end = QDateTime::fromString(endText, Qt::ISODate);
+    const QDateTime end = EventMaps::parseLocal(endText);
     QString subtitle = fullStamp(start);
     if (end.isValid()) {
         subtitle += QStringLiteral(" - ");

@@ -253,51 +253,43 @@ ApplicationWindow {
         })
     }
 
+    // The model does the clock arithmetic, so a time the spring-forward gap skips moves past
+    // the gap as everywhere else; the message names what was stored.
     function moveEventBy(eventId, days, minutes) {
         const ev = eventVM.getEvent(eventId)
         if (!ev || ev.id === undefined)
             return
-        const s = _parseLocal(ev.startTime)
-        const e = _parseLocal(ev.endTime)
-        const ns = new Date(s.getFullYear(), s.getMonth(), s.getDate() + days,
-                            s.getHours(), s.getMinutes() + minutes, s.getSeconds())
-        const ne = new Date(e.getFullYear(), e.getMonth(), e.getDate() + days,
-                            e.getHours(), e.getMinutes() + minutes, e.getSeconds())
-        _reschedule(ev, ns, ne,
-                    "Moved \u201C" + ev.title + "\u201D to " + U.relativeDay(ns) + " " + _clock(ns),
-                    "Couldn't move the event. Please try again.")
+        const times = eventVM.movedTimes(eventId, days, minutes)
+        _reschedule(ev, times.startTime, times.endTime, function (stored) {
+            const ns = _parseLocal(stored.startTime)
+            return "Moved \u201C" + ev.title + "\u201D to " + U.relativeDay(ns) + " " + _clock(ns)
+        }, "Couldn't move the event. Please try again.")
     }
 
     function resizeEventBy(eventId, minutes) {
         const ev = eventVM.getEvent(eventId)
         if (!ev || ev.id === undefined)
             return
-        const s = _parseLocal(ev.startTime)
-        const e = _parseLocal(ev.endTime)
-        let ne = new Date(e.getFullYear(), e.getMonth(), e.getDate(),
-                          e.getHours(), e.getMinutes() + minutes, e.getSeconds())
-        if (ne.getTime() - s.getTime() < 900000)
-            ne = new Date(s.getTime() + 900000)
-        _reschedule(ev, s, ne, "\u201C" + ev.title + "\u201D now ends at " + _clock(ne),
-                    "Couldn't change the event's end time. Please try again.")
+        const times = eventVM.resizedTimes(eventId, minutes)
+        _reschedule(ev, times.startTime, times.endTime, function (stored) {
+            return "\u201C" + ev.title + "\u201D now ends at " + _clock(_parseLocal(stored.endTime))
+        }, "Couldn't change the event's end time. Please try again.")
     }
 
     // moveEvent reports nothing, so the stored times are read back: a move that did not land
     // must not be announced as done nor offered for Undo.
-    function _reschedule(ev, ns, ne, message, failureMessage) {
+    function _reschedule(ev, newStart, newEnd, describe, failureMessage) {
         const id = ev.id
         const oldStart = ev.startTime
         const oldEnd = ev.endTime
-        const newStart = _isoLocal(ns)
-        const newEnd = _isoLocal(ne)
         eventVM.moveEvent(id, newStart, newEnd)
         calendarVM.refreshEvents()
         const stored = eventVM.getEvent(id)
-        if (!stored || stored.startTime !== newStart || stored.endTime !== newEnd) {
+        if (!newStart || !stored || stored.startTime !== newStart || stored.endTime !== newEnd) {
             toast(failureMessage ? failureMessage : "Couldn't move the event. Please try again.", "error")
             return
         }
-        undoable(message, function () {
+        undoable(describe(stored), function () {
             eventVM.moveEvent(id, oldStart, oldEnd)
             calendarVM.refreshEvents()
         })

@@ -87,6 +87,7 @@ private slots:
     void deleteFollowingStaysCutAfterRestart();
     void deleteSeries();
     void topUpAtStart();
+    void removedLastOccurrencesStayRemoved();
     void failedSeriesWritesChangeNothing();
     void seriesAcrossDaylightSavingKeepsClockTime();
 
@@ -660,6 +661,44 @@ void TestEventViewModel::topUpAtStart()
     const int lastId =
         column("SELECT id FROM events ORDER BY start_time DESC LIMIT 1").first().toInt();
     QCOMPARE(model.getRemindersForEvent(lastId), QVariantList{30});
+}
+
+void TestEventViewModel::removedLastOccurrencesStayRemoved()
+{
+    // A daily series without end, written on 1 May 2024, reaches 1 May 2025.
+    Clock::setNow(at(2024, 5, 1, 8));
+    int rule = 0;
+    {
+        EventViewModel model;
+        const int first = model.createEventSeries(
+            eventData(QStringLiteral("Walk"), at(2024, 5, 1, 7), at(2024, 5, 1, 8)),
+            ruleData(QStringLiteral("daily")), {});
+        rule = model.getEvent(first).value("recurrenceId").toInt();
+        const auto lastId = [] {
+            return column("SELECT id FROM events ORDER BY start_time DESC LIMIT 1").first().toInt();
+        };
+        QVERIFY(model.deleteEvent(lastId()));
+        QVERIFY(model.deleteEvent(lastId()));
+        // The next one leaves the series as a one-off; then the first row goes too.
+        const int oneOff = lastId();
+        QVariantMap data = model.getEvent(oneOff);
+        data.remove(QStringLiteral("recurrenceId"));
+        QVERIFY(model.updateEvent(oneOff, data));
+        QVERIFY(model.deleteEvent(first));
+    }
+    const QString onDays = QStringLiteral("SELECT COUNT(*) FROM events WHERE start_time BETWEEN "
+                                          "'2025-04-29' AND '2025-05-02'");
+    EventViewModel().refresh();
+    QCOMPARE(startsOfRule(rule).constLast(), QStringLiteral("2025-04-28T07:00:00"));
+    QCOMPARE(count(onDays), 1);
+
+    // Ten days on, the top-up carries on after the removed dates.
+    Clock::setNow(at(2024, 5, 11, 8));
+    EventViewModel later;
+    const QStringList starts = startsOfRule(rule);
+    QCOMPARE(count(onDays), 1);
+    QCOMPARE(starts.at(starts.size() - 10), QStringLiteral("2025-05-02T07:00:00"));
+    QCOMPARE(starts.constLast(), QStringLiteral("2025-05-11T07:00:00"));
 }
 
 void TestEventViewModel::failedSeriesWritesChangeNothing()

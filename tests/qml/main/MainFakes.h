@@ -158,6 +158,28 @@ public:
         if (QDateTime::fromString(start, Qt::ISODate).isValid())
             m_reminders.insert(id, offsets);
     }
+    // Plain wall-clock arithmetic: the fixtures stay clear of clock changes.
+    Q_INVOKABLE QVariantMap movedTimes(int id, int days, int minutes) const
+    {
+        if (!m_events.contains(id))
+            return {};
+        const auto shifted = [&](const char *key) {
+            return toMinute(timeOf(id, key).addDays(days).addSecs(60LL * minutes));
+        };
+        return {{QStringLiteral("startTime"), shifted("startTime")},
+                {QStringLiteral("endTime"), shifted("endTime")}};
+    }
+    Q_INVOKABLE QVariantMap resizedTimes(int id, int minutes) const
+    {
+        if (!m_events.contains(id))
+            return {};
+        const QDateTime start = timeOf(id, "startTime");
+        QDateTime end = timeOf(id, "endTime").addSecs(60LL * minutes);
+        if (start.secsTo(end) < 900)
+            end = start.addSecs(900);
+        return {{QStringLiteral("startTime"), stamp(start)},
+                {QStringLiteral("endTime"), toMinute(end)}};
+    }
     Q_INVOKABLE void moveEvent(int id, const QString &start, const QString &end)
     {
         const QDateTime s = QDateTime::fromString(start, Qt::ISODate);
@@ -176,6 +198,21 @@ signals:
     void reminderFired(const QString &title, int offsetMinutes, int eventId);
 
 private:
+    QDateTime timeOf(int id, const char *key) const
+    {
+        return QDateTime::fromString(m_events.value(id).value(QLatin1String(key)).toString(),
+                                     Qt::ISODate);
+    }
+    static QString stamp(const QDateTime &time)
+    {
+        return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    }
+    // Moved and resized times drop their seconds, as the model's do.
+    static QString toMinute(const QDateTime &time)
+    {
+        return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm':00'"));
+    }
+
     QMap<int, QVariantMap> m_events;
     QMap<int, QVariantList> m_reminders;
     int m_nextId = 1;

@@ -85,6 +85,27 @@ Item {
             compare(eventVM.getEvent(id).endTime, oldEnd)
         }
 
+        // The window's clock arithmetic skips the spring-forward gap as the model does
+        // (the program runs in Berlin time, which moved from 02:00 to 03:00 on 29 March 2026).
+        function test_moveAndResizeIntoTheSpringGap() {
+            const id = eventVM.createEvent({ title: "Night bus", startTime: "2026-03-29T01:30:00",
+                                             endTime: "2026-03-29T01:45:00" })
+            verify(id > 0)
+            win.moveEventBy(id, 0, 60)
+            compare(eventVM.getEvent(id).startTime, "2026-03-29T03:30:00")
+            compare(eventVM.getEvent(id).endTime, "2026-03-29T03:45:00")
+            compare(toaster().message, "Moved \u201CNight bus\u201D to Mar 29 3:30 AM")
+            toaster().actionTriggered()
+            compare(eventVM.getEvent(id).startTime, "2026-03-29T01:30:00")
+
+            win.resizeEventBy(id, 45)
+            compare(eventVM.getEvent(id).endTime, "2026-03-29T03:30:00")
+            compare(toaster().message, "\u201CNight bus\u201D now ends at 3:30 AM")
+            compare(toaster().actionText, "Undo")
+            toaster().actionTriggered()
+            compare(eventVM.getEvent(id).endTime, "2026-03-29T01:45:00")
+        }
+
         function test_moveThatIsNotStoredIsNotAnnounced() {
             const id = addEvent("Shift", dayAt(1, 9), dayAt(1, 17))
             verify(sql.exec("CREATE TEMP TRIGGER fail_write BEFORE UPDATE ON events "

@@ -9,6 +9,16 @@
 #include "models/EventViewModel.h"
 #include "tests/common/TestMain.h"
 
+#include <ctime>
+
+// Runs before the application object, so that the window and the model share one zone with a
+// spring-forward gap (Berlin moved from 02:00 to 03:00 on 29 March 2026).
+static const bool berlinZone = [] {
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    return true;
+}();
+
 // Lets the QML side count rows and break writes in the private database.
 class SqlProbe : public QObject
 {
