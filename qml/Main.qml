@@ -105,22 +105,27 @@ ApplicationWindow {
 
     // ---- Dialog stack -----------------------------------------------------------------------
 
+    // A frame destroyed while listed leaves a husk without its members behind.
+    function _isLiveDialog(d) {
+        return !!d && typeof d.close === "function"
+    }
+
     function _dialogOpened(d) {
-        const stack = _dialogStack.filter(entry => entry && entry !== d)
+        const stack = _dialogStack.filter(entry => _isLiveDialog(entry) && entry !== d)
         stack.push(d)
         _dialogStack = stack
     }
 
     function _dialogClosed(d) {
-        _dialogStack = _dialogStack.filter(entry => entry && entry !== d)
+        _dialogStack = _dialogStack.filter(entry => _isLiveDialog(entry) && entry !== d)
     }
 
     function _closeTopDialog() {
-        const top = _dialogStack[_dialogStack.length - 1]
-        if (top)
-            top.close()
-        else
-            _dialogStack = _dialogStack.filter(entry => entry)
+        const live = _dialogStack.filter(_isLiveDialog)
+        if (live.length !== _dialogStack.length)
+            _dialogStack = live
+        if (live.length > 0)
+            live[live.length - 1].close()
     }
 
     // ---- Title bar and start-up -------------------------------------------------------------

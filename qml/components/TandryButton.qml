@@ -17,7 +17,7 @@ Item {
     readonly property bool _pressed: tapHandler.pressed
     readonly property color _fg: {
         switch (variant) {
-        case "danger": return "#FFFFFF"
+        case "danger": return Theme.textOn(Theme.error)
         case "secondary": return Theme.accentStrong
         case "ghost": return _hovered ? Theme.textPrimary : Theme.textSecondary
         default: return Theme.onAccent

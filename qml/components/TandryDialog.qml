@@ -31,6 +31,9 @@ Item {
     visible: dialogVisible || fadeOutAnim.running || overlay.opacity > 0
     enabled: dialogVisible
 
+    // The window whose stack lists this frame while it is open.
+    property var _stackOwner: null
+
     onDialogVisibleChanged: {
         const win = ApplicationWindow.window
         if (!win || typeof win._dialogOpened !== "function")
@@ -39,6 +42,13 @@ Item {
             win._dialogOpened(root)
         else
             win._dialogClosed(root)
+        _stackOwner = dialogVisible ? win : null
+    }
+
+    // A frame destroyed while open leaves the stack at once, so the window's shortcuts return.
+    Component.onDestruction: {
+        if (_stackOwner && typeof _stackOwner._dialogClosed === "function")
+            _stackOwner._dialogClosed(root)
     }
 
     Rectangle {

@@ -22,6 +22,9 @@ GlassCard {
         { index: 6, label: "Settings", icon: "gear-six" }
     ]
     readonly property bool _hasSystem: typeof appSystem !== "undefined" && appSystem !== null
+    // The rows need 648 px (692 with the full-screen button); below that they tighten, so that
+    // every entry stays on screen down to the smallest window.
+    readonly property bool compact: height > 0 && height < (exitFullScreen.visible ? 692 : 648)
 
     signal navigationChanged(int index)
 
@@ -40,6 +43,7 @@ GlassCard {
         required property var modelData
         property int activeIndex: 0
         property real railWidth: Theme.navRailWidth
+        property bool compact: false
         readonly property bool isActive: activeIndex === modelData.index
         readonly property bool hovered: hover.hovered
 
@@ -48,7 +52,7 @@ GlassCard {
         objectName: "navItem" + modelData.index
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: railWidth - 16
-        Layout.preferredHeight: 62
+        Layout.preferredHeight: compact ? 54 : 62
 
         Rectangle {
             id: pill
@@ -56,7 +60,7 @@ GlassCard {
             height: 34
             radius: 17
             anchors.horizontalCenter: parent.horizontalCenter
-            y: 4
+            y: entry.compact ? 2 : 4
             color: entry.hovered && !entry.isActive
                    ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.10) : "transparent"
             scale: tap.pressed ? 0.92 : 1
@@ -89,7 +93,7 @@ GlassCard {
 
         Text {
             anchors.top: pill.bottom
-            anchors.topMargin: 4
+            anchors.topMargin: entry.compact ? 2 : 4
             anchors.horizontalCenter: parent.horizontalCenter
             text: entry.modelData.label
             font.family: Theme.fontBody
@@ -111,17 +115,18 @@ GlassCard {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.topMargin: 16
-        anchors.bottomMargin: 14
+        anchors.topMargin: rail.compact ? 10 : 16
+        anchors.bottomMargin: rail.compact ? 10 : 14
         spacing: 2
 
         Item {
             id: logo
             objectName: "railLogo"
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 52
-            Layout.preferredHeight: 52
-            Layout.bottomMargin: 14
+            Layout.preferredWidth: rail.compact ? 40 : 52
+            Layout.preferredHeight: rail.compact ? 40 : 52
+            Layout.bottomMargin: rail.compact ? 6 : 14
+            scale: rail.compact ? 40 / 52 : 1
 
             Rectangle {
                 anchors.centerIn: parent
@@ -169,8 +174,8 @@ GlassCard {
         TandryIconButton {
             objectName: "railSearch"
             Layout.alignment: Qt.AlignHCenter
-            Layout.bottomMargin: 8
-            size: 44
+            Layout.bottomMargin: rail.compact ? 4 : 8
+            size: rail.compact ? 36 : 44
             icon: "magnifying-glass"
             variant: "tonal"
             tooltip: "Search (Ctrl+F)"
@@ -186,6 +191,7 @@ GlassCard {
             delegate: NavItem {
                 activeIndex: rail.currentIndex
                 railWidth: rail.width
+                compact: rail.compact
                 onPicked: i => rail.select(i)
             }
         }
@@ -199,14 +205,16 @@ GlassCard {
             delegate: NavItem {
                 activeIndex: rail.currentIndex
                 railWidth: rail.width
+                compact: rail.compact
                 onPicked: i => rail.select(i)
             }
         }
 
         TandryIconButton {
+            id: exitFullScreen
             objectName: "railExitFullScreen"
             Layout.alignment: Qt.AlignHCenter
-            size: 42
+            size: rail.compact ? 36 : 42
             icon: "app-window"
             iconWeight: "duotone"
             tooltip: "Exit full screen (F11)"
@@ -217,8 +225,8 @@ GlassCard {
         TandryIconButton {
             objectName: "railDarkSwitch"
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 4
-            size: 42
+            Layout.topMargin: rail.compact ? 2 : 4
+            size: rail.compact ? 36 : 42
             iconWeight: "duotone"
             icon: Theme.darkMode ? "sun" : "moon"
             tooltip: Theme.darkMode ? "Switch to light theme" : "Switch to dark theme"

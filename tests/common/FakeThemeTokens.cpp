@@ -4,6 +4,9 @@
 #include <QFont>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 namespace TandryTest {
 
 QVariantMap lightThemeTokens()
@@ -65,6 +68,34 @@ QVariantMap lightThemeTokens()
         {"wallpaperDim", 0.2},
         {"particles", QStringList{"heart", "star", "cloud"}},
     };
+}
+
+namespace {
+
+double luminance(const QColor &color)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+} // namespace
+
+QColor readableTextOn(const QColor &background, bool darkMode)
+{
+    const QColor light(Qt::white);
+    const QColor dark =
+        darkMode ? QColor("#1D1420") : lightThemeTokens().value("textPrimary").value<QColor>();
+    return contrast(background, light) * 1.35 >= contrast(background, dark) ? light : dark;
 }
 
 } // namespace TandryTest

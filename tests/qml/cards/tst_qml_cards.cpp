@@ -25,6 +25,10 @@ public:
             insert(it.key(), it.value());
     }
     Q_INVOKABLE int px(int size) const { return size; }
+    Q_INVOKABLE QColor textOn(const QColor &background) const
+    {
+        return TandryTest::readableTextOn(background, value(QStringLiteral("darkMode")).toBool());
+    }
 };
 
 // A small catalogue: three categories and a recent list that markUsed keeps.

@@ -1,5 +1,7 @@
 #include "ControlsFakes.h"
 
+#include "tests/common/FakeThemeTokens.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -42,6 +44,11 @@ FakeTheme::FakeTheme(bool dark, QObject *parent)
 int FakeTheme::px(int size) const
 {
     return qRound(size * value(QStringLiteral("textScale")).toDouble());
+}
+
+QColor FakeTheme::textOn(const QColor &background) const
+{
+    return TandryTest::readableTextOn(background, value(QStringLiteral("darkMode")).toBool());
 }
 
 void FakeTheme::setOverride(const QString &key, const QVariant &value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QQmlPropertyMap>
 #include <QQuickImageProvider>
 
@@ -14,6 +15,7 @@ public:
 
     // The text scale comes from the "textScale" token, as the real theme's does.
     Q_INVOKABLE int px(int size) const;
+    Q_INVOKABLE QColor textOn(const QColor &background) const;
     Q_INVOKABLE void setOverride(const QString &key, const QVariant &value);
 
     void setDark(bool dark);

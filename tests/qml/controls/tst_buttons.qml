@@ -70,6 +70,20 @@ Item {
             compare(spy.count, 1)
         }
 
+        // Night themes have a light error fill, on which white is hard to read.
+        function test_dangerLabelFollowsTheReadableColourRule() {
+            const day = Qt.rgba(Theme.error.r, Theme.error.g, Theme.error.b, 1)
+            const button = make(buttonComponent, { text: "Delete", variant: "danger" })
+            Theme.darkMode = true
+            Theme.error = Qt.rgba(0xF2 / 255, 0x94 / 255, 0x94 / 255, 1)
+            const readable = Theme.textOn(Theme.error)
+            verify(!Qt.colorEqual(readable, "white"))
+            verify(Qt.colorEqual(button._fg, readable), String(button._fg))
+            Theme.darkMode = false
+            Theme.error = day
+            verify(Qt.colorEqual(button._fg, Theme.textOn(day)), String(button._fg))
+        }
+
         function test_disabledButtonIgnoresTaps() {
             const button = make(buttonComponent, { text: "Go", enabled: false })
             const spy = spyOn(button, "clicked")

@@ -53,6 +53,10 @@ public:
             insert(it.key(), it.value());
     }
     Q_INVOKABLE int px(int size) const { return size; }
+    Q_INVOKABLE QColor textOn(const QColor &background) const
+    {
+        return TandryTest::readableTextOn(background, value(QStringLiteral("darkMode")).toBool());
+    }
     Q_INVOKABLE void applyTheme(const QString &id)
     {
         insert(QStringLiteral("lightThemeId"), id);

@@ -120,6 +120,63 @@ Item {
             upper.destroy()
         }
 
+        function test_destroyedDialogsLeaveTheStack_data() {
+            return [
+                { tag: "frame destroyed while open", frame: true },
+                { tag: "entry that never reported its end", frame: false },
+            ]
+        }
+        function test_destroyedDialogsLeaveTheStack(data) {
+            failOnWarning(/TypeError/)
+            const editor = useFakeEditor()
+            part("searchLoader").sourceComponent = fakeSearch
+            const search = part("searchLoader").item
+            const lower = frameComponent.createObject(win.contentItem)
+            lower.open()
+            const gone = data.frame ? frameComponent.createObject(win.contentItem)
+                                    : Qt.createQmlObject("import QtQml; QtObject { function close() {} }", win)
+            if (data.frame)
+                gone.open()
+            else
+                win._dialogOpened(gone)
+            compare(win._dialogStack.length, 2)
+            gone.destroy()
+            wait(0)
+
+            key(Qt.Key_Escape)   // closes the frame still open, not the husk
+            verify(!lower.dialogVisible)
+            compare(win._dialogStack.length, 0)
+            key(Qt.Key_N, Qt.ControlModifier)
+            key(Qt.Key_F, Qt.ControlModifier)
+            compare(editor.calls.length, 1)
+            compare(search.opened, 1)
+            lower.destroy()
+        }
+
+        function test_railEntriesReachableInTheSmallestWindow() {
+            win.width = 900
+            win.height = 600
+            wait(0)
+            const railBottom = win.height - 12
+            const names = ["railLogo", "railSearch", "railDarkSwitch"]
+            for (let i = 0; i < 7; ++i)
+                names.push("navItem" + i)
+            for (const name of names) {
+                const entry = part(name)
+                const bottom = entry.mapToItem(win.contentItem, 0, entry.childrenRect.y + entry.childrenRect.height).y
+                verify(bottom <= railBottom, name + " ends at " + bottom)
+                verify(entry.mapToItem(win.contentItem, 0, 0).y >= 12, name)
+            }
+            for (let page = 6; page >= 0; --page) {
+                mouseClick(part("navItem" + page))
+                compare(win.currentPage, page)
+            }
+            const dark = SettingsManager.darkMode
+            mouseClick(part("railDarkSwitch"))
+            compare(SettingsManager.darkMode, !dark)
+            SettingsManager.darkMode = dark
+        }
+
         function test_newEventAndSearchShortcutsWaitForDialogs() {
             const editor = useFakeEditor()
             part("searchLoader").sourceComponent = fakeSearch
