@@ -229,12 +229,15 @@ bool EventRepository::deleteByRecurrenceIdFrom(int recurrenceId, const QDateTime
     return changedRows(query);
 }
 
-bool EventRepository::deleteByRecurrenceIdAfter(int recurrenceId, const QDateTime &after)
+bool EventRepository::deleteByRecurrenceIdAfter(int recurrenceId, const QDateTime &after,
+                                                int keepId)
 {
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM events WHERE recurrence_id = ? AND start_time > ?"));
+    query.prepare(QStringLiteral(
+        "DELETE FROM events WHERE recurrence_id = ? AND start_time > ? AND id <> ?"));
     query.addBindValue(recurrenceId);
     query.addBindValue(timestamp(after));
+    query.addBindValue(keepId);
     if (!query.exec()) {
         logFailure("EventRepository::deleteByRecurrenceIdAfter", query);
         return false;

@@ -25,7 +25,8 @@ public:
     bool remove(int id);
     bool moveEvent(int id, const QDateTime &newStart, const QDateTime &newEnd);
     bool deleteByRecurrenceIdFrom(int recurrenceId, const QDateTime &from);
-    bool deleteByRecurrenceIdAfter(int recurrenceId, const QDateTime &after);
+    // Keeps the row keepId, which may start after the cut (an event moved to an earlier day).
+    bool deleteByRecurrenceIdAfter(int recurrenceId, const QDateTime &after, int keepId = -1);
     void normalizeUtcTimestamps();
 
     std::optional<Event> findById(int id) const;

@@ -43,6 +43,15 @@ const Event &seriesClockRow(const QList<Event> &rows)
     return steady != rows.cend() ? *steady : rows.constFirst();
 }
 
+// Where "this and following" cuts the old series: after the event as stored, or, when the
+// edit moves it to an earlier day, from that day on, so no old occurrence stays beside the new.
+QDateTime seriesCut(const Event &stored, const Event &edited)
+{
+    if (edited.startTime >= stored.startTime)
+        return stored.startTime;
+    return EventMaps::localAt(edited.startTime.toLocalTime().date(), QTime(0, 0)).addSecs(-1);
+}
+
 } // namespace
 
 EventViewModel::EventViewModel(QObject *parent)
@@ -463,8 +472,9 @@ bool EventViewModel::updateFollowing(int eventId, const QVariantMap &data,
     const QString saveFailed = tr("Couldn't save your changes. Please try again.");
     if (!transaction.isActive())
         return seriesCutFailed(transaction, saveFailed);
-    if (oldRuleId > 0 && (!m_events.deleteByRecurrenceIdAfter(oldRuleId, stored->startTime) ||
-                          !leaveSeries(*stored)))
+    if (oldRuleId > 0 &&
+        (!m_events.deleteByRecurrenceIdAfter(oldRuleId, seriesCut(*stored, edited), eventId) ||
+         !leaveSeries(*stored)))
         return seriesCutFailed(transaction, saveFailed);
 
     std::optional<RecurrenceRule> newRule;

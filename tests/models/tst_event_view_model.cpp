@@ -82,6 +82,7 @@ private slots:
     void countedSeriesCountsEveryStoredRow();
     void editWholeSeriesKeepsDates();
     void editFollowingSplitsSeries();
+    void followingMovedEarlierReplacesTheDaysBetween();
     void stopRepeatingFromHere();
     void oneOffBecomesSeries();
     void deleteFollowingStaysCutAfterRestart();
@@ -562,6 +563,25 @@ void TestEventViewModel::editFollowingSplitsSeries()
     QCOMPARE(count("SELECT COUNT(*) FROM events") - before,
              startsOfRule(newRule).size() - newStarts.size());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT start_time) FROM events")), 0);
+}
+
+void TestEventViewModel::followingMovedEarlierReplacesTheDaysBetween()
+{
+    // The fifth of a daily series (6 May) moved back to 3 May: the old 3 to 5 May rows give way
+    // to the new series instead of standing beside it; 2 May stays in the old series.
+    EventViewModel model;
+    const int oldRule =
+        makeSeries(model, ruleData(QStringLiteral("daily")), at(2024, 5, 2, 9), at(2024, 5, 2, 10));
+    const int fifth =
+        column(QStringLiteral("SELECT id FROM events ORDER BY start_time")).at(4).toInt();
+    QVERIFY(model.updateFollowing(
+        fifth, eventData(QStringLiteral("Moved"), at(2024, 5, 3, 11), at(2024, 5, 3, 12)),
+        ruleData(QStringLiteral("daily")), {}));
+    QCOMPARE(startsOfRule(oldRule), QStringList{QStringLiteral("2024-05-02T09:00:00")});
+    const int newRule = model.getEvent(fifth).value("recurrenceId").toInt();
+    QCOMPARE(startsOfRule(newRule).mid(0, 3),
+             (QStringList{"2024-05-03T11:00:00", "2024-05-04T11:00:00", "2024-05-05T11:00:00"}));
+    QCOMPARE(count("SELECT COUNT(*) FROM events WHERE start_time LIKE '2024-05-04%'"), 1);
 }
 
 void TestEventViewModel::stopRepeatingFromHere()
