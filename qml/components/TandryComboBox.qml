@@ -76,6 +76,7 @@ Item {
     Text {
         anchors.left: parent.left
         anchors.leftMargin: 14
+        textFormat: Text.PlainText
         anchors.right: chevron.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
@@ -198,6 +199,7 @@ Item {
                 Text {
                     x: 12
                     width: row.width - 24
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
                     text: root._displayText(root._entry(row.index))

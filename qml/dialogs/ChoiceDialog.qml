@@ -55,6 +55,7 @@ Item {
                     anchors.topMargin: 18
                     visible: root.message !== ""
                     text: root.message
+                    textFormat: Text.PlainText
                     font: Theme.body
                     color: Theme.textSecondary
                     wrapMode: Text.Wrap

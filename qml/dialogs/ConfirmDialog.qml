@@ -56,6 +56,7 @@ Item {
                     anchors.rightMargin: 24
                     anchors.topMargin: 20
                     text: root.message
+                    textFormat: Text.PlainText
                     font: Theme.body
                     color: Theme.textSecondary
                     wrapMode: Text.Wrap

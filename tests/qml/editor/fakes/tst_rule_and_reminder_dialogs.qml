@@ -1,0 +1,142 @@
+import QtQuick
+import QtTest
+
+// The stand-alone repeat-rule and reminder dialogs: what they emit and how they read input.
+Item {
+    id: root
+    width: 640
+    height: 1000
+
+    SignalSpy { id: savedSpy; signalName: "saved" }
+    SignalSpy { id: clearedSpy; signalName: "cleared" }
+
+    TestCase {
+        name: "RuleAndReminderDialogs"
+        when: windowShown
+
+        property var dialog: null
+
+        function part(name) { return findChild(dialog, name) }
+        function click(name) {
+            const item = part(name)
+            verify(item !== null, name)
+            wait(20)
+            mouseClick(item)
+            wait(20)
+        }
+        function make(file) {
+            dialog = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/dialogs/" + file).createObject(root)
+            verify(dialog !== null)
+            savedSpy.target = dialog
+            savedSpy.clear()
+            clearedSpy.target = file === "RecurrenceDialog.qml" ? dialog : null
+            clearedSpy.clear()
+        }
+        function cleanup() {
+            dialog.destroy()
+            dialog = null
+            wait(0)
+        }
+
+        function test_newRuleSavesTheZeroedMap() {
+            make("RecurrenceDialog.qml")
+            dialog.openCreate()
+            compare(part("summaryText").text, "Every week")
+            click("saveButton")
+            compare(savedSpy.count, 1)
+            compare(savedSpy.signalArguments[0][0], { frequency: "weekly", intervalVal: 1, daysOfWeek: "",
+                                                      dayOfMonth: 0, monthOfYear: 0, endType: "never",
+                                                      endCount: 0, endDate: "" })
+            verify(!dialog.dialogVisible)
+        }
+
+        function test_editedRuleRoundTrips_data() {
+            return [
+                { tag: "weekly days in any case and order",
+                  rule: { frequency: "weekly", intervalVal: 2, daysOfWeek: " Mon, FRI ,funday", endType: "after_count", endCount: 5 },
+                  summary: "Every 2 weeks, on Mon, Fri, 5 times",
+                  saved: { frequency: "weekly", intervalVal: 2, daysOfWeek: "mon,fri", dayOfMonth: 0, monthOfYear: 0,
+                           endType: "after_count", endCount: 5, endDate: "" } },
+                { tag: "yearly until a local day",
+                  rule: { frequency: "yearly", intervalVal: 1, dayOfMonth: 15, monthOfYear: 3, endType: "until_date",
+                          endDate: "2027-03-15" },
+                  summary: "Every year, on March 15th, until March 15, 2027",
+                  saved: { frequency: "yearly", intervalVal: 1, daysOfWeek: "", dayOfMonth: 15, monthOfYear: 3,
+                           endType: "until_date", endCount: 0, endDate: "2027-03-15" } },
+                { tag: "unknown frequency kept",
+                  rule: { frequency: "hourly", intervalVal: 0 },
+                  summary: "Every week",
+                  saved: { frequency: "hourly", intervalVal: 1, daysOfWeek: "", dayOfMonth: 0, monthOfYear: 0,
+                           endType: "never", endCount: 0, endDate: "" } }
+            ]
+        }
+        function test_editedRuleRoundTrips(data) {
+            make("RecurrenceDialog.qml")
+            dialog.openEdit(data.rule)
+            compare(part("summaryText").text, data.summary)
+            click("saveButton")
+            compare(savedSpy.signalArguments[0][0], data.saved)
+        }
+
+        function test_ruleInputs() {
+            make("RecurrenceDialog.qml")
+            dialog.openCreate()
+            click("day_fri")
+            click("day_mon")
+            click("freq_monthly")
+            verify(!part("weekdaySection").visible)
+            click("freq_weekly")
+            compare(dialog._ruleData().daysOfWeek, "mon,fri")
+            const interval = findChild(dialog, "intervalInput")
+            interval.text = "12"
+            interval.text = ""
+            compare(dialog._intervalVal, 12)
+            compare(part("unitText").text, "weeks")
+            click("endAfter")
+            const count = findChild(dialog, "endCountInput")
+            count.text = "2"
+            count.text = "0"
+            compare(part("summaryText").text, "Every 12 weeks, on Mon, Fri, 2 times")
+        }
+
+        function test_removeEmitsClearedOnly() {
+            make("RecurrenceDialog.qml")
+            dialog.openEdit({ frequency: "daily" })
+            click("removeButton")
+            compare(clearedSpy.count, 1)
+            compare(savedSpy.count, 0)
+            verify(!dialog.dialogVisible)
+        }
+
+        function test_reminderDialogPicks() {
+            make("ReminderDialog.qml")
+            dialog.existingReminders = [15, 1440]
+            dialog.open(7)
+            compare(dialog.eventId, 7)
+            verify(part("preset_15").selected)
+            compare(part("active_15").text, "15 min before")
+            compare(part("preset_5").text, "5 minutes before")
+            click("preset_15")
+            click("preset_15")
+            compare(dialog._selectedOffsets, [1440, 15])
+            click("customSwitch")
+            part("customValueField").text = "90"
+            click("addButton")
+            compare(part("active_90").text, "1h 30m before")
+            // An emptied field adds its last number; a second add of the same offset does nothing.
+            part("customValueField").text = ""
+            click("addButton")
+            compare(dialog._selectedOffsets, [1440, 15, 90])
+            click("saveButton")
+            compare(savedSpy.count, 1)
+            verify(!dialog.dialogVisible)
+            compare(dialog._selectedOffsets, [1440, 15, 90])
+
+            dialog.existingReminders = []
+            dialog.open(8)
+            compare(dialog._selectedOffsets, [])
+            compare(part("customValueField").text, "10")
+            verify(!part("selectedSummary").visible)
+        }
+    }
+}
