@@ -472,18 +472,12 @@ Item {
         _saveError = _modelSpoke ? "" : fallback
     }
 
+    // One all-or-nothing write of the event, its reminders and, when it repeats, its rule and
+    // later occurrences: a failure leaves neither a rule, nor a lone first event, nor half its
+    // reminders.
     function _createNew(data) {
-        const offsets = _reminderOffsets
-        if (_repeatEnabled) {
-            // One all-or-nothing write: a failure leaves neither a rule nor a lone first event.
-            data.recurrenceId = -1
-            return eventVM.createEventSeries(data, _ruleData(), offsets)
-        }
         data.recurrenceId = -1
-        const id = eventVM.createEvent(data)
-        if (id > 0 && offsets.length > 0)
-            eventVM.setRemindersForEvent(id, offsets, data.startTime)
-        return id
+        return eventVM.createEventSeries(data, _repeatEnabled ? _ruleData() : ({}), _reminderOffsets)
     }
 
     function _save() {

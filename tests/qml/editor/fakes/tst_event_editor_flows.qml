@@ -87,12 +87,15 @@ Item {
             verify(!panelOpen())
         }
 
-        function test_newOneOffWritesEventThenReminders() {
+        function test_newOneOffIsOneWriteToo() {
             editor.openCreate(new Date(2026, 2, 3), 10)
             typeTitle("Dentist")
             click("saveButton")
-            compare(eventVM.names(), ["createEvent", "setRemindersForEvent"])
-            compare(eventVM.call("setRemindersForEvent").args, [100, [15], "2026-03-03T10:00:00"])
+            compare(eventVM.names(), ["createEventSeries"])
+            const args = eventVM.call("createEventSeries").args
+            compare(args[0].recurrenceId, -1)
+            compare(args[1], {})
+            compare(args[2], [15])
             compare(savedSpy.count, 1)
         }
 
@@ -106,7 +109,7 @@ Item {
             ]
         }
         function test_refusedCreateKeepsThePanel(data) {
-            const call = data.repeat ? "createEventSeries" : "createEvent"
+            const call = "createEventSeries"
             eventVM.answers = { [call]: -1 }
             if (data.reason)
                 eventVM.failures = { [call]: data.reason }

@@ -81,8 +81,11 @@ Item {
             click("saveButton")
             click("choice_following", part("scopeDialog"))
             verify(!part("eventPanel").dialogVisible)
+            // The old 17 March stands no more beside the new series' first Tuesday.
             compare(sql.column("SELECT substr(start_time, 1, 10) FROM events ORDER BY start_time"),
-                    ["2026-03-03", "2026-03-10", "2026-03-12", "2026-03-19", "2026-03-26"])
+                    ["2026-03-03", "2026-03-10", "2026-03-12", "2026-03-17", "2026-03-24", "2026-03-31",
+                     "2026-04-07", "2026-04-14"])
+            compare(sql.column("SELECT COUNT(DISTINCT recurrence_id) FROM events WHERE start_time > '2026-03-11'"), [1])
         }
     }
 }
