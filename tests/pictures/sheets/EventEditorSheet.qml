@@ -12,6 +12,21 @@ Item {
         anchors.fill: parent
     }
 
+    // Types into the editor's own title field, as a user would.
+    function typeTitle(editor, text) {
+        const find = item => {
+            if (item.objectName === "titleField")
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = find(item.children[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+        find(editor).text = text
+    }
+
     Row {
         anchors.fill: parent
 
@@ -22,7 +37,7 @@ Item {
                 id: newEvent
                 Component.onCompleted: {
                     openCreate(new Date(2026, 2, 3), 10)
-                    _title = "Chemistry lab"
+                    sheet.typeTitle(newEvent, "Chemistry lab")
                 }
             }
         }
@@ -34,9 +49,8 @@ Item {
                 id: series
                 Component.onCompleted: {
                     openCreate(new Date(2026, 2, 3), 14, 30)
-                    _title = "Study group"
+                    sheet.typeTitle(series, "Study group")
                     _location = "Library, room 2"
-                    _repeatExpanded = true
                     _repeatAutoInitialized = true
                     _initRepeatFromStartDate()
                     _repeatEnabled = true
@@ -46,6 +60,7 @@ Item {
                     _repeatEndDate = new Date(2026, 5, 30)
                     _reminderOffsets = [15, 90]
                     _remindersTouched = true
+                    _repeatExpanded = true
                     _remindersExpanded = true
                 }
             }
@@ -58,7 +73,7 @@ Item {
                 id: question
                 Component.onCompleted: {
                     openCreate(new Date(2026, 2, 10), 9)
-                    _title = "Swim practice"
+                    sheet.typeTitle(question, "Swim practice")
                     editId = 5
                     _existingRecurrenceId = 9
                     _repeatEnabled = true
