@@ -23,7 +23,10 @@
 #include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
 #include "data/Database.h"
+#include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
+#include "models/PlannerViewModel.h"
+#include "models/SearchEngine.h"
 #include "models/TaskViewModel.h"
 #include <QSqlQuery>
 #else
@@ -75,6 +78,9 @@ public:
         m_tasks = new TaskViewModel(qApp);
         m_categories = new CategoryViewModel(qApp);
         m_sql = new SheetSql(qApp);
+        m_planner = new PlannerViewModel(qApp);
+        m_search = new SearchEngine(qApp);
+        m_calendar = new CalendarViewModel(qApp);
 #else
         m_theme = new FakeTheme(false, qApp);
         m_stickers = new FakeStickers(qApp);
@@ -103,6 +109,9 @@ public:
         engine.rootContext()->setContextProperty(QStringLiteral("taskVM"), m_tasks);
         engine.rootContext()->setContextProperty(QStringLiteral("categoryVM"), m_categories);
         engine.rootContext()->setContextProperty(QStringLiteral("sheetSql"), m_sql);
+        engine.rootContext()->setContextProperty(QStringLiteral("planner"), m_planner);
+        engine.rootContext()->setContextProperty(QStringLiteral("searchEngine"), m_search);
+        engine.rootContext()->setContextProperty(QStringLiteral("calendarVM"), m_calendar);
 #else
         engine.addImageProvider(QStringLiteral("icon"), new FakeImages);
         engine.addImageProvider(QStringLiteral("fake"), new FakeImages);
@@ -120,6 +129,9 @@ private:
     TaskViewModel *m_tasks = nullptr;
     CategoryViewModel *m_categories = nullptr;
     SheetSql *m_sql = nullptr;
+    PlannerViewModel *m_planner = nullptr;
+    SearchEngine *m_search = nullptr;
+    CalendarViewModel *m_calendar = nullptr;
 #else
     FakeTheme *m_theme = nullptr;
     FakeStickers *m_stickers = nullptr;
