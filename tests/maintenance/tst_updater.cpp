@@ -366,10 +366,12 @@ void TestUpdater::installsASignedPackageAndCleansUpAtNextStart()
     QCOMPARE(installed.readAll(), program);
     QVERIFY(QFileInfo(m_exe).isExecutable());
     QVERIFY(QFile::exists(m_exe + ".old"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_marker), 5000);
-    QFile marker(m_marker);
-    QVERIFY(marker.open(QIODevice::ReadOnly));
-    QCOMPARE(marker.readAll().trimmed(), QByteArray("--after-restart"));
+    // The started program writes its arguments; the file exists before its content does.
+    const auto startedWith = [this] {
+        QFile marker(m_marker);
+        return marker.open(QIODevice::ReadOnly) ? marker.readAll().trimmed() : QByteArray();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(startedWith(), QByteArray("--after-restart"), 5000);
 
     // The next start removes the replaced file.
     auto next = makeUpdater(server.base());
