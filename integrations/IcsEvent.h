@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// One iCalendar time: a local date-time, a plain date (dateOnly), or unusable (null date).
+struct IcsDateValue
+{
+    QDate date;
+    QDateTime dateTime;
+    bool dateOnly = false;
+
+    bool isUsable() const { return date.isValid(); }
+};
+
+// One VEVENT as the feed sync reads it.
+struct IcsEvent
+{
+    QString uid;
+    QString summary;
+    QString description;
+    QString location;
+    QString url;
+    QString status;
+    IcsDateValue start;
+    IcsDateValue end;
+};

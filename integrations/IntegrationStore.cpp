@@ -1,0 +1,337 @@
+#include "integrations/IntegrationStore.h"
+
+#include "data/SqlValues.h"
+#include "models/Clock.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+using namespace SqlValues;
+
+namespace {
+
+QDateTime readTimestamp(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODate);
+    return parsed.isValid() ? parsed.toLocalTime() : QDateTime();
+}
+
+QVariant timestampOrNull(const QDateTime &dateTime)
+{
+    const QString text = isoLocalTimestamp(dateTime);
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+
+// Prepares the statement and binds the values in order; false (logged) when it fails.
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, const char *where)
+{
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return true;
+    logFailure(where, query);
+    return false;
+}
+
+ImportedTask taskFromRow(const QSqlQuery &query)
+{
+    ImportedTask task;
+    task.id = query.value(0).toInt();
+    task.externalId = text(query.value(1));
+    task.title = text(query.value(2));
+    task.dueDate = date(query.value(3));
+    task.dueTime = text(query.value(4));
+    task.url = text(query.value(5));
+    task.course = text(query.value(6));
+    task.notes = text(query.value(7));
+    task.isCompleted = query.value(8).toInt() != 0;
+    return task;
+}
+
+ImportedEvent eventFromRow(const QSqlQuery &query)
+{
+    ImportedEvent event;
+    event.id = query.value(0).toInt();
+    event.externalId = text(query.value(1));
+    event.title = text(query.value(2));
+    event.description = text(query.value(3));
+    event.location = text(query.value(4));
+    event.notes = text(query.value(5));
+    event.color = text(query.value(6));
+    event.icon = text(query.value(7));
+    event.start = readTimestamp(query.value(8));
+    event.end = readTimestamp(query.value(9));
+    event.allDay = query.value(10).toInt() != 0;
+    event.categoryId = idOr(query.value(11), -1);
+    return event;
+}
+
+QVariantList eventValues(const ImportedEvent &event)
+{
+    return {event.title,
+            textOrNull(event.description),
+            textOrNull(event.location),
+            timestampOrNull(event.start),
+            timestampOrNull(event.end),
+            event.allDay ? 1 : 0,
+            textOrNull(event.color),
+            idOrNull(event.categoryId),
+            textOrNull(event.notes)};
+}
+
+struct DefaultCategory
+{
+    const char *table;
+    const char *source;
+    const char *name;
+    const char *color;
+};
+
+constexpr DefaultCategory defaultCategories[] = {
+    {"events", "starbucks", "Work", "#C5B8E8"},
+    {"events", "canvas", "Education", "#6BACE8"},
+    {"tasks", "canvas", "Education", "#6BACE8"},
+};
+
+} // namespace
+
+QString isoLocalTimestamp(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return {};
+    return dateTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+
+IntegrationStore::IntegrationStore(QSqlDatabase &connection)
+    : m_db(connection)
+{}
+
+int IntegrationStore::insertTask(const QString &source, const ImportedTask &task, int priority)
+{
+    QSqlQuery query(m_db);
+    if (!run(query,
+             QStringLiteral("INSERT INTO tasks (title, due_date, due_time, priority, notes, "
+                            "source, external_id, url, course) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {task.title, dateOrNull(task.dueDate), textOrNull(task.dueTime), priority,
+              textOrNull(task.notes), source, task.externalId, textOrNull(task.url),
+              textOrNull(task.course)},
+             "IntegrationStore::insertTask"))
+        return -1;
+    return insertedId(query);
+}
+
+bool IntegrationStore::updateTaskDetails(const ImportedTask &task)
+{
+    QSqlQuery query(m_db);
+    return run(query,
+               QStringLiteral("UPDATE tasks SET title = ?, due_date = ?, due_time = ?, url = ?, "
+                              "course = ?, notes = ?, updated_at = datetime('now') WHERE id = ?"),
+               {task.title, dateOrNull(task.dueDate), textOrNull(task.dueTime),
+                textOrNull(task.url), textOrNull(task.course), textOrNull(task.notes), task.id},
+               "IntegrationStore::updateTaskDetails") &&
+           changedRows(query);
+}
+
+bool IntegrationStore::removeTask(int id)
+{
+    QSqlQuery query(m_db);
+    return run(query, QStringLiteral("DELETE FROM tasks WHERE id = ?"), {id},
+               "IntegrationStore::removeTask") &&
+           changedRows(query);
+}
+
+int IntegrationStore::removeTasksFromSource(const QString &source, bool *ok)
+{
+    QSqlQuery query(m_db);
+    const bool ran = run(query, QStringLiteral("DELETE FROM tasks WHERE source = ?"), {source},
+                         "IntegrationStore::removeTasksFromSource");
+    if (ok)
+        *ok = ran;
+    return ran ? qMax(0, query.numRowsAffected()) : 0;
+}
+
+QList<ImportedTask> IntegrationStore::tasksFromSource(const QString &source) const
+{
+    return selectRows<ImportedTask>(
+        m_db,
+        QStringLiteral("SELECT id, external_id, title, due_date, due_time, url, course, notes, "
+                       "is_completed FROM tasks ") +
+            QStringLiteral("WHERE source = ? AND external_id IS NOT NULL"),
+        {source}, "IntegrationStore::tasksFromSource", taskFromRow);
+}
+
+int IntegrationStore::insertEvent(const QString &source, const ImportedEvent &event)
+{
+    QSqlQuery query(m_db);
+    if (!run(query,
+             QStringLiteral("INSERT INTO events (title, description, location, start_time, "
+                            "end_time, all_day, color, category_id, notes, source, external_id, "
+                            "icon) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             eventValues(event) + QVariantList{source, event.externalId, textOrNull(event.icon)},
+             "IntegrationStore::insertEvent"))
+        return -1;
+    return insertedId(query);
+}
+
+bool IntegrationStore::updateEvent(const ImportedEvent &event)
+{
+    QSqlQuery query(m_db);
+    return run(query,
+               QStringLiteral("UPDATE events SET title = ?, description = ?, location = ?, "
+                              "start_time = ?, end_time = ?, all_day = ?, color = ?, "
+                              "category_id = ?, notes = ?, icon = ?, updated_at = datetime('now') "
+                              "WHERE id = ?"),
+               eventValues(event) + QVariantList{textOrNull(event.icon), event.id},
+               "IntegrationStore::updateEvent") &&
+           changedRows(query);
+}
+
+bool IntegrationStore::removeEvent(int id)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM reminders WHERE event_id = ?"));
+    query.addBindValue(id);
+    query.exec();
+    return run(query, QStringLiteral("DELETE FROM events WHERE id = ?"), {id},
+               "IntegrationStore::removeEvent") &&
+           changedRows(query);
+}
+
+int IntegrationStore::removeEventsFromSource(const QString &source, bool *ok)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral(
+        "DELETE FROM reminders WHERE event_id IN (SELECT id FROM events WHERE source = ?)"));
+    query.addBindValue(source);
+    query.exec();
+    const bool ran = run(query, QStringLiteral("DELETE FROM events WHERE source = ?"), {source},
+                         "IntegrationStore::removeEventsFromSource");
+    if (ok)
+        *ok = ran;
+    return ran ? qMax(0, query.numRowsAffected()) : 0;
+}
+
+QList<ImportedEvent> IntegrationStore::eventsFromSource(const QString &source) const
+{
+    return selectRows<ImportedEvent>(
+        m_db,
+        QStringLiteral("SELECT id, external_id, title, description, location, notes, color, icon, "
+                       "start_time, end_time, all_day, category_id FROM events ") +
+            QStringLiteral("WHERE source = ? AND external_id IS NOT NULL ORDER BY start_time ASC"),
+        {source}, "IntegrationStore::eventsFromSource", eventFromRow);
+}
+
+bool IntegrationStore::setEventColor(const QString &source, const QString &course,
+                                     const QString &color)
+{
+    QSqlQuery query(m_db);
+    return run(query,
+               QStringLiteral("UPDATE events SET color = ?, updated_at = datetime('now') "
+                              "WHERE source = ? AND description = ?"),
+               {textOrNull(color), source, course}, "IntegrationStore::setEventColor");
+}
+
+bool IntegrationStore::replaceReminders(int eventId, const QDateTime &start,
+                                        const QList<int> &offsets)
+{
+    QSqlQuery query(m_db);
+    if (!run(query, QStringLiteral("DELETE FROM reminders WHERE event_id = ?"), {eventId},
+             "IntegrationStore::replaceReminders"))
+        return false;
+    const QDateTime now = Clock::now();
+    for (const int offset : offsets) {
+        const QDateTime remindAt = start.addSecs(-qint64(offset) * 60);
+        if (!run(query,
+                 QStringLiteral("INSERT INTO reminders (event_id, remind_at, offset_minutes, type, "
+                                "is_fired) VALUES (?, ?, ?, 'notification', ?)"),
+                 {eventId, timestampOrNull(remindAt), offset, remindAt < now ? 1 : 0},
+                 "IntegrationStore::replaceReminders"))
+            return false;
+    }
+    return true;
+}
+
+QList<int> IntegrationStore::reminderOffsets(int eventId) const
+{
+    return selectRows<int>(
+        m_db,
+        QStringLiteral(
+            "SELECT offset_minutes FROM reminders WHERE event_id = ? ORDER BY remind_at ASC"),
+        {eventId}, "IntegrationStore::reminderOffsets",
+        [](const QSqlQuery &query) { return query.value(0).toInt(); });
+}
+
+int IntegrationStore::categoryIdByName(const QString &name) const
+{
+    QSqlQuery query(m_db);
+    if (!run(query,
+             QStringLiteral(
+                 "SELECT id FROM categories WHERE name = ? COLLATE NOCASE ORDER BY id LIMIT 1"),
+             {name}, "IntegrationStore::categoryIdByName"))
+        return -1;
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+int IntegrationStore::ensureCategory(const QString &name, const QString &color)
+{
+    const int existing = categoryIdByName(name);
+    if (existing >= 0)
+        return existing;
+    QSqlQuery query(m_db);
+    if (!run(query,
+             QStringLiteral("INSERT INTO categories (name, color, sort_order) VALUES (?, ?, "
+                            "(SELECT COALESCE(MAX(sort_order), -1) + 1 FROM categories))"),
+             {name, color}, "IntegrationStore::ensureCategory"))
+        return -1;
+    return insertedId(query);
+}
+
+void IntegrationStore::applyDefaultCategories()
+{
+    for (const DefaultCategory &row : defaultCategories) {
+        const QString table = QLatin1String(row.table);
+        const QString source = QLatin1String(row.source);
+        QSqlQuery query(m_db);
+        query.prepare(
+            QStringLiteral("SELECT 1 FROM %1 WHERE source = ? AND category_id IS NULL LIMIT 1")
+                .arg(table));
+        query.addBindValue(source);
+        if (!query.exec() || !query.next())
+            continue;
+        query.finish();
+        const int categoryId = ensureCategory(QLatin1String(row.name), QLatin1String(row.color));
+        if (categoryId < 0)
+            continue;
+        run(query,
+            QStringLiteral("UPDATE %1 SET category_id = ? WHERE source = ? AND category_id IS NULL")
+                .arg(table),
+            {categoryId, source}, "IntegrationStore::applyDefaultCategories");
+    }
+}
+
+QString IntegrationStore::setting(const QString &key, const QString &defaultValue) const
+{
+    QSqlQuery query(m_db);
+    if (!run(query, QStringLiteral("SELECT value FROM user_settings WHERE key = ?"), {key},
+             "IntegrationStore::setting"))
+        return defaultValue;
+    return query.next() ? query.value(0).toString() : defaultValue;
+}
+
+bool IntegrationStore::setSetting(const QString &key, const QString &value)
+{
+    QSqlQuery query(m_db);
+    return run(query,
+               QStringLiteral("INSERT OR REPLACE INTO user_settings (key, value) VALUES (?, ?)"),
+               {key, value}, "IntegrationStore::setSetting");
+}
+
+bool IntegrationStore::removeSetting(const QString &key)
+{
+    QSqlQuery query(m_db);
+    return run(query, QStringLiteral("DELETE FROM user_settings WHERE key = ?"), {key},
+               "IntegrationStore::removeSetting");
+}
