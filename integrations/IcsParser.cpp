@@ -25,7 +25,7 @@ bool isAsciiDigit(QChar c)
 }
 
 // The value of `count` ASCII digits at `from`, or -1.
-int digitsAt(const QString &text, qsizetype from, int count)
+int digitsAt(QStringView text, qsizetype from, int count)
 {
     if (from + count > text.size())
         return -1;
@@ -39,13 +39,34 @@ int digitsAt(const QString &text, qsizetype from, int count)
     return value;
 }
 
-QString componentKey(const IcsContentLine &line)
+bool isAscii(QStringView text)
 {
-    return line.value.trimmed().toUpper();
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// True when the text, upper-cased, is the given upper-case ASCII word.
+bool isWord(QStringView text, QLatin1StringView word)
+{
+    if (isAscii(text))
+        return text.compare(word, Qt::CaseInsensitive) == 0;
+    return text.toString().toUpper() == word;
+}
+
+bool isOneOf(QChar c, const char *set)
+{
+    for (; *set; ++set) {
+        if (c == QLatin1Char(*set))
+            return true;
+    }
+    return false;
 }
 
 // "+HHMM" or "+HHMMSS"; false when the text is neither.
-bool readUtcOffset(const QString &text, qint32 &seconds)
+bool readUtcOffset(QStringView text, qint32 &seconds)
 {
     if (text.size() != 5 && text.size() != 7)
         return false;
@@ -109,89 +130,88 @@ bool zoneDatabaseHas(const QString &id)
 
 } // namespace
 
-QStringList IcsParser::unfoldLines(const QByteArray &data)
+// The unfolded lines, each ended by a line feed, still as bytes: joining before decoding keeps
+// a character that a fold cut in two whole.
+QByteArray IcsParser::unfoldedBytes(const QByteArray &data)
 {
     const char *bytes = data.constData();
     const qsizetype size = data.size();
-    qsizetype pos = 0;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        pos = 3;
-
-    QList<QByteArray> collected;
+    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    QByteArray joined;
+    joined.reserve(size + 1);
     while (pos < size) {
         qsizetype end = pos;
         while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
         const qsizetype start = pos;
         const qsizetype length = end - start;
-        if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')
-            pos = end + 2;
-        else
-            pos = end + 1;
+        pos = (end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n') ? end + 2 : end + 1;
         if (length == 0)
             continue;
-        if (isBlank(bytes[start]) && !collected.isEmpty())
-            collected.last().append(bytes + start + 1, length - 1);
-        else
-            collected.append(QByteArray(bytes + start, length));
+        if (isBlank(bytes[start]) && !joined.isEmpty()) {
+            joined.chop(1); // continue the last line
+            joined.append(bytes + start + 1, length - 1);
+        } else {
+            joined.append(bytes + start, length);
+        }
+        joined.append('\n');
     }
+    return joined;
+}
 
+QStringList IcsParser::unfoldLines(const QByteArray &data)
+{
+    const QByteArray joined = unfoldedBytes(data);
     QStringList lines;
-    lines.reserve(collected.size());
-    for (const QByteArray &line : std::as_const(collected))
-        lines.append(QString::fromUtf8(line));
+    qsizetype start = 0;
+    while (start < joined.size()) {
+        const qsizetype end = joined.indexOf('\n', start);
+        lines.append(QString::fromUtf8(joined.constData() + start, end - start));
+        start = end + 1;
+    }
     return lines;
 }
 
-bool IcsParser::parseContentLine(const QString &line, IcsContentLine &out)
+bool IcsParser::parseLineView(QStringView line, LineView &out)
 {
     const qsizetype size = line.size();
-    const QChar *text = line.constData();
-    auto isOneOf = [](QChar c, const char *set) {
-        for (; *set; ++set) {
-            if (c == QLatin1Char(*set))
-                return true;
-        }
-        return false;
-    };
-
     qsizetype pos = 0;
-    while (pos < size && !isOneOf(text[pos], ";:"))
+    while (pos < size && !isOneOf(line[pos], ";:"))
         ++pos;
     if (pos == size)
         return false;
-    out.name = line.left(pos).trimmed().toUpper();
+    out.name = line.first(pos).trimmed();
     if (out.name.isEmpty())
         return false;
     out.params.clear();
 
     while (true) {
-        if (text[pos] == QLatin1Char(':')) {
-            out.value = line.mid(pos + 1);
+        if (line[pos] == QLatin1Char(':')) {
+            out.value = line.sliced(pos + 1);
             return true;
         }
         ++pos; // past ';'
         const qsizetype nameStart = pos;
-        while (pos < size && !isOneOf(text[pos], ";=:"))
+        while (pos < size && !isOneOf(line[pos], ";=:"))
             ++pos;
-        const QString paramName = line.mid(nameStart, pos - nameStart).trimmed().toUpper();
+        const QStringView paramName = line.sliced(nameStart, pos - nameStart).trimmed();
         QString paramValue;
-        if (pos < size && text[pos] == QLatin1Char('=') && pos != size - 1) {
+        if (pos < size && line[pos] == QLatin1Char('=') && pos != size - 1) {
             ++pos;
             while (true) {
-                if (pos < size && text[pos] == QLatin1Char('"')) {
+                if (pos < size && line[pos] == QLatin1Char('"')) {
                     const qsizetype close = line.indexOf(QLatin1Char('"'), pos + 1);
                     if (close < 0)
                         return false;
-                    paramValue += line.mid(pos + 1, close - pos - 1);
+                    paramValue += line.sliced(pos + 1, close - pos - 1);
                     pos = close + 1;
                 } else {
                     const qsizetype valueStart = pos;
-                    while (pos < size && !isOneOf(text[pos], ",:;"))
+                    while (pos < size && !isOneOf(line[pos], ",:;"))
                         ++pos;
-                    paramValue += line.mid(valueStart, pos - valueStart);
+                    paramValue += line.sliced(valueStart, pos - valueStart);
                 }
-                if (pos < size && text[pos] == QLatin1Char(',')) {
+                if (pos < size && line[pos] == QLatin1Char(',')) {
                     paramValue += QLatin1Char(',');
                     ++pos;
                     continue;
@@ -200,16 +220,32 @@ bool IcsParser::parseContentLine(const QString &line, IcsContentLine &out)
             }
         }
         if (!paramName.isEmpty())
-            out.params.insert(paramName, paramValue);
-        if (pos >= size || !isOneOf(text[pos], ";:"))
+            out.params.insert(paramName.toString().toUpper(), paramValue);
+        if (pos >= size || !isOneOf(line[pos], ";:"))
             return false;
     }
 }
 
+bool IcsParser::parseContentLine(const QString &line, IcsContentLine &out)
+{
+    LineView view;
+    if (!parseLineView(line, view))
+        return false;
+    out.name = view.name.toString().toUpper();
+    out.params = view.params;
+    out.value = view.value.toString();
+    return true;
+}
+
 QString IcsParser::unescapeText(const QString &text)
 {
+    return unescape(text);
+}
+
+QString IcsParser::unescape(QStringView text)
+{
     if (!text.contains(QLatin1Char('\\')))
-        return text;
+        return text.toString();
     QString result;
     result.reserve(text.size());
     const qsizetype size = text.size();
@@ -264,19 +300,26 @@ bool IcsParser::parse(const QByteArray &data)
     m_events.clear();
     m_tzOffsets.clear();
     m_zoneCache.clear();
+    // Local times through the zone data, read once, rather than the C library on every value.
+    m_localZone = QTimeZone::systemTimeZone();
 
-    const QStringList texts = unfoldLines(data);
-    QList<IcsContentLine> lines;
-    lines.reserve(texts.size());
+    // One decoding of the whole unfolded input; the lines are slices of it.
+    const QString text = QString::fromUtf8(unfoldedBytes(data));
+    const QStringView all(text);
+    std::vector<LineView> lines;
+    lines.reserve(size_t(all.count(QLatin1Char('\n'))));
     bool isCalendar = false;
-    for (const QString &text : texts) {
-        IcsContentLine line;
-        if (!parseContentLine(text, line))
-            continue;
-        if (!isCalendar && line.name == QLatin1String("BEGIN") &&
-            componentKey(line) == QLatin1String("VCALENDAR"))
-            isCalendar = true;
-        lines.append(std::move(line));
+    qsizetype start = 0;
+    while (start < all.size()) {
+        const qsizetype end = all.indexOf(QLatin1Char('\n'), start);
+        LineView line;
+        if (parseLineView(all.sliced(start, end - start), line)) {
+            if (!isCalendar && isWord(line.name, QLatin1StringView("BEGIN")) &&
+                isWord(line.value.trimmed(), QLatin1StringView("VCALENDAR")))
+                isCalendar = true;
+            lines.push_back(std::move(line));
+        }
+        start = end + 1;
     }
     if (!isCalendar) {
         m_errorString = QStringLiteral("Not an iCalendar file.");
@@ -288,7 +331,27 @@ bool IcsParser::parse(const QByteArray &data)
     return true;
 }
 
-void IcsParser::readTimeZones(const QList<IcsContentLine> &lines)
+namespace {
+
+enum class Kind { Begin, End, Other };
+
+Kind kindOf(QStringView name)
+{
+    if (isWord(name, QLatin1StringView("BEGIN")))
+        return Kind::Begin;
+    if (isWord(name, QLatin1StringView("END")))
+        return Kind::End;
+    return Kind::Other;
+}
+
+QString componentKey(QStringView value)
+{
+    return value.trimmed().toString().toUpper();
+}
+
+} // namespace
+
+void IcsParser::readTimeZones(const std::vector<LineView> &lines)
 {
     QStringList stack;
     QString tzid;
@@ -297,18 +360,19 @@ void IcsParser::readTimeZones(const QList<IcsContentLine> &lines)
     bool hasStandard = false;
     bool hasOther = false;
 
-    for (const IcsContentLine &line : lines) {
-        if (line.name == QLatin1String("BEGIN")) {
-            const QString key = componentKey(line);
-            stack.append(key);
+    for (const LineView &line : lines) {
+        const Kind kind = kindOf(line.name);
+        if (kind == Kind::Begin) {
+            const QString key = componentKey(line.value);
             if (key == QLatin1String("VTIMEZONE")) {
                 tzid.clear();
                 hasStandard = hasOther = false;
             }
+            stack.append(key);
             continue;
         }
-        if (line.name == QLatin1String("END")) {
-            if (componentKey(line) == QLatin1String("VTIMEZONE") && !tzid.isEmpty() &&
+        if (kind == Kind::End) {
+            if (componentKey(line.value) == QLatin1String("VTIMEZONE") && !tzid.isEmpty() &&
                 (hasStandard || hasOther))
                 m_tzOffsets.insert(tzid, hasStandard ? standardOffset : otherOffset);
             if (!stack.isEmpty())
@@ -318,9 +382,9 @@ void IcsParser::readTimeZones(const QList<IcsContentLine> &lines)
         if (stack.isEmpty())
             continue;
         const QString &top = stack.last();
-        if (line.name == QLatin1String("TZID") && top == QLatin1String("VTIMEZONE")) {
-            tzid = line.value.trimmed();
-        } else if (line.name == QLatin1String("TZOFFSETTO")) {
+        if (isWord(line.name, QLatin1StringView("TZID")) && top == QLatin1String("VTIMEZONE")) {
+            tzid = line.value.trimmed().toString();
+        } else if (isWord(line.name, QLatin1StringView("TZOFFSETTO"))) {
             qint32 offset = 0;
             if (!readUtcOffset(line.value.trimmed(), offset))
                 continue;
@@ -335,16 +399,17 @@ void IcsParser::readTimeZones(const QList<IcsContentLine> &lines)
     }
 }
 
-void IcsParser::readEvents(const QList<IcsContentLine> &lines)
+void IcsParser::readEvents(const std::vector<LineView> &lines)
 {
     QStringList stack;
     IcsEvent event;
     QString duration;
     bool inEvent = false;
 
-    for (const IcsContentLine &line : lines) {
-        if (line.name == QLatin1String("BEGIN")) {
-            const QString key = componentKey(line);
+    for (const LineView &line : lines) {
+        const Kind kind = kindOf(line.name);
+        if (kind == Kind::Begin) {
+            const QString key = componentKey(line.value);
             stack.append(key);
             if (key == QLatin1String("VEVENT")) {
                 event = IcsEvent();
@@ -353,8 +418,8 @@ void IcsParser::readEvents(const QList<IcsContentLine> &lines)
             }
             continue;
         }
-        if (line.name == QLatin1String("END")) {
-            if (inEvent && componentKey(line) == QLatin1String("VEVENT")) {
+        if (kind == Kind::End) {
+            if (inEvent && componentKey(line.value) == QLatin1String("VEVENT")) {
                 if (!event.end.isUsable() && event.start.isUsable() && !duration.isEmpty()) {
                     qint64 seconds = 0;
                     if (readDuration(duration, seconds)) {
@@ -378,40 +443,45 @@ void IcsParser::readEvents(const QList<IcsContentLine> &lines)
         if (stack.isEmpty())
             continue;
         const QString &top = stack.last();
+        const QStringView name = line.name;
         if (top == QLatin1String("VCALENDAR")) {
-            if (line.name == QLatin1String("X-WR-CALNAME"))
-                m_calendarName = unescapeText(line.value).trimmed();
+            if (isWord(name, QLatin1StringView("X-WR-CALNAME")))
+                m_calendarName = unescape(line.value).trimmed();
             continue;
         }
         if (!inEvent || top != QLatin1String("VEVENT"))
             continue;
-        const QString &name = line.name;
-        if (name == QLatin1String("UID"))
-            event.uid = line.value.trimmed();
-        else if (name == QLatin1String("SUMMARY"))
-            event.summary = unescapeText(line.value).trimmed();
-        else if (name == QLatin1String("DESCRIPTION"))
-            event.description = unescapeText(line.value).trimmed();
-        else if (name == QLatin1String("LOCATION"))
-            event.location = unescapeText(line.value).trimmed();
-        else if (name == QLatin1String("URL"))
-            event.url = line.value.trimmed();
-        else if (name == QLatin1String("STATUS"))
-            event.status = line.value.trimmed().toUpper();
-        else if (name == QLatin1String("DTSTART"))
-            event.start = parseDateValue(line.value, line.params);
-        else if (name == QLatin1String("DTEND"))
-            event.end = parseDateValue(line.value, line.params);
-        else if (name == QLatin1String("DURATION"))
-            duration = line.value;
+        if (isWord(name, QLatin1StringView("UID")))
+            event.uid = line.value.trimmed().toString();
+        else if (isWord(name, QLatin1StringView("SUMMARY")))
+            event.summary = unescape(line.value).trimmed();
+        else if (isWord(name, QLatin1StringView("DESCRIPTION")))
+            event.description = unescape(line.value).trimmed();
+        else if (isWord(name, QLatin1StringView("LOCATION")))
+            event.location = unescape(line.value).trimmed();
+        else if (isWord(name, QLatin1StringView("URL")))
+            event.url = line.value.trimmed().toString();
+        else if (isWord(name, QLatin1StringView("STATUS")))
+            event.status = line.value.trimmed().toString().toUpper();
+        else if (isWord(name, QLatin1StringView("DTSTART")))
+            event.start = dateValue(line.value, line.params);
+        else if (isWord(name, QLatin1StringView("DTEND")))
+            event.end = dateValue(line.value, line.params);
+        else if (isWord(name, QLatin1StringView("DURATION")))
+            duration = line.value.toString();
     }
 }
 
 IcsDateValue IcsParser::parseDateValue(const QString &value,
                                        const QMap<QString, QString> &params) const
 {
+    return dateValue(value, params);
+}
+
+IcsDateValue IcsParser::dateValue(QStringView value, const QMap<QString, QString> &params) const
+{
     IcsDateValue result;
-    const QString text = value.trimmed();
+    const QStringView text = value.trimmed();
     const qsizetype size = text.size();
     // yyyyMMdd, then optionally T HHmm [ss] [Z], letters in either case.
     const int year = digitsAt(text, 0, 4);
@@ -467,22 +537,27 @@ IcsDateValue IcsParser::parseDateValue(const QString &value,
     if (utc) {
         dateTime = QDateTime(date, time, Qt::UTC);
     } else if (tzid == params.constEnd()) {
-        dateTime = QDateTime(date, time);
+        dateTime = localDateTime(date, time);
     } else {
         const ZoneChoice choice = zoneFor(*tzid);
         if (!choice.found)
-            dateTime = QDateTime(date, time);
+            dateTime = localDateTime(date, time);
         else if (choice.fixed)
             dateTime = QDateTime(date, time, Qt::OffsetFromUTC, choice.offsetSeconds);
         else
             dateTime = QDateTime(date, time, choice.zone);
     }
-    dateTime = dateTime.toLocalTime();
+    dateTime = m_localZone.isValid() ? dateTime.toTimeZone(m_localZone) : dateTime.toLocalTime();
     if (!dateTime.isValid())
         return result;
     result.dateTime = dateTime;
     result.date = dateTime.date();
     return result;
+}
+
+QDateTime IcsParser::localDateTime(QDate date, QTime time) const
+{
+    return m_localZone.isValid() ? QDateTime(date, time, m_localZone) : QDateTime(date, time);
 }
 
 IcsParser::ZoneChoice IcsParser::zoneFor(const QString &tzid) const

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <vector>
+
 // One unfolded content line: NAME;PARAM=value:value.
 struct IcsContentLine
 {
@@ -41,6 +43,14 @@ public:
     IcsDateValue parseDateValue(const QString &value, const QMap<QString, QString> &params) const;
 
 private:
+    // One content line as slices of the decoded input; names are trimmed, not upper-cased.
+    struct LineView
+    {
+        QStringView name;
+        QStringView value;
+        QMap<QString, QString> params;
+    };
+
     struct ZoneChoice
     {
         QTimeZone zone;
@@ -49,9 +59,14 @@ private:
         bool found = false;
     };
 
-    void readTimeZones(const QList<IcsContentLine> &lines);
-    void readEvents(const QList<IcsContentLine> &lines);
+    static QByteArray unfoldedBytes(const QByteArray &data);
+    static bool parseLineView(QStringView line, LineView &out);
+    static QString unescape(QStringView text);
+    IcsDateValue dateValue(QStringView value, const QMap<QString, QString> &params) const;
+    void readTimeZones(const std::vector<LineView> &lines);
+    void readEvents(const std::vector<LineView> &lines);
     ZoneChoice zoneFor(const QString &tzid) const;
+    QDateTime localDateTime(QDate date, QTime time) const;
     ZoneChoice resolveZone(const QString &tzid) const;
 
     QString m_errorString;
@@ -60,4 +75,5 @@ private:
     QHash<QString, qint32> m_tzOffsets;
     // Zones already resolved for this input, by TZID text.
     mutable QHash<QString, ZoneChoice> m_zoneCache;
+    QTimeZone m_localZone;
 };
