@@ -10,6 +10,7 @@
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
+#include "integrations/IntegrationSetup.h"
 #include "maintenance/BackupManager.h"
 #include "maintenance/DataManager.h"
 #include "maintenance/Updater.h"
@@ -182,8 +183,11 @@ AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher
 {
     QObject *eventViewModel = publishServices(engine, publisher, application);
     AppSystem *system = createSystemObjects(publisher, application, eventViewModel, connectionName);
-    // registerIntegrations(...) publishes "canvasSync", "scheduleImporter", "syllabusImporter"
-    // here.
+    auto *taskViewModel = qobject_cast<TaskViewModel *>(
+        engine.rootContext()->contextProperty(QStringLiteral("taskVM")).value<QObject *>());
+    registerIntegrations(
+        [&publisher](const QString &name, QObject *object) { publisher.publish(name, object); },
+        application, qobject_cast<EventViewModel *>(eventViewModel), taskViewModel);
     publisher.publish(QStringLiteral("startHidden"),
                       QVariant(startHidden(QCoreApplication::arguments())));
     return system;

@@ -1,0 +1,575 @@
+#include "integrations/CanvasSync.h"
+#include "tests/common/LocalHttpsServer.h"
+#include "tests/common/TestMain.h"
+#include "tests/models/ModelTestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace ModelTest;
+
+namespace {
+
+const NewYorkZone newYorkZone;
+const QString feedPath = QStringLiteral("/feeds/calendars/user_abc.ics");
+
+const QString cantSave = QStringLiteral("Couldn't save your Canvas items. Please try again.");
+const QString generalLink = QStringLiteral(
+    "That doesn't look like a Canvas calendar feed link. In Canvas, open Calendar, choose "
+    "“Calendar Feed” and copy the link (it ends in .ics).");
+const QString tooLarge = QStringLiteral("That calendar feed is too large to import.");
+const QString tooSlow =
+    QStringLiteral("Canvas took too long to answer. Tandry will try again later.");
+const QString unreadableFile = QStringLiteral("Couldn't read that calendar file.");
+
+QByteArray feed(const QString &name)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("feeds/") + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+LocalHttpsServer::Response calendar(const QByteArray &body)
+{
+    LocalHttpsServer::Response response;
+    response.body = body;
+    return response;
+}
+
+std::unique_ptr<CanvasSync> makeSync()
+{
+    auto sync = std::make_unique<CanvasSync>(nullptr, false);
+    sync->setExtraTrustedCertificates({LocalHttpsServer::trustedCertificate()});
+    return sync;
+}
+
+// Runs one sync to its end; the result of syncFinished.
+bool finishes(CanvasSync &sync, const std::function<void()> &start)
+{
+    QSignalSpy finished(&sync, &CanvasSync::syncFinished);
+    start();
+    if (!finished.wait(20000))
+        return false;
+    return finished.first().first().toBool();
+}
+
+// Every imported and planner row, as text, to compare before and after.
+QStringList snapshot()
+{
+    return column(QStringLiteral(
+               "SELECT 'task ' || id || ' ' || title || ' ' || IFNULL(due_date, '-') || ' ' || "
+               "IFNULL(due_time, '-') || ' ' || is_completed || ' ' || IFNULL(source, '-') FROM "
+               "tasks ORDER BY id")) +
+           column(QStringLiteral(
+               "SELECT 'event ' || id || ' ' || title || ' ' || start_time || ' ' || end_time || "
+               "' ' || all_day || ' ' || IFNULL(color, '-') || ' ' || IFNULL(icon, '-') || ' ' || "
+               "IFNULL(category_id, '-') FROM events ORDER BY id")) +
+           column(QStringLiteral("SELECT key || '=' || value FROM user_settings WHERE key LIKE "
+                                 "'canvas.%' ORDER BY key"));
+}
+
+QVariantMap counts(int added, int updated, int removed, int total)
+{
+    return {{"added", added}, {"updated", updated}, {"removed", removed}, {"total", total}};
+}
+
+QString taskTitles()
+{
+    return column(QStringLiteral("SELECT external_id || ':' || title FROM tasks WHERE source = "
+                                 "'canvas' ORDER BY external_id"))
+        .join(QLatin1Char('|'));
+}
+
+QString eventRows()
+{
+    return column(
+               QStringLiteral("SELECT external_id || ' ' || start_time || ' ' || end_time || ' ' "
+                              "|| all_day || ' ' || IFNULL(color, '-') FROM events WHERE "
+                              "source = 'canvas' ORDER BY external_id"))
+        .join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestCanvasSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void linkRules_data();
+    void linkRules();
+    void fileLinksNeedThePermissionAtEverySync();
+    void downloadFailureMessages_data();
+    void downloadFailureMessages();
+    void syncMirrorsTheFeed();
+    void failedDownloadChangesNothing_data();
+    void failedDownloadChangesNothing();
+    void failedApplyChangesNothing();
+    void disconnectRemovesAllOrNothing();
+    void replyAfterDisconnectIsDropped();
+    void courseColours();
+    void titleAndCourse_data();
+    void titleAndCourse();
+};
+
+void TestCanvasSync::init()
+{
+    QVERIFY(openDatabase());
+    clearPlannerRows();
+    exec(QStringLiteral("DELETE FROM user_settings WHERE key LIKE 'canvas.%'"));
+    qunsetenv("TANDRY_ALLOW_FILE_FEEDS");
+    Clock::setNow(at(2024, 1, 10, 12));
+}
+
+void TestCanvasSync::linkRules_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("result");
+
+    const QString secure = QStringLiteral(
+        "Tandry only uses secure feed links (starting with https://). Copy the Calendar Feed link "
+        "from Canvas again.");
+    const QString canvas = QStringLiteral("https://school.instructure.com/feeds/calendars/u_1.ics");
+    QTest::newRow("pasted with blanks, quotes, brackets and webcal")
+        << "  \"<WebCal://school.instructure.com/feeds/calendars/u_1.ics>\" " << true << canvas;
+    QTest::newRow("extension in capitals")
+        << "https://school.instructure.com/feeds/calendars/u_1.ICS" << true
+        << "https://school.instructure.com/feeds/calendars/u_1.ICS";
+    QTest::newRow("segment in other case")
+        << "https://school.instructure.com/Feeds/Calendars/u_1.ics" << false << generalLink;
+    QTest::newRow("not a feed") << "https://school.instructure.com/courses/7" << false
+                                << generalLink;
+    QTest::newRow("plain http") << "http://school.instructure.com/feeds/calendars/u_1.ics" << false
+                                << secure;
+    QTest::newRow("not a link") << "my calendar please" << false << generalLink;
+    QTest::newRow("only blanks") << "   " << false << "Paste your Canvas Calendar Feed link first.";
+    QTest::newRow("one quote") << "\"" << false << generalLink;
+    QTest::newRow("local file without permission")
+        << "file:///feeds/calendars/u_1.ics" << false << generalLink;
+}
+
+void TestCanvasSync::linkRules()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, accepted);
+    QFETCH(QString, result);
+    const CanvasSync::LinkCheck check = CanvasSync::normalizeFeedUrl(input);
+    QCOMPARE(check.accepted, accepted);
+    QCOMPARE(accepted ? check.url : check.message, result);
+
+    if (accepted)
+        return; // connecting would reach out to the network
+    // A refused link changes nothing but the error.
+    auto sync = makeSync();
+    QSignalSpy feedChanged(sync.get(), &CanvasSync::feedUrlChanged);
+    QVERIFY(!sync->connectFeed(input));
+    QCOMPARE(sync->lastError(), result);
+    QVERIFY(!sync->isConnected());
+    QCOMPARE(feedChanged.size(), 0);
+}
+
+void TestCanvasSync::fileLinksNeedThePermissionAtEverySync()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("feed.ics"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(feed(QStringLiteral("canvas-feed.ics")));
+    file.close();
+    const QString link = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+
+    auto sync = makeSync();
+    QVERIFY(!sync->connectFeed(link));
+    qputenv("TANDRY_ALLOW_FILE_FEEDS", "true");
+    QVERIFY(!sync->connectFeed(link));
+    qputenv("TANDRY_ALLOW_FILE_FEEDS", "1");
+    QVERIFY(!sync->connectFeed(
+        QUrl::fromLocalFile(dir.filePath("feed.txt")).toString(QUrl::FullyEncoded)));
+    // A link that strict parsing rejects is refused, not stored as an empty link.
+    QVERIFY(!sync->connectFeed(QStringLiteral("file:///my feed.ics")));
+    QVERIFY(!sync->isConnected());
+
+    QVERIFY2(finishes(*sync, [&] { QVERIFY(sync->connectFeed(link)); }),
+             qPrintable(sync->lastError()));
+    QCOMPARE(sync->lastResult(), counts(6, 0, 0, 7));
+
+    // Permission taken away after connecting: the next sync refuses the file.
+    qunsetenv("TANDRY_ALLOW_FILE_FEEDS");
+    const QStringList before = snapshot();
+    QVERIFY(!finishes(*sync, [&] { sync->syncNow(); }));
+    QCOMPARE(sync->lastError(), generalLink);
+    QCOMPARE(snapshot(), before);
+
+    // Only a regular file is read, and no more of it than of a download.
+    qputenv("TANDRY_ALLOW_FILE_FEEDS", "1");
+    QVERIFY(file.remove());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("feed.ics")));
+    QVERIFY(!finishes(*sync, [&] { sync->syncNow(); }));
+    QCOMPARE(sync->lastError(), unreadableFile);
+    QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("feed.ics")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(33554433));
+    file.close();
+    QVERIFY(!finishes(*sync, [&] { sync->syncNow(); }));
+    QCOMPARE(sync->lastError(), tooLarge);
+    QCOMPARE(snapshot(), before);
+}
+
+void TestCanvasSync::downloadFailureMessages_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("message");
+
+    using E = QNetworkReply::NetworkError;
+    const QString refused = QStringLiteral("Canvas didn't accept this feed link. It may have been "
+                                           "reset: copy a fresh Calendar Feed link from Canvas.");
+    const QString missing = QStringLiteral(
+        "Canvas couldn't find this calendar feed. Copy the Calendar Feed link from Canvas again.");
+    const QString unreachable =
+        QStringLiteral("Couldn't reach Canvas. Check your internet connection and try again.");
+    QTest::newRow("403") << 403 << int(E::ContentAccessDenied) << refused;
+    QTest::newRow("status wins over the error")
+        << 401 << int(E::SslHandshakeFailedError) << refused;
+    QTest::newRow("error 204") << 0 << int(E::AuthenticationRequiredError) << refused;
+    QTest::newRow("410") << 410 << int(E::ContentGoneError) << missing;
+    QTest::newRow("error 203") << 0 << int(E::ContentNotFoundError) << missing;
+    QTest::newRow("503") << 503 << int(E::ServiceUnavailableError)
+                         << "Canvas is having trouble right now. Tandry will try again later.";
+    QTest::newRow("429") << 429 << int(E::UnknownContentError)
+                         << "Canvas turned the request down (error 429). Try again later.";
+    QTest::newRow("refused connection") << 0 << int(E::ConnectionRefusedError) << unreachable;
+    QTest::newRow("proxy timeout") << 0 << int(E::ProxyTimeoutError) << unreachable;
+    QTest::newRow("timeout") << 0 << int(E::TimeoutError) << tooSlow;
+    QTest::newRow("cancelled") << 0 << int(E::OperationCanceledError) << tooSlow;
+    QTest::newRow("tls") << 0 << int(E::SslHandshakeFailedError)
+                         << "Couldn't make a secure connection to Canvas.";
+    QTest::newRow("insecure redirect")
+        << 0 << int(E::InsecureRedirectError)
+        << "Canvas sent Tandry somewhere unexpected. Copy the Calendar Feed link from Canvas "
+           "again.";
+    QTest::newRow("anything else") << 0 << int(E::ProtocolFailure)
+                                   << "Couldn't download your Canvas calendar. Try again later.";
+}
+
+void TestCanvasSync::downloadFailureMessages()
+{
+    QFETCH(int, status);
+    QFETCH(int, error);
+    QFETCH(QString, message);
+    QCOMPARE(CanvasSync::downloadFailureMessage(status, QNetworkReply::NetworkError(error)),
+             message);
+}
+
+void TestCanvasSync::syncMirrorsTheFeed()
+{
+    LocalHttpsServer server;
+    QVERIFY(server.isListening());
+    server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed.ics"))));
+    exec(QStringLiteral("INSERT INTO tasks (title, source, external_id) VALUES ('From a syllabus', "
+                        "'canvas', 'syllabus-assignment-9')"));
+    auto sync = makeSync();
+    QSignalSpy changed(sync.get(), &CanvasSync::importedItemsChanged);
+
+    // First sync: every item inside the window arrives once.
+    QVERIFY(finishes(*sync, [&] { QVERIFY(sync->connectFeed(server.url(feedPath).toString())); }));
+    QCOMPARE(sync->lastError(), QString());
+    QCOMPARE(sync->lastResult(), counts(6, 0, 0, 7));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(sync->lastSync(), QStringLiteral("2024-01-10T12:00:00"));
+    QCOMPARE(taskTitles(), QStringLiteral("event-assignment-101:Essay draft|event-assignment-102:"
+                                          "Lab report|event-sub_assignment-301:Peer review|"
+                                          "syllabus-assignment-9:From a syllabus"));
+    QCOMPARE(column(QStringLiteral("SELECT due_date || ' ' || IFNULL(due_time, '-') || ' ' || "
+                                   "course FROM tasks WHERE external_id LIKE 'event-%' ORDER BY "
+                                   "external_id")),
+             QStringList(
+                 {"2024-01-15 23:59 ENG 102", "2024-01-11 23:59 BIO 101", "2024-01-19 - ENG 102"}));
+    QCOMPARE(eventRows(),
+             QStringLiteral("event-calendar-event-201 2024-01-11T10:00:00 2024-01-11T11:30:00 0 "
+                            "#F2A1B3|event-calendar-event-202 2024-01-15T00:00:00 "
+                            "2024-01-17T23:59:00 1 #C5B8E8|event-calendar-event-204 "
+                            "2024-01-12T14:00:00 2024-01-12T14:00:00 0 -"));
+    // A course met only in an item too old to import gets no colour and no place in the list.
+    QCOMPARE(sync->courses(),
+             QVariantList({QVariantMap{{"name", "BIO 101"}, {"color", "#F2A1B3"}, {"count", 2}},
+                           QVariantMap{{"name", "ENG 102"}, {"color", "#C5B8E8"}, {"count", 3}}}));
+    QVERIFY(!IntegrationStore(Database::instance().connection())
+                 .setting(QStringLiteral("canvas.courseColors"))
+                 .contains(QStringLiteral("HIS 210")));
+    const LocalHttpsServer::Request request = server.requests().value(0);
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.headers.value("user-agent"),
+             QByteArray("TandryPlanner/") + qApp->applicationVersion().toUtf8());
+    QCOMPARE(request.headers.value("accept"), QByteArray("text/calendar, */*;q=0.5"));
+
+    // Unchanged feed: nothing to do, but the sync time moves on.
+    Clock::setNow(at(2024, 1, 10, 15));
+    changed.clear();
+    QVERIFY(finishes(*sync, [&] { sync->syncNow(); }));
+    QCOMPARE(sync->lastResult(), counts(0, 0, 0, 7));
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(sync->lastSync(), QStringLiteral("2024-01-10T15:00:00"));
+
+    // Meanwhile the user completes one task, deletes another, and dresses up an event.
+    exec(QStringLiteral("UPDATE tasks SET is_completed = 1 WHERE external_id = "
+                        "'event-assignment-102'"));
+    exec(QStringLiteral("DELETE FROM tasks WHERE external_id = 'event-sub_assignment-301'"));
+    exec(QStringLiteral("UPDATE events SET icon = 'star', category_id = 1, color = '#000000' WHERE "
+                        "external_id = 'event-calendar-event-201'"));
+
+    // Changed feed: one assignment renamed, one lecture moved, two new items, two gone.
+    server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed-changed.ics"))));
+    QVERIFY(finishes(*sync, [&] { sync->syncNow(); }));
+    QCOMPARE(sync->lastResult(), counts(2, 2, 1, 7));
+    QCOMPARE(taskTitles(),
+             QStringLiteral("event-assignment-101:Essay final|event-assignment-102:Lab report|"
+                            "event-assignment-104:Problem set|syllabus-assignment-9:From a "
+                            "syllabus"));
+    QCOMPARE(count(QStringLiteral("SELECT is_completed FROM tasks WHERE external_id = "
+                                  "'event-assignment-102'")),
+             1);
+    QCOMPARE(eventRows(),
+             QStringLiteral("event-calendar-event-201 2024-01-11T11:00:00 2024-01-11T12:30:00 0 "
+                            "#F2A1B3|event-calendar-event-202 2024-01-15T00:00:00 "
+                            "2024-01-17T23:59:00 1 #C5B8E8|event-calendar-event-205 "
+                            "2024-01-13T10:00:00 2024-01-13T11:00:00 0 #7EC8A0"));
+    QCOMPARE(column(QStringLiteral("SELECT icon || ' ' || category_id FROM events WHERE "
+                                   "external_id = 'event-calendar-event-201'")),
+             QStringList({"star 1"}));
+    const QJsonObject courses =
+        QJsonDocument::fromJson(
+            IntegrationStore(Database::instance().connection()).setting("canvas.courses").toUtf8())
+            .object();
+    QCOMPARE(courses, QJsonObject({{"BIO 101", 1}, {"ENG 102", 3}, {"MATH 120", 2}}));
+}
+
+void TestCanvasSync::failedDownloadChangesNothing_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("trickleMs");
+    QTest::addColumn<bool>("untrusted");
+    QTest::addColumn<bool>("logged");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("HTTP error") << 404 << QByteArray("gone") << 0 << false << true
+                                << "Canvas couldn't find this calendar feed. Copy the Calendar "
+                                   "Feed link from Canvas again.";
+    QTest::newRow("bad certificate")
+        << 200 << feed(QStringLiteral("canvas-feed-changed.ics")) << 0 << true << true
+        << "Couldn't make a secure connection to Canvas.";
+    QTest::newRow("oversized body")
+        << 200 << QByteArray(33554433, 'x') << 0 << false << false << tooLarge;
+    QTest::newRow("trickling body") << 200 << feed(QStringLiteral("canvas-feed-changed.ics")) << 25
+                                    << false << false << tooSlow;
+    QTest::newRow("not a calendar")
+        << 200 << QByteArray("<html>Log in</html>") << 0 << false << false
+        << "That link didn't return a calendar. Make sure you copied the Calendar Feed link from "
+           "Canvas.";
+}
+
+void TestCanvasSync::failedDownloadChangesNothing()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, trickleMs);
+    QFETCH(bool, untrusted);
+    QFETCH(bool, logged);
+    QFETCH(QString, message);
+
+    LocalHttpsServer server;
+    server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed.ics"))));
+    auto sync = makeSync();
+    QVERIFY(finishes(*sync, [&] { sync->connectFeed(server.url(feedPath).toString()); }));
+    const QStringList before = snapshot();
+    const QVariantMap result = sync->lastResult();
+
+    LocalHttpsServer stranger(LocalHttpsServer::Certificate::Untrusted);
+    LocalHttpsServer::Response response = calendar(body);
+    response.status = status;
+    response.trickleIntervalMs = trickleMs;
+    server.setResponse(feedPath, response);
+    stranger.setResponse(feedPath, response);
+    if (trickleMs > 0) {
+        CanvasSync::Limits limits;
+        limits.overallMs = 1500;
+        sync->setLimits(limits);
+    }
+
+    if (logged) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^CanvasSync: feed download failed:"));
+    }
+    QSignalSpy changed(sync.get(), &CanvasSync::importedItemsChanged);
+    if (untrusted)
+        QVERIFY(!finishes(*sync, [&] { sync->connectFeed(stranger.url(feedPath).toString()); }));
+    else
+        QVERIFY(!finishes(*sync, [&] { sync->syncNow(); }));
+    QCOMPARE(sync->lastError(), message);
+    QVERIFY(!sync->isSyncing());
+    QCOMPARE(sync->lastResult(), result);
+    QCOMPARE(sync->lastSync(), QStringLiteral("2024-01-10T12:00:00"));
+    QCOMPARE(changed.size(), 0);
+    QStringList after = snapshot();
+    if (untrusted) // the new link itself is stored
+        after.replaceInStrings(stranger.url(feedPath).toString(), server.url(feedPath).toString());
+    QCOMPARE(after, before);
+}
+
+void TestCanvasSync::failedApplyChangesNothing()
+{
+    LocalHttpsServer server;
+    server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed.ics"))));
+    auto sync = makeSync();
+    QVERIFY(finishes(*sync, [&] { sync->connectFeed(server.url(feedPath).toString()); }));
+    const QStringList before = snapshot();
+
+    // The changed feed updates a task first, then fails on its new event.
+    QVERIFY(exec(QStringLiteral("CREATE TEMP TRIGGER fail_write BEFORE INSERT ON events BEGIN "
+                                "SELECT RAISE(ABORT, 'refused'); END")));
+    server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed-changed.ics"))));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^IntegrationStore::insertEvent failed: .*refused"));
+    QSignalSpy changed(sync.get(), &CanvasSync::importedItemsChanged);
+    QVERIFY(!finishes(*sync, [&] { sync->syncNow(); }));
+    QCOMPARE(sync->lastError(), cantSave);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(sync->lastResult(), counts(6, 0, 0, 7));
+    QCOMPARE(snapshot(), before);
+}
+
+void TestCanvasSync::disconnectRemovesAllOrNothing()
+{
+    LocalHttpsServer server;
+    server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed.ics"))));
+    exec(QStringLiteral("INSERT INTO tasks (title) VALUES ('Mine')"));
+    auto sync = makeSync();
+    QVERIFY(finishes(*sync, [&] { sync->connectFeed(server.url(feedPath).toString()); }));
+    exec(QStringLiteral("INSERT INTO tasks (title, source, external_id) VALUES ('From a syllabus', "
+                        "'canvas', 'syllabus-assignment-9')"));
+    const QStringList before = snapshot();
+
+    QVERIFY(exec(QStringLiteral("CREATE TEMP TRIGGER fail_write BEFORE DELETE ON events BEGIN "
+                                "SELECT RAISE(ABORT, 'refused'); END")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^IntegrationStore::removeEventsFromSource failed:"));
+    sync->disconnectFeed(true);
+    QCOMPARE(sync->lastError(),
+             QStringLiteral("Couldn't remove your Canvas items. Please try again."));
+    QVERIFY(sync->isConnected());
+    QCOMPARE(snapshot(), before);
+
+    exec(QStringLiteral("DROP TRIGGER temp.fail_write"));
+    QSignalSpy changed(sync.get(), &CanvasSync::importedItemsChanged);
+    QSignalSpy connectedChanged(sync.get(), &CanvasSync::connectedChanged);
+    sync->disconnectFeed(true);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(connectedChanged.size(), 1);
+    QVERIFY(!sync->isConnected());
+    QCOMPARE(sync->lastError(), QString());
+    QVERIFY(sync->courses().isEmpty());
+    QCOMPARE(column(QStringLiteral("SELECT title FROM tasks")), QStringList({"Mine"}));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM events")), 0);
+    // Only the course colours are kept for a later feed.
+    QCOMPARE(column(QStringLiteral("SELECT key FROM user_settings WHERE key LIKE 'canvas.%'")),
+             QStringList({"canvas.courseColors"}));
+}
+
+void TestCanvasSync::replyAfterDisconnectIsDropped()
+{
+    LocalHttpsServer server;
+    LocalHttpsServer::Response slow = calendar(feed(QStringLiteral("canvas-feed.ics")));
+    slow.trickleIntervalMs = 5;
+    server.setResponse(feedPath, slow);
+    auto sync = makeSync();
+    QSignalSpy finished(sync.get(), &CanvasSync::syncFinished);
+    QVERIFY(sync->connectFeed(server.url(feedPath).toString()));
+    QTRY_COMPARE(server.requests().size(), 1);
+    sync->disconnectFeed(false);
+    QVERIFY(!sync->isSyncing());
+    QTest::qWait(300);
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM events")), 0);
+    QCOMPARE(sync->lastError(), QString());
+}
+
+void TestCanvasSync::courseColours()
+{
+    // Thirteen courses stored: the palette runs out and starts again.
+    QJsonObject stored;
+    for (int i = 0; i < 13; ++i)
+        stored.insert(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')), 1);
+    IntegrationStore(Database::instance().connection())
+        .setSetting(QStringLiteral("canvas.courses"),
+                    QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
+    auto sync = makeSync();
+    QCOMPARE(sync->courses().size(), 13);
+    QCOMPARE(sync->courses().at(11).toMap().value("color"), QVariant("#A0C4FF"));
+    QCOMPARE(sync->courses().at(12).toMap().value("color"), QVariant("#F2A1B3"));
+
+    QCOMPARE(sync->courseColor(QString()), QString());
+    const QString guessed = sync->courseColor(QStringLiteral("ART 300"));
+    QVERIFY(CanvasSync::coursePalette().contains(guessed));
+    QCOMPARE(sync->courseColor(QStringLiteral("ART 300")), guessed);
+    QVERIFY(!IntegrationStore(Database::instance().connection())
+                 .setting(QStringLiteral("canvas.courseColors"))
+                 .contains(QStringLiteral("ART 300")));
+
+    exec(QStringLiteral("INSERT INTO events (title, start_time, end_time, source, external_id, "
+                        "description, color) VALUES ('Lab', '2024-01-11T09:00:00', "
+                        "'2024-01-11T10:00:00', 'canvas', 'e1', 'C00', '#F2A1B3')"));
+    QSignalSpy changed(sync.get(), &CanvasSync::importedItemsChanged);
+    sync->setCourseColor(QStringLiteral("C00"), QStringLiteral(" red "));
+    QCOMPARE(sync->courseColor(QStringLiteral("C00")), QStringLiteral("#FF0000"));
+    QCOMPARE(column(QStringLiteral("SELECT color FROM events")), QStringList({"#FF0000"}));
+    QCOMPARE(changed.size(), 1);
+    sync->setCourseColor(QStringLiteral("C00"), QStringLiteral("#ff0000"));
+    sync->setCourseColor(QStringLiteral(" "), QStringLiteral("red"));
+    sync->setCourseColor(QStringLiteral("C00"), QStringLiteral("not a colour"));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(sync->courseColor(QStringLiteral("C00")), QStringLiteral("#FF0000"));
+}
+
+void TestCanvasSync::titleAndCourse_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("course");
+    QTest::newRow("title and course") << " Essay  [ ENG 102 ] "
+                                      << "Essay"
+                                      << "ENG 102";
+    QTest::newRow("last group only") << "Lab [A] [BIO 101]"
+                                     << "Lab [A]"
+                                     << "BIO 101";
+    QTest::newRow("nested group") << "Quiz [BIO [lab] 101]"
+                                  << "Quiz"
+                                  << "BIO [lab] 101";
+    QTest::newRow("one group from the start") << "[BIO 101]"
+                                              << "[BIO 101]"
+                                              << "";
+    QTest::newRow("text after the group") << "Quiz [BIO 101] late"
+                                          << "Quiz [BIO 101] late"
+                                          << "";
+    QTest::newRow("unbalanced") << "Quiz BIO 101]"
+                                << "Quiz BIO 101]"
+                                << "";
+}
+
+void TestCanvasSync::titleAndCourse()
+{
+    QFETCH(QString, summary);
+    QString title;
+    QString course;
+    CanvasSync::splitTitleAndCourse(summary, title, course);
+    QTEST(title, "title");
+    QTEST(course, "course");
+}
+
+TANDRY_TEST_MAIN(TestCanvasSync)
+#include "tst_canvas_sync.moc"
