@@ -2,6 +2,7 @@
 #include "tests/common/TestMain.h"
 #include "tests/integrations/IcsJson.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -42,6 +43,7 @@ private slots:
     void textEscapes();
     void zoneIdsThatMayReachTheZoneLibrary_data();
     void zoneIdsThatMayReachTheZoneLibrary();
+    void fuzzFindingsParse();
 };
 
 void TestIcsParser::feedMatchesGolden_data()
@@ -238,6 +240,20 @@ void TestIcsParser::zoneIdsThatMayReachTheZoneLibrary()
     QFETCH(QString, id);
     QFETCH(bool, plausible);
     QCOMPARE(IcsParser::isPlausibleZoneId(id), plausible);
+}
+
+// Every input that once crashed the reader under the fuzzer stays here and must parse.
+void TestIcsParser::fuzzFindingsParse()
+{
+    const QDir findings(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../fuzz/ics-crashes"));
+    for (const QFileInfo &input : findings.entryInfoList(QDir::Files)) {
+        QFile file(input.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        IcsParser parser;
+        parser.parse(file.readAll());
+        for (const IcsEvent &event : parser.events())
+            QVERIFY2(event.start.isUsable(), qPrintable(input.fileName()));
+    }
 }
 
 TANDRY_TEST_MAIN(TestIcsParser)

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds a libFuzzer target with clang (AddressSanitizer, UndefinedBehaviorSanitizer) and runs it.
+# Usage: tools/fuzz.sh ics [seconds (default 3600)] [build-dir (default build-fuzz)]
+# Needs clang and libclang-rt-dev (Debian). Crash inputs land in tests/fuzz/<target>-crashes/,
+# where the regular tests replay them; keep each one there as a regression fixture.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+TARGET="${1:?usage: tools/fuzz.sh ics [seconds] [build-dir]}"
+SECONDS_TO_RUN="${2:-3600}"
+BUILD="${3:-$ROOT/build-fuzz}"
+
+case "$TARGET" in
+  ics) OPTION=TANDRY_FUZZ_ICS; SEEDS="$ROOT/tests/integrations/feeds" ;;
+  *) echo "unknown fuzz target: $TARGET" >&2; exit 2 ;;
+esac
+CRASHES="$ROOT/tests/fuzz/$TARGET-crashes"
+
+LAUNCHER=()
+if command -v ccache >/dev/null; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+  -D"$OPTION"=ON -DTANDRY_BUILD_BENCH=OFF "${LAUNCHER[@]}" >/dev/null
+cmake --build "$BUILD" --target "fuzz_${TARGET}_parser"
+
+CORPUS="$BUILD/corpus-$TARGET"
+ARTIFACTS="$BUILD/artifacts-$TARGET/"
+mkdir -p "$CORPUS" "$ARTIFACTS" "$CRASHES"
+# Zone look-ups must not depend on the machine's zone.
+export TZ=America/New_York ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+status=0
+"$BUILD/tests/fuzz/fuzz_${TARGET}_parser" "$CORPUS" "$SEEDS" "$CRASHES" \
+  -max_total_time="$SECONDS_TO_RUN" -timeout=25 -rss_limit_mb=2048 -max_len=65536 \
+  -artifact_prefix="$ARTIFACTS" -print_final_stats=1 || status=$?
+for artifact in "$ARTIFACTS"*; do
+  [[ -e "$artifact" ]] && cp "$artifact" "$CRASHES/" && echo "kept $(basename "$artifact")"
+done
+exit "$status"
