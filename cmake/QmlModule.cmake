@@ -30,12 +30,30 @@ set(TANDRY_QML_TYPES
 set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js)
 
 set(_qml_files)
+set(_qml_absent)
 foreach(_type IN LISTS TANDRY_QML_TYPES)
   set(_file "qml/${_type}.qml")
   if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_file}")
     list(APPEND _qml_files "${_file}")
+  else()
+    list(APPEND _qml_absent "${_file}")
   endif()
 endforeach()
+# A listed file not written yet is fine; one that history shows was committed and is now gone
+# (deleted or renamed) would silently drop its type from the module, so it stops the build.
+find_package(Git QUIET)
+if(_qml_absent AND GIT_FOUND AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/.git")
+  execute_process(COMMAND "${GIT_EXECUTABLE}" log --format= --name-only -- ${_qml_absent}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
+    OUTPUT_VARIABLE _qml_landed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(_qml_landed)
+    string(REPLACE "\n" ";" _qml_landed "${_qml_landed}")
+    list(REMOVE_DUPLICATES _qml_landed)
+    list(JOIN _qml_landed ", " _qml_lost)
+    message(FATAL_ERROR "QML types listed in cmake/QmlModule.cmake whose committed file is "
+      "missing: ${_qml_lost}. Restore the file or take the type off TANDRY_QML_TYPES.")
+  endif()
+endif()
 foreach(_script IN LISTS TANDRY_QML_SCRIPTS)
   set(_file "qml/${_script}")
   if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_file}")

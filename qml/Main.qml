@@ -61,19 +61,23 @@ ApplicationWindow {
         }
     }
 
+    // An optional dialog's file may not have landed, so its functions are called by name.
+    function _callOptional(loader, name, ...args) {
+        const item = loader.item
+        if (item)
+            item[name](...args)
+    }
+
     function openEditEvent(eventId) {
-        if (eventDialogLoader.item)
-            eventDialogLoader.item.openEdit(eventId)
+        _callOptional(eventDialogLoader, "openEdit", eventId)
     }
 
     function openScheduleImport() {
-        if (scheduleImportLoader.item)
-            scheduleImportLoader.item.open()
+        _callOptional(scheduleImportLoader, "open")
     }
 
     function openSyllabusImport() {
-        if (syllabusImportLoader.item)
-            syllabusImportLoader.item.open()
+        _callOptional(syllabusImportLoader, "open")
     }
 
     function openNewTask() {
@@ -92,8 +96,7 @@ ApplicationWindow {
     }
 
     function openSearch() {
-        if (searchLoader.item)
-            searchLoader.item.open()
+        _callOptional(searchLoader, "open")
     }
 
     function toggleFullScreen() {
@@ -432,7 +435,7 @@ ApplicationWindow {
         id: eventDialogLoader
         objectName: "eventDialogLoader"
         anchors.fill: parent
-        z: item ? item.z : 0
+        z: (item as Item)?.z ?? 0
         sourceComponent: window._optionalComponent("dialogs/EventDialog.qml")
     }
     Connections {
@@ -445,7 +448,7 @@ ApplicationWindow {
         id: scheduleImportLoader
         objectName: "scheduleImportLoader"
         anchors.fill: parent
-        z: item ? item.z : 0
+        z: (item as Item)?.z ?? 0
         sourceComponent: window._optionalComponent("dialogs/ScheduleImportDialog.qml")
     }
 
@@ -453,7 +456,7 @@ ApplicationWindow {
         id: syllabusImportLoader
         objectName: "syllabusImportLoader"
         anchors.fill: parent
-        z: item ? item.z : 0
+        z: (item as Item)?.z ?? 0
         sourceComponent: window._optionalComponent("dialogs/SyllabusImportDialog.qml")
     }
 
@@ -461,7 +464,7 @@ ApplicationWindow {
         id: searchLoader
         objectName: "searchLoader"
         anchors.fill: parent
-        z: item ? item.z : 0
+        z: (item as Item)?.z ?? 0
         sourceComponent: window._optionalComponent("panels/SearchOverlay.qml")
     }
 
@@ -496,10 +499,11 @@ ApplicationWindow {
     Repeater {
         model: 7
         delegate: Item {
+            id: pageShortcut
             required property int index
             Shortcut {
-                sequence: "Ctrl+" + (index + 1)
-                onActivated: window.navigate(index)
+                sequence: "Ctrl+" + (pageShortcut.index + 1)
+                onActivated: window.navigate(pageShortcut.index)
             }
         }
     }

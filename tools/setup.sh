@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the planner needs (only those missing), then configures and builds.
-# Usage: tools/setup.sh [build-dir]   (default: build)
+# Usage: tools/setup.sh [build-dir] [cmake options...]   (default: build)
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +12,7 @@ PACKAGES=(
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-shapes
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qt-labs-platform
   qml6-module-qt-labs-settings qml6-module-qttest qml6-module-qt5compat-graphicaleffects
+  clang-format python3
   libbenchmark-dev xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-color-emoji
 )
 
@@ -42,5 +43,5 @@ fi
 
 # Optimised, without debug info: keeps a cold build on a small machine short.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "${LAUNCHER[@]}"
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "${LAUNCHER[@]}" "${@:2}"
 cmake --build "$BUILD"

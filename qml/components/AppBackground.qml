@@ -28,6 +28,7 @@ Item {
         ]
 
         delegate: Shapes.Shape {
+            id: glow
             required property var modelData
 
             anchors.fill: parent
@@ -39,14 +40,14 @@ Item {
                 startX: 0
                 startY: 0
                 fillGradient: Shapes.RadialGradient {
-                    centerX: root.width * modelData.x
-                    centerY: root.height * modelData.y
-                    centerRadius: Math.max(root.width, root.height) * modelData.r
+                    centerX: root.width * glow.modelData.x
+                    centerY: root.height * glow.modelData.y
+                    centerRadius: Math.max(root.width, root.height) * glow.modelData.r
                     focalX: centerX
                     focalY: centerY
                     GradientStop {
                         position: 0.0
-                        color: modelData.c === "glow"
+                        color: glow.modelData.c === "glow"
                             ? Qt.rgba(Theme.bgGlow.r, Theme.bgGlow.g, Theme.bgGlow.b, 0.9)
                             : Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
                                       Theme.darkMode ? 0.14 : 0.16)
@@ -216,7 +217,7 @@ Item {
         id: particles
         objectName: "particles"
 
-        readonly property bool running: visible && Qt.application.state === Qt.ApplicationActive
+        readonly property bool running: visible && Application.state === Qt.ApplicationActive
 
         anchors.fill: parent
         visible: Theme.particlesEnabled && Theme.particles.length > 0
@@ -229,7 +230,7 @@ Item {
 
                 required property int index
                 readonly property real _seed: (index * 0.6180339) % 1
-                property real _progress: 0
+                property real _progress
                 property real _phase: _seed
 
                 sticker: Theme.particles.length > 0 ? Theme.particles[index % Theme.particles.length] : ""

@@ -5,6 +5,12 @@ import QtQuick.Controls
 Menu {
     id: root
 
+    // Only a declared boolean true marks a destructive entry. `danger` is the entry's own
+    // property, which the Action type does not declare.
+    function _isDanger(entry) {
+        return entry !== null && entry.danger === true
+    }
+
     padding: 6
     modal: true
     dim: false
@@ -32,8 +38,7 @@ Menu {
     delegate: MenuItem {
         id: menuItem
 
-        // Only a declared boolean true marks a destructive entry.
-        readonly property bool danger: action !== null && action.danger === true
+        readonly property bool danger: root._isDanger(action)
 
         implicitHeight: 42
         leftPadding: 12

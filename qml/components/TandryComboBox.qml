@@ -162,7 +162,7 @@ Item {
             }
         }
 
-        contentItem: ListView {
+        contentItem: ListView { // qmllint disable deferred-property-id
             id: list
             clip: true
             model: root.model

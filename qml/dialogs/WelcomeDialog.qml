@@ -45,10 +45,8 @@ TandryDialog {
         finish()
         if (!win)
             return
-        if (act === "syllabus")
-            win.openSyllabusImport()
-        else
-            win.openScheduleImport()
+        // The window's own open-functions; the dialog may sit in any window.
+        win[act === "syllabus" ? "openSyllabusImport" : "openScheduleImport"]()
     }
 
     title: ""
@@ -80,7 +78,8 @@ TandryDialog {
                     Layout.preferredWidth: 96
                     Layout.preferredHeight: 96
                     source: "qrc:/images/tandry_logo.png"
-                    sourceSize: Qt.size(192, 192)
+                    sourceSize.width: 192
+                    sourceSize.height: 192
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                     mipmap: true

@@ -160,7 +160,8 @@ GlassCard {
                     width: 64
                     height: 64
                     source: "qrc:/images/tandry_logo.png"
-                    sourceSize: Qt.size(128, 128)
+                    sourceSize.width: 128
+                    sourceSize.height: 128
                     smooth: true
                     mipmap: true
                 }

@@ -8,7 +8,8 @@ QTemporaryDir &makePrivateProfile()
 {
     static QTemporaryDir root;
     const QString base = root.path();
-    const struct {
+    const struct
+    {
         const char *variable;
         const char *folder;
     } places[] = {

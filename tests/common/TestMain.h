@@ -15,16 +15,16 @@ QTemporaryDir &makePrivateProfile();
 } // namespace TandryTest
 
 // Like QTEST_MAIN, but with a private profile and the compiled-in resources registered.
-#define TANDRY_TEST_MAIN(TestObject)                                                          \
-    int main(int argc, char *argv[])                                                          \
-    {                                                                                         \
-        TandryTest::makePrivateProfile();                                                     \
-        tandryInitResources();                                                                \
-        QApplication app(argc, argv);                                                         \
-        QCoreApplication::setOrganizationName(QStringLiteral("TandryPlanner"));               \
-        QCoreApplication::setApplicationName(QStringLiteral("Tandry Planner"));               \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                              \
-        TestObject tc;                                                                        \
-        QTEST_SET_MAIN_SOURCE_PATH                                                            \
-        return QTest::qExec(&tc, argc, argv);                                                 \
+#define TANDRY_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        TandryTest::makePrivateProfile();                                                          \
+        tandryInitResources();                                                                     \
+        QApplication app(argc, argv);                                                              \
+        QCoreApplication::setOrganizationName(QStringLiteral("TandryPlanner"));                    \
+        QCoreApplication::setApplicationName(QStringLiteral("Tandry Planner"));                    \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

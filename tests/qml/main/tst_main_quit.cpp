@@ -19,19 +19,22 @@ private slots:
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
         QCOMPARE(engine.rootObjects().size(), 1);
         QObject *window = engine.rootObjects().constFirst();
-        auto *prefs = engine.rootContext()->contextProperty(QStringLiteral("Prefs")).value<QObject *>();
+        auto *prefs =
+            engine.rootContext()->contextProperty(QStringLiteral("Prefs")).value<QObject *>();
         QVERIFY(prefs);
 
-        QQmlExpression pending(engine.rootContext(), window,
-                               QStringLiteral("undoable('Deleted “Lab”', function() { Prefs.set('undone', true) },"
-                                              " function() { Prefs.set('committed', true) })"));
+        QQmlExpression pending(
+            engine.rootContext(), window,
+            QStringLiteral("undoable('Deleted “Lab”', function() { Prefs.set('undone', true) },"
+                           " function() { Prefs.set('committed', true) })"));
         pending.evaluate();
         QVERIFY(!pending.hasError());
 
         const auto read = [prefs](const char *key) {
             QVariant value;
             QMetaObject::invokeMethod(prefs, "get", Q_RETURN_ARG(QVariant, value),
-                                      Q_ARG(QString, QString::fromLatin1(key)), Q_ARG(QVariant, false));
+                                      Q_ARG(QString, QString::fromLatin1(key)),
+                                      Q_ARG(QVariant, false));
             return value.toBool();
         };
         QVERIFY(!read("committed"));
