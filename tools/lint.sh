@@ -26,7 +26,11 @@ fi
 
 # qmllint resolves the module's own types through the built module folder.
 if [[ -f "$BUILD/build.ninja" || -f "$BUILD/Makefile" ]]; then
-  cmake --build "$BUILD" --target TandryQml >/dev/null || { echo "== lint: building the QML module failed"; exit 1; }
+  if ! out=$(cmake --build "$BUILD" --target TandryQml 2>&1); then
+    echo "$out" | tail -n 40
+    echo "== lint: building the QML module failed"
+    exit 1
+  fi
 fi
 if [[ ! -f "$BUILD/qmlmodules/TandryPlanner/qmldir" ]]; then
   echo "== lint: no QML module in $BUILD; configure and build first (tools/setup.sh $BUILD)"

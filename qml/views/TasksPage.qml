@@ -599,6 +599,7 @@ Item {
                                 model: [{ label: "No date", value: "" }, { label: "Today", value: "today" },
                                     { label: "Tomorrow", value: "tomorrow" }]
                                 delegate: Rectangle {
+                                    id: dueChip
                                     required property var modelData
                                     readonly property bool chosen: page._quickDue === modelData.value
                                     objectName: "due_" + (modelData.value || "none")
@@ -611,7 +612,7 @@ Item {
                                     Text {
                                         id: chipText
                                         anchors.centerIn: parent
-                                        text: modelData.label
+                                        text: dueChip.modelData.label
                                         font: Theme.label
                                         color: parent.chosen ? Theme.onAccent : Theme.textSecondary
                                     }
@@ -688,6 +689,7 @@ Item {
     Component {
         id: headerRow
         Item {
+            id: bucketHeader
             property var row: ({})
             height: 40
 
@@ -702,10 +704,10 @@ Item {
                 Text {
                     id: bucketName
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.name || ""
+                    text: bucketHeader.row.name || ""
                     font: Theme.label
-                    color: row.name === "Overdue" ? Theme.error
-                                                  : row.name === "Today" ? Theme.accentStrong : Theme.textMuted
+                    color: bucketHeader.row.name === "Overdue" ? Theme.error
+                         : bucketHeader.row.name === "Today" ? Theme.accentStrong : Theme.textMuted
                 }
                 Rectangle {
                     id: badge
@@ -717,7 +719,7 @@ Item {
                     Text {
                         id: countLabel
                         anchors.centerIn: parent
-                        text: row.count !== undefined ? row.count : ""
+                        text: bucketHeader.row.count !== undefined ? bucketHeader.row.count : ""
                         font: Theme.caption
                         color: Theme.textSecondary
                     }
@@ -889,6 +891,7 @@ Item {
                             }
                         }
                         Chip {
+                            id: priorityChip
                             readonly property color tone: Theme.priorityColors[rowItem.t.priority] || Theme.textMuted
                             visible: !rowItem.t.isCompleted && (rowItem.t.priority === 0 || rowItem.t.priority === 1)
                             width: priorityRow.implicitWidth + 16
@@ -902,7 +905,7 @@ Item {
                                     name: "flag"
                                     size: 13
                                     weight: "fill"
-                                    color: parent.parent.tone
+                                    color: priorityChip.tone
                                 }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
