@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/resources/Resources.h"
+#include "resources/Resources.h"
 
 namespace TandryTest {
 

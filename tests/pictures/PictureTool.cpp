@@ -12,10 +12,9 @@
 #include <QQuickView>
 #include <QTest>
 
-#include "app/resources/Resources.h"
+#include "resources/Resources.h"
 #include "tests/common/TestMain.h"
 
-#ifdef TANDRY_PICTURES_REAL_SERVICES
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
 #include "appearance/Prefs.h"
@@ -29,13 +28,9 @@
 #include "models/SearchEngine.h"
 #include "models/TaskViewModel.h"
 #include <QSqlQuery>
-#else
-#include "tests/qml/controls/ControlsFakes.h"
-#endif
 
 namespace {
 
-#ifdef TANDRY_PICTURES_REAL_SERVICES
 // Lets a sheet seed rows the view models can't write (an imported task, say).
 class SheetSql : public QObject
 {
@@ -48,7 +43,6 @@ public:
         return query.exec(sql);
     }
 };
-#endif
 
 void registerFonts()
 {
@@ -67,7 +61,6 @@ class Services
 public:
     Services()
     {
-#ifdef TANDRY_PICTURES_REAL_SERVICES
         Database::instance().initialize();
         m_theme = new ThemeProvider(qApp);
         // Pictures should not change with the calendar.
@@ -81,24 +74,12 @@ public:
         m_planner = new PlannerViewModel(qApp);
         m_search = new SearchEngine(qApp);
         m_calendar = new CalendarViewModel(qApp);
-#else
-        m_theme = new FakeTheme(false, qApp);
-        m_stickers = new FakeStickers(qApp);
-#endif
     }
 
-    void setDark(bool dark)
-    {
-#ifdef TANDRY_PICTURES_REAL_SERVICES
-        m_theme->setDarkMode(dark);
-#else
-        m_theme->setDark(dark);
-#endif
-    }
+    void setDark(bool dark) { m_theme->setDarkMode(dark); }
 
     void publish(QQmlEngine &engine)
     {
-#ifdef TANDRY_PICTURES_REAL_SERVICES
         engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
         // The rest of the appearance layer, which the cards and pages read too.
         engine.rootContext()->setContextProperty(QStringLiteral("Holidays"), m_holidays);
@@ -112,16 +93,11 @@ public:
         engine.rootContext()->setContextProperty(QStringLiteral("planner"), m_planner);
         engine.rootContext()->setContextProperty(QStringLiteral("searchEngine"), m_search);
         engine.rootContext()->setContextProperty(QStringLiteral("calendarVM"), m_calendar);
-#else
-        engine.addImageProvider(QStringLiteral("icon"), new FakeImages);
-        engine.addImageProvider(QStringLiteral("fake"), new FakeImages);
-#endif
         engine.rootContext()->setContextProperty(QStringLiteral("Theme"), m_theme);
         engine.rootContext()->setContextProperty(QStringLiteral("Stickers"), m_stickers);
     }
 
 private:
-#ifdef TANDRY_PICTURES_REAL_SERVICES
     ThemeProvider *m_theme = nullptr;
     StickerCatalog *m_stickers = nullptr;
     HolidayProvider *m_holidays = nullptr;
@@ -132,10 +108,6 @@ private:
     PlannerViewModel *m_planner = nullptr;
     SearchEngine *m_search = nullptr;
     CalendarViewModel *m_calendar = nullptr;
-#else
-    FakeTheme *m_theme = nullptr;
-    FakeStickers *m_stickers = nullptr;
-#endif
 };
 
 bool renderSheet(Services &services, const QString &sheetPath, bool dark, const QString &outPath)

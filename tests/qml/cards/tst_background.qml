@@ -49,7 +49,7 @@ Item {
             verify(!pattern.visible)
             Theme.pattern = "confetti"
             verify(pattern.visible)
-            Theme.wallpaper = "image://fake/wall"
+            Theme.wallpaper = "image://blank/wall"
             verify(!pattern.visible)
         }
 

@@ -101,7 +101,7 @@ Item {
             compare(empty.status, Image.Null)
             const unknown = make(stickerComponent, { sticker: "no_such_sticker" })
             compare(unknown.status, Image.Null)
-            const known = make(stickerComponent, { sticker: "cherry_blossom", size: 13 })
+            const known = make(stickerComponent, { sticker: "sunflower", size: 13 })
             tryCompare(known, "status", Image.Ready)
             compare(known.children[0].sourceSize.width, 160)
             compare(known.implicitWidth, 13)

@@ -1,9 +1,8 @@
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-#include "ControlsFakes.h"
-#include "app/resources/Resources.h"
+#include "resources/Resources.h"
+#include "tests/common/AppearanceFakes.h"
 #include "tests/common/TestMain.h"
 
 class ControlsSetup : public QObject
@@ -18,13 +17,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->addImageProvider(QStringLiteral("icon"), new FakeImages);
-        engine->addImageProvider(QStringLiteral("fake"), new FakeImages);
-        auto *theme = new FakeTheme(false, engine);
-        theme->setDurations(0, 0, 0);
-        engine->rootContext()->setContextProperty(QStringLiteral("Theme"), theme);
-        engine->rootContext()->setContextProperty(QStringLiteral("Stickers"),
-                                                  new FakeStickers(engine));
+        TandryTest::publishAppearanceFakes(engine);
     }
 };
 

@@ -2,7 +2,7 @@
 #include <QQmlExpression>
 #include <QTimer>
 
-#include "MainFakes.h"
+#include "tests/common/PageFakes.h"
 #include "tests/common/TestMain.h"
 
 // Quitting runs the event loop's aboutToQuit before any window is torn down; a change that

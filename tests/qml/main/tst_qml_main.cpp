@@ -1,7 +1,7 @@
 #include <QtQuickTest>
 
-#include "MainFakes.h"
-#include "app/resources/Resources.h"
+#include "resources/Resources.h"
+#include "tests/common/PageFakes.h"
 #include "tests/common/TestMain.h"
 
 class MainSetup : public QObject

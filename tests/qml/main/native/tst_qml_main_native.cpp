@@ -1,12 +1,12 @@
 #include <QSqlQuery>
 #include <QtQuickTest>
 
-#include "../MainFakes.h"
-#include "app/resources/Resources.h"
+#include "resources/Resources.h"
 #include "data/Database.h"
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
 #include "models/EventViewModel.h"
+#include "tests/common/PageFakes.h"
 #include "tests/common/TestMain.h"
 
 #include <ctime>
