@@ -18,71 +18,45 @@ CategoryRepository::CategoryRepository(QSqlDatabase &db)
 
 int CategoryRepository::nextSortOrder() const
 {
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT COALESCE(MAX(sort_order), -1) + 1 FROM categories")) ||
-        !query.next())
-        return 0;
-    return query.value(0).toInt();
+    return selectValue(m_db,
+                       QStringLiteral("SELECT COALESCE(MAX(sort_order), -1) + 1 FROM categories"),
+                       {}, "CategoryRepository::nextSortOrder", 0)
+        .toInt();
 }
 
 int CategoryRepository::create(const Category &category)
 {
     // A new category always goes to the end of the list, whatever the record says.
-    const int sortOrder = nextSortOrder();
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "INSERT INTO categories (name, color, icon_name, sort_order) VALUES (?, ?, ?, ?)"));
-    query.addBindValue(category.name);
-    query.addBindValue(category.color);
-    query.addBindValue(category.iconName);
-    query.addBindValue(sortOrder);
-    if (!query.exec()) {
-        logFailure("CategoryRepository::create", query);
-        return -1;
-    }
-    return insertedId(query);
+    return insertRow(
+        m_db,
+        QStringLiteral(
+            "INSERT INTO categories (name, color, icon_name, sort_order) VALUES (?, ?, ?, ?)"),
+        {category.name, category.color, category.iconName, nextSortOrder()},
+        "CategoryRepository::create");
 }
 
 bool CategoryRepository::update(const Category &category)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("UPDATE categories SET name = ?, color = ?, icon_name = ?, "
-                                 "updated_at = datetime('now') WHERE id = ?"));
-    query.addBindValue(category.name);
-    query.addBindValue(category.color);
-    query.addBindValue(category.iconName);
-    query.addBindValue(category.id);
-    if (!query.exec()) {
-        logFailure("CategoryRepository::update", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(m_db,
+                      QStringLiteral("UPDATE categories SET name = ?, color = ?, icon_name = ?, "
+                                     "updated_at = datetime('now') WHERE id = ?"),
+                      {category.name, category.color, category.iconName, category.id},
+                      "CategoryRepository::update");
 }
 
 bool CategoryRepository::remove(int id)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM categories WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("CategoryRepository::remove", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(m_db, QStringLiteral("DELETE FROM categories WHERE id = ?"), {id},
+                      "CategoryRepository::remove");
 }
 
 bool CategoryRepository::updateSortOrder(int id, int sortOrder)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "UPDATE categories SET sort_order = ?, updated_at = datetime('now') WHERE id = ?"));
-    query.addBindValue(sortOrder);
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("CategoryRepository::updateSortOrder", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(
+        m_db,
+        QStringLiteral(
+            "UPDATE categories SET sort_order = ?, updated_at = datetime('now') WHERE id = ?"),
+        {sortOrder, id}, "CategoryRepository::updateSortOrder");
 }
 
 Category CategoryRepository::mapRow(const QSqlQuery &query)
@@ -93,27 +67,12 @@ Category CategoryRepository::mapRow(const QSqlQuery &query)
 
 QList<Category> CategoryRepository::findAll() const
 {
-    QList<Category> categories;
-    QSqlQuery query(m_db);
-    if (!query.exec(kSelect + QStringLiteral("ORDER BY sort_order ASC"))) {
-        logFailure("CategoryRepository::findAll", query);
-        return categories;
-    }
-    while (query.next())
-        categories.append(mapRow(query));
-    return categories;
+    return selectRows<Category>(m_db, kSelect + QStringLiteral("ORDER BY sort_order ASC"), {},
+                                "CategoryRepository::findAll", mapRow);
 }
 
 std::optional<Category> CategoryRepository::findById(int id) const
 {
-    QSqlQuery query(m_db);
-    query.prepare(kSelect + QStringLiteral("WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("CategoryRepository::findById", query);
-        return std::nullopt;
-    }
-    if (!query.next())
-        return std::nullopt;
-    return mapRow(query);
+    return selectOne<Category>(m_db, kSelect + QStringLiteral("WHERE id = ?"), {id},
+                               "CategoryRepository::findById", mapRow);
 }

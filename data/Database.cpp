@@ -80,6 +80,11 @@ Database &Database::instance()
     return database;
 }
 
+QString Database::fileName()
+{
+    return kFileName;
+}
+
 QString Database::defaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') +

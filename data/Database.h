@@ -18,7 +18,9 @@ public:
 
     static Database &instance();
 
-    // "tandry_planner.db" in the writable application-data folder.
+    // The planner's database file name, "tandry_planner.db".
+    static QString fileName();
+    // fileName() in the writable application-data folder.
     static QString defaultFilePath();
 
     QSqlDatabase &connection();

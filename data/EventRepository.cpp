@@ -138,111 +138,74 @@ QString EventRepository::dayStartTimestamp(const QDate &date)
 }
 
 // The columns that create and update both write, in their shared order.
-void EventRepository::bindWritable(QSqlQuery &query, const Event &event)
+QVariantList EventRepository::writableValues(const Event &event)
 {
-    query.addBindValue(event.title);
-    query.addBindValue(textOrNull(event.description));
-    query.addBindValue(textOrNull(event.location));
-    query.addBindValue(timestamp(event.startTime));
-    query.addBindValue(timestamp(event.endTime));
-    query.addBindValue(event.allDay ? 1 : 0);
-    query.addBindValue(textOrNull(event.color));
-    query.addBindValue(idOrNull(event.categoryId));
-    query.addBindValue(event.priority);
-    query.addBindValue(textOrNull(event.notes));
-    query.addBindValue(idOrNull(event.recurrenceId));
+    return {event.title,
+            textOrNull(event.description),
+            textOrNull(event.location),
+            timestamp(event.startTime),
+            timestamp(event.endTime),
+            event.allDay ? 1 : 0,
+            textOrNull(event.color),
+            idOrNull(event.categoryId),
+            event.priority,
+            textOrNull(event.notes),
+            idOrNull(event.recurrenceId)};
 }
 
 int EventRepository::create(const Event &event)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "INSERT INTO events (title, description, location, start_time, end_time, all_day, color, "
-        "category_id, priority, notes, recurrence_id, source, external_id, icon) VALUES (?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    bindWritable(query, event);
-    query.addBindValue(textOrNull(event.source));
-    query.addBindValue(textOrNull(event.externalId));
-    query.addBindValue(textOrNull(event.icon));
-    if (!query.exec()) {
-        logFailure("EventRepository::create", query);
-        return -1;
-    }
-    return insertedId(query);
+    return insertRow(
+        m_db,
+        QStringLiteral(
+            "INSERT INTO events (title, description, location, start_time, end_time, all_day, "
+            "color, category_id, priority, notes, recurrence_id, source, external_id, icon) VALUES "
+            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        writableValues(event) << textOrNull(event.source) << textOrNull(event.externalId)
+                              << textOrNull(event.icon),
+        "EventRepository::create");
 }
 
 bool EventRepository::update(const Event &event)
 {
     // Source and external id stay: an imported event keeps its origin through every edit.
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "UPDATE events SET title = ?, description = ?, location = ?, start_time = ?, end_time = "
-        "?, all_day = ?, color = ?, category_id = ?, priority = ?, notes = ?, recurrence_id = ?, "
-        "icon = ?, updated_at = datetime('now') WHERE id = ?"));
-    bindWritable(query, event);
-    query.addBindValue(textOrNull(event.icon));
-    query.addBindValue(event.id);
-    if (!query.exec()) {
-        logFailure("EventRepository::update", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(
+        m_db,
+        QStringLiteral(
+            "UPDATE events SET title = ?, description = ?, location = ?, start_time = ?, end_time "
+            "= ?, all_day = ?, color = ?, category_id = ?, priority = ?, notes = ?, recurrence_id "
+            "= ?, icon = ?, updated_at = datetime('now') WHERE id = ?"),
+        writableValues(event) << textOrNull(event.icon) << event.id, "EventRepository::update");
 }
 
 bool EventRepository::remove(int id)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM events WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("EventRepository::remove", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(m_db, QStringLiteral("DELETE FROM events WHERE id = ?"), {id},
+                      "EventRepository::remove");
 }
 
 bool EventRepository::moveEvent(int id, const QDateTime &newStart, const QDateTime &newEnd)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("UPDATE events SET start_time = ?, end_time = ?, updated_at = "
-                                 "datetime('now') WHERE id = ?"));
-    query.addBindValue(timestamp(newStart));
-    query.addBindValue(timestamp(newEnd));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("EventRepository::moveEvent", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(m_db,
+                      QStringLiteral("UPDATE events SET start_time = ?, end_time = ?, updated_at = "
+                                     "datetime('now') WHERE id = ?"),
+                      {timestamp(newStart), timestamp(newEnd), id}, "EventRepository::moveEvent");
 }
 
 bool EventRepository::deleteByRecurrenceIdFrom(int recurrenceId, const QDateTime &from)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM events WHERE recurrence_id = ? AND start_time >= ?"));
-    query.addBindValue(recurrenceId);
-    query.addBindValue(timestamp(from));
-    if (!query.exec()) {
-        logFailure("EventRepository::deleteByRecurrenceIdFrom", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(
+        m_db, QStringLiteral("DELETE FROM events WHERE recurrence_id = ? AND start_time >= ?"),
+        {recurrenceId, timestamp(from)}, "EventRepository::deleteByRecurrenceIdFrom");
 }
 
 bool EventRepository::deleteByRecurrenceIdAfter(int recurrenceId, const QDateTime &after,
                                                 int keepId)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "DELETE FROM events WHERE recurrence_id = ? AND start_time > ? AND id <> ?"));
-    query.addBindValue(recurrenceId);
-    query.addBindValue(timestamp(after));
-    query.addBindValue(keepId);
-    if (!query.exec()) {
-        logFailure("EventRepository::deleteByRecurrenceIdAfter", query);
-        return false;
-    }
-    return true;
+    return execute(
+        m_db,
+        QStringLiteral("DELETE FROM events WHERE recurrence_id = ? AND start_time > ? AND id <> ?"),
+        {recurrenceId, timestamp(after), keepId}, "EventRepository::deleteByRecurrenceIdAfter");
 }
 
 void EventRepository::normalizeUtcTimestamps()
@@ -299,11 +262,8 @@ QList<Event> EventRepository::findTouching(const QString &rangeStart, const QStr
 
 std::optional<Event> EventRepository::findById(int id) const
 {
-    const QList<Event> found =
-        findWhere(QStringLiteral("WHERE id = ?"), {id}, "EventRepository::findById");
-    if (found.isEmpty())
-        return std::nullopt;
-    return found.first();
+    return selectOne<Event>(m_db, kSelect + QStringLiteral("WHERE id = ?"), {id},
+                            "EventRepository::findById", mapRow);
 }
 
 QList<Event> EventRepository::findAll() const
@@ -343,18 +303,13 @@ QList<Event> EventRepository::findByRecurrenceId(int recurrenceId) const
 
 int EventRepository::eventCountForDate(const QDate &date) const
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM events ") + kTouchingRecent +
-                  QStringLiteral(") + (SELECT COUNT(*) FROM events ") + kTouchingLong +
-                  QStringLiteral(")"));
-    for (const QVariant &value :
-         touchingValues(dayStartTimestamp(date), dayStartTimestamp(date.addDays(1))))
-        query.addBindValue(value);
-    if (!query.exec()) {
-        logFailure("EventRepository::eventCountForDate", query);
-        return 0;
-    }
-    return query.next() ? query.value(0).toInt() : 0;
+    return selectValue(m_db,
+                       QStringLiteral("SELECT (SELECT COUNT(*) FROM events ") + kTouchingRecent +
+                           QStringLiteral(") + (SELECT COUNT(*) FROM events ") + kTouchingLong +
+                           QStringLiteral(")"),
+                       touchingValues(dayStartTimestamp(date), dayStartTimestamp(date.addDays(1))),
+                       "EventRepository::eventCountForDate", 0)
+        .toInt();
 }
 
 QMap<QDate, int> EventRepository::eventCountsForMonth(int year, int month) const
@@ -368,16 +323,13 @@ QMap<QDate, int> EventRepository::eventCountsForMonth(int year, int month) const
     // Only the two times are needed, so the rows are not mapped to whole events.
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT start_time, end_time FROM events ") + kTouchingRecent +
-                  QStringLiteral("UNION ALL SELECT start_time, end_time FROM events ") +
-                  kTouchingLong);
-    for (const QVariant &value :
-         touchingValues(dayStartTimestamp(first), dayStartTimestamp(last.addDays(1))))
-        query.addBindValue(value);
-    if (!query.exec()) {
-        logFailure("EventRepository::eventCountsForMonth", query);
+    if (!runBound(query,
+                  QStringLiteral("SELECT start_time, end_time FROM events ") + kTouchingRecent +
+                      QStringLiteral("UNION ALL SELECT start_time, end_time FROM events ") +
+                      kTouchingLong,
+                  touchingValues(dayStartTimestamp(first), dayStartTimestamp(last.addDays(1))),
+                  "EventRepository::eventCountsForMonth"))
         return counts;
-    }
     while (query.next()) {
         auto [startDay, endDay] = countedDays(query.value(0), query.value(1));
         startDay = qMax(startDay, first);
@@ -390,10 +342,7 @@ QMap<QDate, int> EventRepository::eventCountsForMonth(int year, int month) const
 
 bool EventRepository::hasEventsForRecurrence(int recurrenceId) const
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM events WHERE recurrence_id = ?"));
-    query.addBindValue(recurrenceId);
-    if (!query.exec() || !query.next())
-        return false;
-    return query.value(0).toInt() > 0;
+    return selectValue(m_db, QStringLiteral("SELECT COUNT(*) FROM events WHERE recurrence_id = ?"),
+                       {recurrenceId}, "EventRepository::hasEventsForRecurrence", 0)
+               .toInt() > 0;
 }

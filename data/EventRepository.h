@@ -50,7 +50,7 @@ public:
 
 private:
     static Event mapRow(const QSqlQuery &query);
-    static void bindWritable(QSqlQuery &query, const Event &event);
+    static QVariantList writableValues(const Event &event);
     QList<Event> findTouching(const QString &rangeStart, const QString &rangeEnd,
                               const char *orderBy, const char *where) const;
     QList<Event> findWhere(const QString &clause, const QVariantList &values,

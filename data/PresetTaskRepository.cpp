@@ -17,53 +17,38 @@ PresetTaskRepository::PresetTaskRepository(QSqlDatabase &db)
     : m_db(db)
 {}
 
-void PresetTaskRepository::bindWritable(QSqlQuery &query, const PresetTask &preset)
+QVariantList PresetTaskRepository::writableValues(const PresetTask &preset)
 {
-    query.addBindValue(preset.name);
-    query.addBindValue(preset.defaultMinutes);
-    query.addBindValue(textOrNull(preset.color));
-    query.addBindValue(textOrNull(preset.iconName));
-    query.addBindValue(idOrNull(preset.categoryId));
-    query.addBindValue(preset.sortOrder);
+    return {preset.name,
+            preset.defaultMinutes,
+            textOrNull(preset.color),
+            textOrNull(preset.iconName),
+            idOrNull(preset.categoryId),
+            preset.sortOrder};
 }
 
 int PresetTaskRepository::create(const PresetTask &preset)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("INSERT INTO preset_tasks (name, default_minutes, color, "
-                                 "icon_name, category_id, sort_order) VALUES (?, ?, ?, ?, ?, ?)"));
-    bindWritable(query, preset);
-    if (!query.exec()) {
-        logFailure("PresetTaskRepository::create", query);
-        return -1;
-    }
-    return insertedId(query);
+    return insertRow(
+        m_db,
+        QStringLiteral("INSERT INTO preset_tasks (name, default_minutes, color, "
+                       "icon_name, category_id, sort_order) VALUES (?, ?, ?, ?, ?, ?)"),
+        writableValues(preset), "PresetTaskRepository::create");
 }
 
 bool PresetTaskRepository::update(const PresetTask &preset)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("UPDATE preset_tasks SET name = ?, default_minutes = ?, color = "
-                                 "?, icon_name = ?, category_id = ?, sort_order = ? WHERE id = ?"));
-    bindWritable(query, preset);
-    query.addBindValue(preset.id);
-    if (!query.exec()) {
-        logFailure("PresetTaskRepository::update", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(
+        m_db,
+        QStringLiteral("UPDATE preset_tasks SET name = ?, default_minutes = ?, color = ?, "
+                       "icon_name = ?, category_id = ?, sort_order = ? WHERE id = ?"),
+        writableValues(preset) << preset.id, "PresetTaskRepository::update");
 }
 
 bool PresetTaskRepository::remove(int id)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM preset_tasks WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("PresetTaskRepository::remove", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(m_db, QStringLiteral("DELETE FROM preset_tasks WHERE id = ?"), {id},
+                      "PresetTaskRepository::remove");
 }
 
 PresetTask PresetTaskRepository::mapRow(const QSqlQuery &query)
@@ -81,27 +66,12 @@ PresetTask PresetTaskRepository::mapRow(const QSqlQuery &query)
 
 QList<PresetTask> PresetTaskRepository::findAll() const
 {
-    QList<PresetTask> presets;
-    QSqlQuery query(m_db);
-    if (!query.exec(kSelect + QStringLiteral("ORDER BY sort_order ASC"))) {
-        logFailure("PresetTaskRepository::findAll", query);
-        return presets;
-    }
-    while (query.next())
-        presets.append(mapRow(query));
-    return presets;
+    return selectRows<PresetTask>(m_db, kSelect + QStringLiteral("ORDER BY sort_order ASC"), {},
+                                  "PresetTaskRepository::findAll", mapRow);
 }
 
 std::optional<PresetTask> PresetTaskRepository::findById(int id) const
 {
-    QSqlQuery query(m_db);
-    query.prepare(kSelect + QStringLiteral("WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("PresetTaskRepository::findById", query);
-        return std::nullopt;
-    }
-    if (!query.next())
-        return std::nullopt;
-    return mapRow(query);
+    return selectOne<PresetTask>(m_db, kSelect + QStringLiteral("WHERE id = ?"), {id},
+                                 "PresetTaskRepository::findById", mapRow);
 }

@@ -24,7 +24,7 @@ public:
 
 private:
     static PresetTask mapRow(const QSqlQuery &query);
-    static void bindWritable(QSqlQuery &query, const PresetTask &preset);
+    static QVariantList writableValues(const PresetTask &preset);
 
     QSqlDatabase &m_db;
 };

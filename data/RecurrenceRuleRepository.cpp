@@ -24,60 +24,45 @@ RecurrenceRuleRepository::RecurrenceRuleRepository(QSqlDatabase &db)
     : m_db(db)
 {}
 
-void RecurrenceRuleRepository::bindWritable(QSqlQuery &query, const RecurrenceRule &rule)
+QVariantList RecurrenceRuleRepository::writableValues(const RecurrenceRule &rule)
 {
     const bool endsAfterCount = rule.endType == QLatin1String("after_count");
     const bool endsOnDate = rule.endType == QLatin1String("until_date");
-    query.addBindValue(rule.frequency);
-    query.addBindValue(rule.intervalVal);
-    query.addBindValue(textOrNull(rule.daysOfWeek));
-    query.addBindValue(positiveOrNull(rule.dayOfMonth));
-    query.addBindValue(positiveOrNull(rule.monthOfYear));
-    query.addBindValue(rule.endType);
-    query.addBindValue(endsAfterCount ? QVariant(rule.endCount) : QVariant());
-    query.addBindValue(endsOnDate ? dateOrNull(rule.endDate) : QVariant());
+    return {rule.frequency,
+            rule.intervalVal,
+            textOrNull(rule.daysOfWeek),
+            positiveOrNull(rule.dayOfMonth),
+            positiveOrNull(rule.monthOfYear),
+            rule.endType,
+            endsAfterCount ? QVariant(rule.endCount) : QVariant(),
+            endsOnDate ? dateOrNull(rule.endDate) : QVariant()};
 }
 
 int RecurrenceRuleRepository::create(const RecurrenceRule &rule)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "INSERT INTO recurrence_rules (frequency, interval_val, days_of_week, day_of_month, "
-        "month_of_year, end_type, end_count, end_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    bindWritable(query, rule);
-    if (!query.exec()) {
-        logFailure("RecurrenceRuleRepository::create", query);
-        return -1;
-    }
-    return insertedId(query);
+    return insertRow(
+        m_db,
+        QStringLiteral(
+            "INSERT INTO recurrence_rules (frequency, interval_val, days_of_week, day_of_month, "
+            "month_of_year, end_type, end_count, end_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        writableValues(rule), "RecurrenceRuleRepository::create");
 }
 
 bool RecurrenceRuleRepository::update(const RecurrenceRule &rule)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "UPDATE recurrence_rules SET frequency = ?, interval_val = ?, days_of_week = ?, "
-        "day_of_month = ?, month_of_year = ?, end_type = ?, end_count = ?, end_date = ? "
-        "WHERE id = ?"));
-    bindWritable(query, rule);
-    query.addBindValue(rule.id);
-    if (!query.exec()) {
-        logFailure("RecurrenceRuleRepository::update", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(
+        m_db,
+        QStringLiteral(
+            "UPDATE recurrence_rules SET frequency = ?, interval_val = ?, days_of_week = ?, "
+            "day_of_month = ?, month_of_year = ?, end_type = ?, end_count = ?, end_date = ? "
+            "WHERE id = ?"),
+        writableValues(rule) << rule.id, "RecurrenceRuleRepository::update");
 }
 
 bool RecurrenceRuleRepository::remove(int id)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM recurrence_rules WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("RecurrenceRuleRepository::remove", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(m_db, QStringLiteral("DELETE FROM recurrence_rules WHERE id = ?"), {id},
+                      "RecurrenceRuleRepository::remove");
 }
 
 RecurrenceRule RecurrenceRuleRepository::mapRow(const QSqlQuery &query)
@@ -97,27 +82,12 @@ RecurrenceRule RecurrenceRuleRepository::mapRow(const QSqlQuery &query)
 
 QList<RecurrenceRule> RecurrenceRuleRepository::findAll() const
 {
-    QList<RecurrenceRule> rules;
-    QSqlQuery query(m_db);
-    if (!query.exec(kSelect + QStringLiteral("ORDER BY id"))) {
-        logFailure("RecurrenceRuleRepository::findAll", query);
-        return rules;
-    }
-    while (query.next())
-        rules.append(mapRow(query));
-    return rules;
+    return selectRows<RecurrenceRule>(m_db, kSelect + QStringLiteral("ORDER BY id"), {},
+                                      "RecurrenceRuleRepository::findAll", mapRow);
 }
 
 std::optional<RecurrenceRule> RecurrenceRuleRepository::findById(int id) const
 {
-    QSqlQuery query(m_db);
-    query.prepare(kSelect + QStringLiteral("WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("RecurrenceRuleRepository::findById", query);
-        return std::nullopt;
-    }
-    if (!query.next())
-        return std::nullopt;
-    return mapRow(query);
+    return selectOne<RecurrenceRule>(m_db, kSelect + QStringLiteral("WHERE id = ?"), {id},
+                                     "RecurrenceRuleRepository::findById", mapRow);
 }

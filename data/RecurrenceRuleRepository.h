@@ -25,7 +25,7 @@ public:
 
 private:
     static RecurrenceRule mapRow(const QSqlQuery &query);
-    static void bindWritable(QSqlQuery &query, const RecurrenceRule &rule);
+    static QVariantList writableValues(const RecurrenceRule &rule);
 
     QSqlDatabase &m_db;
 };

@@ -27,43 +27,30 @@ ReminderRepository::ReminderRepository(QSqlDatabase &db)
 int ReminderRepository::create(const Reminder &reminder)
 {
     // is_fired is left to its default: a new reminder always starts unfired.
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("INSERT INTO reminders (event_id, task_id, remind_at, "
-                                 "offset_minutes, type) VALUES (?, ?, ?, ?, ?)"));
-    query.addBindValue(idOrNull(reminder.eventId));
-    query.addBindValue(idOrNull(reminder.taskId));
-    query.addBindValue(timeText(reminder.remindAt));
-    query.addBindValue(reminder.offsetMinutes);
-    query.addBindValue(reminder.type);
-    if (!query.exec()) {
-        logFailure("ReminderRepository::create", query);
-        return -1;
-    }
-    return insertedId(query);
+    return insertRow(m_db,
+                     QStringLiteral("INSERT INTO reminders (event_id, task_id, remind_at, "
+                                    "offset_minutes, type) VALUES (?, ?, ?, ?, ?)"),
+                     {idOrNull(reminder.eventId), idOrNull(reminder.taskId),
+                      timeText(reminder.remindAt), reminder.offsetMinutes, reminder.type},
+                     "ReminderRepository::create");
 }
 
 bool ReminderRepository::removeByEventId(int eventId)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM reminders WHERE event_id = ?"));
-    query.addBindValue(eventId);
-    return query.exec();
+    return execute(m_db, QStringLiteral("DELETE FROM reminders WHERE event_id = ?"), {eventId},
+                   "ReminderRepository::removeByEventId");
 }
 
 bool ReminderRepository::remove(int id)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM reminders WHERE id = ?"));
-    query.addBindValue(id);
-    return query.exec() && changedRows(query);
+    return changeRows(m_db, QStringLiteral("DELETE FROM reminders WHERE id = ?"), {id},
+                      "ReminderRepository::remove");
 }
 
 bool ReminderRepository::markFired(int id)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("UPDATE reminders SET is_fired = 1 WHERE id = ?"));
-    query.addBindValue(id);
-    return query.exec() && changedRows(query);
+    return changeRows(m_db, QStringLiteral("UPDATE reminders SET is_fired = 1 WHERE id = ?"), {id},
+                      "ReminderRepository::markFired");
 }
 
 Reminder ReminderRepository::mapRow(const QSqlQuery &query)

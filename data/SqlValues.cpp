@@ -59,4 +59,46 @@ void logFailure(const char *where, const QSqlQuery &query)
     qWarning() << (QByteArray(where) + " failed:").constData() << query.lastError().text();
 }
 
+bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values, const char *where)
+{
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return true;
+    logFailure(where, query);
+    return false;
+}
+
+bool execute(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+             const char *where)
+{
+    QSqlQuery query(db);
+    return runBound(query, sql, values, where);
+}
+
+int insertRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+              const char *where)
+{
+    QSqlQuery query(db);
+    return runBound(query, sql, values, where) ? insertedId(query) : -1;
+}
+
+bool changeRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                const char *where)
+{
+    QSqlQuery query(db);
+    return runBound(query, sql, values, where) && changedRows(query);
+}
+
+QVariant selectValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                     const char *where, const QVariant &fallback)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query, sql, values, where) || !query.next())
+        return fallback;
+    return query.value(0);
+}
+
 } // namespace SqlValues

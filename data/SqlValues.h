@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // The NULL and text rules shared by the repositories: empty texts and negative ids travel as
 // NULL, and NULL reads back as an empty text or -1.
 namespace SqlValues {
@@ -26,8 +28,24 @@ bool changedRows(const QSqlQuery &query);
 // The warning "<where> failed:" followed by the driver's error text.
 void logFailure(const char *where, const QSqlQuery &query);
 
-// Runs a prepared select with the values bound in order and maps every row; on failure logs
-// "<where> failed:" and returns what it has (nothing).
+// The row code every repository shares. Each prepares `sql`, binds the values in order and
+// runs it; a failure is logged as "<where> failed:" with the driver's text.
+
+// True when the statement ran, whether or not it touched a row.
+bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values, const char *where);
+bool execute(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+             const char *where);
+// An insert: the new row's id, or -1.
+int insertRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+              const char *where);
+// An update or delete: true when it changed at least one row.
+bool changeRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                const char *where);
+// The first column of the first row, or `fallback` when there is none or the query failed.
+QVariant selectValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                     const char *where, const QVariant &fallback);
+
+// A select, every row mapped; nothing on failure.
 template <typename Row, typename MapRow>
 QList<Row> selectRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
                       const char *where, MapRow mapRow)
@@ -35,16 +53,23 @@ QList<Row> selectRows(const QSqlDatabase &db, const QString &sql, const QVariant
     QList<Row> rows;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        logFailure(where, query);
+    if (!runBound(query, sql, values, where))
         return rows;
-    }
     while (query.next())
         rows.append(mapRow(query));
     return rows;
+}
+
+// A select of at most one row: the first row mapped, or nothing.
+template <typename Row, typename MapRow>
+std::optional<Row> selectOne(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                             const char *where, MapRow mapRow)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query, sql, values, where) || !query.next())
+        return std::nullopt;
+    return mapRow(query);
 }
 
 } // namespace SqlValues

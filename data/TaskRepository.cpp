@@ -38,93 +38,69 @@ TaskRepository::TaskRepository(QSqlDatabase &db)
     : m_db(db)
 {}
 
-void TaskRepository::bindWritable(QSqlQuery &query, const Task &task)
+QVariantList TaskRepository::writableValues(const Task &task)
 {
-    query.addBindValue(task.title);
-    query.addBindValue(textOrNull(task.description));
-    query.addBindValue(task.isCompleted ? 1 : 0);
-    query.addBindValue(completionText(task.completedAt));
-    query.addBindValue(dateOrNull(task.dueDate));
-    query.addBindValue(textOrNull(task.dueTime));
-    query.addBindValue(task.priority);
-    query.addBindValue(idOrNull(task.categoryId));
-    query.addBindValue(idOrNull(task.parentTaskId));
-    query.addBindValue(task.sortOrder);
-    query.addBindValue(textOrNull(task.tags));
-    query.addBindValue(textOrNull(task.notes));
+    return {task.title,
+            textOrNull(task.description),
+            task.isCompleted ? 1 : 0,
+            completionText(task.completedAt),
+            dateOrNull(task.dueDate),
+            textOrNull(task.dueTime),
+            task.priority,
+            idOrNull(task.categoryId),
+            idOrNull(task.parentTaskId),
+            task.sortOrder,
+            textOrNull(task.tags),
+            textOrNull(task.notes)};
 }
 
 int TaskRepository::create(const Task &task)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "INSERT INTO tasks (title, description, is_completed, completed_at, due_date, due_time, "
-        "priority, category_id, parent_task_id, sort_order, tags, notes) VALUES (?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?)"));
-    bindWritable(query, task);
-    if (!query.exec()) {
-        logFailure("TaskRepository::create", query);
-        return -1;
-    }
-    return insertedId(query);
+    return insertRow(
+        m_db,
+        QStringLiteral(
+            "INSERT INTO tasks (title, description, is_completed, completed_at, due_date, "
+            "due_time, priority, category_id, parent_task_id, sort_order, tags, notes) VALUES (?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        writableValues(task), "TaskRepository::create");
 }
 
 bool TaskRepository::update(const Task &task)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "UPDATE tasks SET title = ?, description = ?, is_completed = ?, completed_at = ?, "
-        "due_date = ?, due_time = ?, priority = ?, category_id = ?, parent_task_id = ?, "
-        "sort_order = ?, tags = ?, notes = ?, updated_at = datetime('now') WHERE id = ?"));
-    bindWritable(query, task);
-    query.addBindValue(task.id);
-    if (!query.exec()) {
-        logFailure("TaskRepository::update", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(
+        m_db,
+        QStringLiteral(
+            "UPDATE tasks SET title = ?, description = ?, is_completed = ?, completed_at = ?, "
+            "due_date = ?, due_time = ?, priority = ?, category_id = ?, parent_task_id = ?, "
+            "sort_order = ?, tags = ?, notes = ?, updated_at = datetime('now') WHERE id = ?"),
+        writableValues(task) << task.id, "TaskRepository::update");
 }
 
 bool TaskRepository::remove(int id)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM tasks WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("TaskRepository::remove", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(m_db, QStringLiteral("DELETE FROM tasks WHERE id = ?"), {id},
+                      "TaskRepository::remove");
 }
 
 bool TaskRepository::setCompleted(int id, bool completed)
 {
-    QSqlQuery query(m_db);
-    query.prepare(completed
-                      ? QStringLiteral("UPDATE tasks SET is_completed = 1, completed_at = "
-                                       "datetime('now'), updated_at = datetime('now') WHERE id = ?")
-                      : QStringLiteral("UPDATE tasks SET is_completed = 0, completed_at = NULL, "
-                                       "updated_at = datetime('now') WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("TaskRepository::setCompleted", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(m_db,
+                      completed
+                          ? QStringLiteral("UPDATE tasks SET is_completed = 1, completed_at = "
+                                           "datetime('now'), updated_at = datetime('now') "
+                                           "WHERE id = ?")
+                          : QStringLiteral("UPDATE tasks SET is_completed = 0, completed_at = "
+                                           "NULL, updated_at = datetime('now') WHERE id = ?"),
+                      {id}, "TaskRepository::setCompleted");
 }
 
 bool TaskRepository::updateSortOrder(int id, int sortOrder)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "UPDATE tasks SET sort_order = ?, updated_at = datetime('now') WHERE id = ?"));
-    query.addBindValue(sortOrder);
-    query.addBindValue(id);
-    if (!query.exec()) {
-        logFailure("TaskRepository::updateSortOrder", query);
-        return false;
-    }
-    return changedRows(query);
+    return changeRows(
+        m_db,
+        QStringLiteral(
+            "UPDATE tasks SET sort_order = ?, updated_at = datetime('now') WHERE id = ?"),
+        {sortOrder, id}, "TaskRepository::updateSortOrder");
 }
 
 Task TaskRepository::mapRow(const QSqlQuery &query)
@@ -163,11 +139,8 @@ QList<Task> TaskRepository::findAll() const
 
 std::optional<Task> TaskRepository::findById(int id) const
 {
-    const QList<Task> found =
-        findWhere(QStringLiteral("WHERE id = ?"), {id}, "TaskRepository::findById");
-    if (found.isEmpty())
-        return std::nullopt;
-    return found.first();
+    return selectOne<Task>(m_db, kSelect + QStringLiteral("WHERE id = ?"), {id},
+                           "TaskRepository::findById", mapRow);
 }
 
 QList<Task> TaskRepository::findOverdue() const
@@ -219,14 +192,7 @@ QList<Task> TaskRepository::findDueBetween(const QDate &from, const QDate &to) c
 
 int TaskRepository::count(const QString &sql, int parentId, const char *where) const
 {
-    QSqlQuery query(m_db);
-    query.prepare(sql);
-    query.addBindValue(parentId);
-    if (!query.exec() || !query.next()) {
-        logFailure(where, query);
-        return 0;
-    }
-    return query.value(0).toInt();
+    return selectValue(m_db, sql, {parentId}, where, 0).toInt();
 }
 
 int TaskRepository::subtaskCount(int parentId) const

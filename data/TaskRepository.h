@@ -37,7 +37,7 @@ public:
 
 private:
     static Task mapRow(const QSqlQuery &query);
-    static void bindWritable(QSqlQuery &query, const Task &task);
+    static QVariantList writableValues(const Task &task);
     QList<Task> findWhere(const QString &clause, const QVariantList &values,
                           const char *where) const;
     int count(const QString &sql, int parentId, const char *where) const;
