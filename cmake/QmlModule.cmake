@@ -25,6 +25,7 @@ set(TANDRY_QML_TYPES
   views/RightNowPresets views/RightNowSession
   dialogs/ReminderDialog dialogs/ScheduleImportDialog dialogs/SyllabusImportDialog
   dialogs/WelcomeDialog dialogs/FontPickerDialog
+  components/InputFrame
 )
 # Scripts imported by relative path, not listed as qmldir entries.
 set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js)

@@ -218,24 +218,6 @@ ApplicationWindow {
 
     // ---- Event quick actions ----------------------------------------------------------------
 
-    function _pad2(n) {
-        return n < 10 ? "0" + n : "" + n
-    }
-
-    function _isoLocal(d) {
-        return d.getFullYear() + "-" + _pad2(d.getMonth() + 1) + "-" + _pad2(d.getDate()) + "T"
-                + _pad2(d.getHours()) + ":" + _pad2(d.getMinutes()) + ":00"
-    }
-
-    // Stored times are local wall-clock texts without a zone.
-    function _parseLocal(text) {
-        const m = String(text).match(/^(\d+)-(\d+)-(\d+)[T ](\d+):(\d+)(?::(\d+))?/)
-        if (!m)
-            return new Date(text)
-        return new Date(parseInt(m[1], 10), parseInt(m[2], 10) - 1, parseInt(m[3], 10),
-                        parseInt(m[4], 10), parseInt(m[5], 10), m[6] ? parseInt(m[6], 10) : 0)
-    }
-
     function _clock(d) {
         return U.clock(d.getHours(), d.getMinutes(), SettingsManager.use24Hour)
     }
@@ -269,7 +251,7 @@ ApplicationWindow {
             return
         const times = eventVM.movedTimes(eventId, days, minutes)
         _reschedule(ev, times.startTime, times.endTime, function (stored) {
-            const ns = _parseLocal(stored.startTime)
+            const ns = U.parseLocal(stored.startTime)
             return "Moved \u201C" + ev.title + "\u201D to " + U.relativeDay(ns) + " " + _clock(ns)
         }, "Couldn't move the event. Please try again.")
     }
@@ -280,7 +262,7 @@ ApplicationWindow {
             return
         const times = eventVM.resizedTimes(eventId, minutes)
         _reschedule(ev, times.startTime, times.endTime, function (stored) {
-            return "\u201C" + ev.title + "\u201D now ends at " + _clock(_parseLocal(stored.endTime))
+            return "\u201C" + ev.title + "\u201D now ends at " + _clock(U.parseLocal(stored.endTime))
         }, "Couldn't change the event's end time. Please try again.")
     }
 
@@ -342,8 +324,8 @@ ApplicationWindow {
                         allDay.push(ev.title)
                     continue
                 }
-                const start = _parseLocal(ev.startTime)
-                const end = _parseLocal(ev.endTime)
+                const start = U.parseLocal(ev.startTime)
+                const end = U.parseLocal(ev.endTime)
                 let from = U.clock(start.getHours(), start.getMinutes(), use24)
                 const to = U.clock(end.getHours(), end.getMinutes(), use24)
                 if (!use24 && from.slice(-2) === to.slice(-2))

@@ -49,28 +49,10 @@ Item {
     onCurrentIndexChanged: _syncCurrentText()
     Component.onCompleted: _syncCurrentText()
 
-    Rectangle {
-        id: frame
+    InputFrame {
         anchors.fill: parent
-        radius: Theme.radiusMedium
-        color: Theme.surfaceAlt
-        border.width: popup.visible ? 2 : 1
-        border.color: popup.visible ? Theme.rose
-                    : hoverHandler.hovered ? Theme.textMuted
-                    : Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.3)
-        Behavior on border.width { NumberAnimation { duration: Theme.animFast } }
-        Behavior on border.color { ColorAnimation { duration: Theme.animNormal } }
-    }
-
-    Rectangle {
-        anchors.fill: frame
-        anchors.margins: -3
-        radius: frame.radius + 3
-        color: "transparent"
-        visible: popup.visible
-        border.width: popup.visible ? 3 : 0
-        border.color: Qt.rgba(Theme.rose.r, Theme.rose.g, Theme.rose.b, 0.2)
-        Behavior on border.width { NumberAnimation { duration: Theme.animNormal } }
+        active: popup.visible
+        hovered: hoverHandler.hovered
     }
 
     Text {

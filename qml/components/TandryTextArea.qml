@@ -17,28 +17,10 @@ Item {
     onTextChanged: if (editor.text !== text) editor.text = text
     Component.onCompleted: if (editor.text !== text) editor.text = text
 
-    Rectangle {
-        id: frame
+    InputFrame {
         anchors.fill: parent
-        radius: Theme.radiusMedium
-        color: Theme.surfaceAlt
-        border.width: editor.activeFocus ? 2 : 1
-        border.color: editor.activeFocus ? Theme.rose
-                    : root.hovered ? Theme.textMuted
-                    : Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.3)
-        Behavior on border.width { NumberAnimation { duration: Theme.animFast } }
-        Behavior on border.color { ColorAnimation { duration: Theme.animNormal } }
-    }
-
-    Rectangle {
-        anchors.fill: frame
-        anchors.margins: -3
-        radius: frame.radius + 3
-        color: "transparent"
-        visible: editor.activeFocus
-        border.width: editor.activeFocus ? 3 : 0
-        border.color: Qt.rgba(Theme.rose.r, Theme.rose.g, Theme.rose.b, 0.2)
-        Behavior on border.width { NumberAnimation { duration: Theme.animNormal } }
+        active: editor.activeFocus
+        hovered: root.hovered
     }
 
     ScrollView {
