@@ -10,6 +10,7 @@
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
+#include "data/Database.h"
 #include "integrations/IntegrationSetup.h"
 #include "maintenance/BackupManager.h"
 #include "maintenance/DataManager.h"
@@ -50,7 +51,7 @@ void setIdentity(QApplication *application)
     QCoreApplication::setOrganizationName(QStringLiteral("TandryPlanner"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("tandryplanner.app"));
     QCoreApplication::setApplicationName(QStringLiteral("Tandry Planner"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TANDRY_VERSION));
     application->setQuitOnLastWindowClosed(false);
 }
 
@@ -94,7 +95,7 @@ QString dataFolder()
 
 QString databaseFileName()
 {
-    return QStringLiteral("tandry_planner.db");
+    return Database::fileName();
 }
 
 void applyPendingRestore()
@@ -118,12 +119,12 @@ AppSystemConfig systemConfig(const QString &connectionName)
 }
 
 AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *application,
-                               QObject *eventViewModel, const QString &connectionName)
+                               EventViewModel *eventViewModel, const QString &connectionName)
 {
     theAppSystem = new AppSystem(systemConfig(connectionName), application);
     if (eventViewModel) {
-        QObject::connect(eventViewModel, SIGNAL(reminderFired(QString, int, int)), theAppSystem,
-                         SLOT(handleReminder(QString, int, int)));
+        QObject::connect(eventViewModel, &EventViewModel::reminderFired, theAppSystem,
+                         &AppSystem::handleReminder);
     }
     if (theSingleInstance) {
         QObject::connect(theSingleInstance, &SingleInstance::showRequested, theAppSystem,
@@ -154,8 +155,8 @@ void syncApplicationFont(const ThemeProvider *theme)
 }
 
 // Each object is created just before it is published, in the fixed order.
-QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
-                         QApplication *application)
+EventViewModel *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
+                                QApplication *application)
 {
     auto *theme = new ThemeProvider(application);
     linkThemeToSettings(theme);
@@ -181,13 +182,13 @@ QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publis
 AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher,
                       QApplication *application, const QString &connectionName)
 {
-    QObject *eventViewModel = publishServices(engine, publisher, application);
+    EventViewModel *eventViewModel = publishServices(engine, publisher, application);
     AppSystem *system = createSystemObjects(publisher, application, eventViewModel, connectionName);
     auto *taskViewModel = qobject_cast<TaskViewModel *>(
         engine.rootContext()->contextProperty(QStringLiteral("taskVM")).value<QObject *>());
     registerIntegrations(
         [&publisher](const QString &name, QObject *object) { publisher.publish(name, object); },
-        application, qobject_cast<EventViewModel *>(eventViewModel), taskViewModel);
+        application, eventViewModel, taskViewModel);
     publisher.publish(QStringLiteral("startHidden"),
                       QVariant(startHidden(QCoreApplication::arguments())));
     return system;

@@ -7,6 +7,7 @@
 class AppSystem;
 class ContextPublisher;
 class DataManager;
+class EventViewModel;
 class QQmlContext;
 class QApplication;
 class QQmlApplicationEngine;
@@ -26,15 +27,15 @@ void registerFonts();
 void applyPendingRestore();
 AppSystemConfig systemConfig(const QString &connectionName);
 AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *application,
-                               QObject *eventViewModel, const QString &connectionName);
+                               EventViewModel *eventViewModel, const QString &connectionName);
 bool startHidden(const QStringList &arguments);
 // The theme follows the dark-mode setting; the application font follows the theme's body font.
 void linkThemeToSettings(ThemeProvider *theme);
 void syncApplicationFont(const ThemeProvider *theme);
 // The services and view models, each created just before it is published; returns the
 // event view model (none until it exists).
-QObject *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
-                         QApplication *application);
+EventViewModel *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
+                                QApplication *application);
 // Every root-context object in its fixed order, "startHidden" last.
 AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher,
                       QApplication *application, const QString &connectionName);

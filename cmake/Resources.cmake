@@ -1,7 +1,7 @@
 # Compiled-in resource trees: fonts, icons, stickers, images and migrations. Each tree gets a
 # .qrc written at configure time from the files present and is compiled by rcc's two-pass
 # "big resources" mode, which skips the huge generated C++ file (the fonts alone are 19 MB).
-# tandryInitResources() (app/resources) registers every tree; the executable and tests call it.
+# tandryInitResources() (resources/) registers every tree; the executable and tests call it.
 
 function(tandry_write_qrc name prefix)
   set(_qrc "${CMAKE_BINARY_DIR}/resources/${name}.qrc")
@@ -36,7 +36,7 @@ foreach(_tree IN LISTS TANDRY_RESOURCE_TREES)
 endforeach()
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/resources/ResourceTrees.inc" CONTENT "${_resource_inits}")
 
-qt_add_library(TandryResources STATIC app/resources/Resources.cpp ${_resource_objects})
+qt_add_library(TandryResources STATIC resources/Resources.cpp resources/Resources.h ${_resource_objects})
 target_include_directories(TandryResources PUBLIC ${CMAKE_SOURCE_DIR}
   PRIVATE "${CMAKE_BINARY_DIR}/resources")
 target_link_libraries(TandryResources PUBLIC Qt6::Core)

@@ -126,9 +126,8 @@ void CalendarViewModel::applySelectedDate(const QDate &date)
 
 int CalendarViewModel::firstDayOfWeek()
 {
-    // Any stored number names a weekday the way the screens read it (modulo 7, 0 = Sunday).
-    const int day = ((SettingsManager::instance()->firstDayOfWeek() % 7) + 7) % 7;
-    return day == 0 ? 7 : day;
+    // The setting is already a weekday 1 (Monday) to 7 (Sunday).
+    return SettingsManager::instance()->firstDayOfWeek();
 }
 
 QVariantList CalendarViewModel::weekDays() const

@@ -2,7 +2,7 @@
 #include "app/ContextPublisher.h"
 #include "app/SystemServices.h"
 #include "app/platform/TerminationSignals.h"
-#include "app/resources/Resources.h"
+#include "resources/Resources.h"
 #include "data/Database.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the compiled-in fonts, icons, stickers, images and migrations. The trees live in
-// a static library, so nothing would pull their initialisers in without this call.
-void tandryInitResources();
+// The resource library lives in resources/ at the bottom of the layers; this include path stays
+// for code written against the old place.
+#include "resources/Resources.h"

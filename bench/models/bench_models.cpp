@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/resources/Resources.h"
+#include "resources/Resources.h"
 #include "data/Database.h"
 #include "models/CalendarViewModel.h"
 #include "models/Clock.h"

@@ -1,7 +1,7 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-#include "app/resources/Resources.h"
+#include "resources/Resources.h"
 #include "tests/common/TestMain.h"
 
 // Loads the module only from the compiled-in resources: the one import path added is

@@ -57,10 +57,11 @@ void TestStartup::startLineListsTheArguments()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, ending);
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2"));
+    SystemServices::setIdentity(qobject_cast<QApplication *>(qApp));
     const QString expected =
-        QStringLiteral("Tandry Planner 2.1.2 starting - Qt %1 on %2 %3")
-            .arg(QString::fromLatin1(qVersion()), QSysInfo::prettyProductName(), ending);
+        QStringLiteral("Tandry Planner %1 starting - Qt %2 on %3 %4")
+            .arg(QStringLiteral(TANDRY_VERSION), QString::fromLatin1(qVersion()),
+                 QSysInfo::prettyProductName(), ending);
     QCOMPARE(SystemServices::startLine(arguments), expected);
 }
 

@@ -1,4 +1,4 @@
-#include "app/resources/Resources.h"
+#include "resources/Resources.h"
 
 #include <QtGlobal>
 

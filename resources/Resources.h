@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the compiled-in fonts, icons, stickers, images and migrations. The trees live in
+// a static library, so nothing would pull their initialisers in without this call.
+void tandryInitResources();
