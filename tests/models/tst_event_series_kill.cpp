@@ -8,10 +8,10 @@
 #include <csignal>
 #include <sqlite3.h>
 
-#include "app/resources/Resources.h"
 #include "data/Database.h"
 #include "models/Clock.h"
 #include "models/EventViewModel.h"
+#include "resources/Resources.h"
 #include "tests/common/TestMain.h"
 
 // A process killed in the middle of a series create or a reminder replace leaves either none or

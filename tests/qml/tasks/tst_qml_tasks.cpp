@@ -4,12 +4,12 @@
 #include <QtQuickTest>
 #include <utility>
 
-#include "../main/MainFakes.h"
-#include "app/resources/Resources.h"
 #include "data/Database.h"
 #include "models/CategoryViewModel.h"
 #include "models/Clock.h"
 #include "models/TaskViewModel.h"
+#include "resources/Resources.h"
+#include "tests/common/PageFakes.h"
 #include "tests/common/TestMain.h"
 
 // Lets the QML side read rows, break writes and pin the model's clock.
