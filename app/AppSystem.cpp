@@ -72,6 +72,10 @@ AppSystem::AppSystem(const AppSystemConfig &config, std::unique_ptr<DesktopPlatf
     connect(m_saveTimer, &QTimer::timeout, this, &AppSystem::saveWindowState);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppSystem::saveWindowState);
 
+    m_firstBackupTimer = new QTimer(this);
+    m_firstBackupTimer->setSingleShot(true);
+    m_firstBackupTimer->setInterval(firstBackupDelay);
+    connect(m_firstBackupTimer, &QTimer::timeout, m_backups, &BackupManager::backupIfDue);
     m_backupTimer = new QTimer(this);
     m_backupTimer->setInterval(backupInterval);
     connect(m_backupTimer, &QTimer::timeout, m_backups, &BackupManager::backupIfDue);
@@ -95,7 +99,7 @@ void AppSystem::start()
     createTray();
     initStartWithWindows();
     if (m_config.autoBackup) {
-        QTimer::singleShot(firstBackupDelay, m_backups, [this] { m_backups->backupIfDue(); });
+        m_firstBackupTimer->start();
         m_backupTimer->start();
     }
 }

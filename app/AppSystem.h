@@ -121,6 +121,7 @@ private:
     BackupManager *m_backups = nullptr;
     SystemTray *m_tray = nullptr;
     std::unique_ptr<QMenu> m_menu;
+    QTimer *m_firstBackupTimer = nullptr;
     QTimer *m_backupTimer = nullptr;
     QTimer *m_saveTimer = nullptr;
     Qt::WindowStates m_rememberedState = Qt::WindowMaximized;

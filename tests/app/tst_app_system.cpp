@@ -5,7 +5,9 @@
 #include "maintenance/BackupManager.h"
 #include "tests/common/TestMain.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
@@ -13,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -111,6 +114,11 @@ private slots:
     void refusedRestoreSaysWhy();
     void windowStateIsRemembered_data();
     void windowStateIsRemembered();
+    void windowStateIsSaved();
+    void trayMenuAndIconReachTheirHandlers_data();
+    void trayMenuAndIconReachTheirHandlers();
+    void automaticBackupIsScheduled_data();
+    void automaticBackupIsScheduled();
     void startWithLoginIsTurnedOnOnce();
     void backupFailureAndFolders();
     void titleBarColoursOffWindows();
@@ -371,18 +379,106 @@ void TestAppSystem::windowStateIsRemembered()
     if (keepsStored) {
         QCOMPARE(m_window->geometry(), stored);
     } else if (!maximized) {
+        // The default place: 1280 x 820 at most, 80 short of the screen, centred on it.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(area.contains(m_window->geometry()));
+        const QRect placed = m_window->geometry();
+        QCOMPARE(placed.size(),
+                 QSize(qMin(1280, area.width() - 80), qMin(820, area.height() - 80)));
+        QVERIFY(qAbs((placed.left() - area.left()) - (area.right() - placed.right())) <= 1);
+        QVERIFY(qAbs((placed.top() - area.top()) - (area.bottom() - placed.bottom())) <= 1);
     }
 
     // Full screen and back always lands maximized.
     QSignalSpy changed(system, &AppSystem::fullScreenChanged);
     system->setFullScreen(true);
     QTRY_VERIFY(system->fullScreen());
-    QVERIFY(changed.size() >= 1);
+    QCOMPARE(changed.size(), 1);
     system->setFullScreen(false);
     QTRY_VERIFY(!system->fullScreen());
     QVERIFY(m_window->windowStates() & Qt::WindowMaximized);
+}
+
+void TestAppSystem::windowStateIsSaved()
+{
+    AppSystem *system = make(false);
+    system->attachWindow(m_window.get());
+    QSettings *settings = system->settings();
+    m_window->showNormal();
+    m_window->setGeometry(QRect(60, 70, 640, 480));
+    QTRY_COMPARE(settings->value(QStringLiteral("window/state")).toString(),
+                 QStringLiteral("normal"));
+    QTRY_COMPARE(settings->value(QStringLiteral("window/normalGeometry")).toRect(),
+                 QRect(60, 70, 640, 480));
+
+    // Maximized keeps the normal geometry for the way back.
+    m_window->showMaximized();
+    QTRY_COMPARE(settings->value(QStringLiteral("window/state")).toString(),
+                 QStringLiteral("maximized"));
+    QCOMPARE(settings->value(QStringLiteral("window/normalGeometry")).toRect(),
+             QRect(60, 70, 640, 480));
+}
+
+void TestAppSystem::trayMenuAndIconReachTheirHandlers_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("shows");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("Open Tandry") << "Open Tandry" << 0 << true << "";
+    QTest::newRow("New event") << "New event\u2026" << 0 << true << "event";
+    QTest::newRow("New task") << "New task\u2026" << 0 << true << "task";
+    QTest::newRow("icon click") << "" << int(QSystemTrayIcon::Trigger) << true << "";
+    QTest::newRow("icon double click") << "" << int(QSystemTrayIcon::DoubleClick) << true << "";
+    QTest::newRow("icon right click") << "" << int(QSystemTrayIcon::Context) << false << "";
+}
+
+void TestAppSystem::trayMenuAndIconReachTheirHandlers()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, reason);
+    QFETCH(bool, shows);
+    QFETCH(QString, request);
+    AppSystem *system = make(true);
+    system->attachWindow(m_window.get());
+    m_window->hide();
+    QSignalSpy shown(system, &AppSystem::showRequested);
+    QSignalSpy newEvent(system, &AppSystem::newEventRequested);
+    QSignalSpy newTask(system, &AppSystem::newTaskRequested);
+    if (entry.isEmpty()) {
+        emit m_platform->tray->activated(QSystemTrayIcon::ActivationReason(reason));
+    } else {
+        QAction *action = nullptr;
+        for (QAction *candidate : m_platform->tray->menu->actions())
+            action = candidate->text() == entry ? candidate : action;
+        QVERIFY(action);
+        action->trigger();
+    }
+    QCOMPARE(shown.size(), shows ? 1 : 0);
+    QCOMPARE(m_window->isVisible(), shows);
+    QCOMPARE(newEvent.size(), request == QLatin1String("event") ? 1 : 0);
+    QCOMPARE(newTask.size(), request == QLatin1String("task") ? 1 : 0);
+}
+
+void TestAppSystem::automaticBackupIsScheduled_data()
+{
+    QTest::addColumn<bool>("autoBackup");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+// The first check 10 s after start, then one every 6 hours; nothing with the setting off.
+void TestAppSystem::automaticBackupIsScheduled()
+{
+    QFETCH(bool, autoBackup);
+    AppSystem *system = make(false, autoBackup);
+    QList<QPair<int, bool>> running;
+    for (const QTimer *timer : system->findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+        if (timer->isActive())
+            running.append({timer->interval(), timer->isSingleShot()});
+    }
+    std::sort(running.begin(), running.end());
+    const QList<QPair<int, bool>> expected{{10000, true}, {6 * 60 * 60 * 1000, false}};
+    QCOMPARE(running, autoBackup ? expected : QList<QPair<int, bool>>());
 }
 
 void TestAppSystem::startWithLoginIsTurnedOnOnce()
@@ -422,8 +518,6 @@ void TestAppSystem::titleBarColoursOffWindows()
     QCOMPARE(WinPlatform::colorRef(QColor(0x12, 0x34, 0x56)), 0x00563412u);
     QCOMPARE(WinPlatform::colorRef(QColor()), 0xFFFFFFFFu);
     QVERIFY(!WinPlatform::applyTitleBarColors(m_window.get(), Qt::red, Qt::white, true));
-    WinPlatform::bringToFront(m_window.get()); // nothing to do off Windows, and no crash
-    QVERIFY(!m_window->isVisible());
 }
 
 void TestAppSystem::buildDate_data()

@@ -8,6 +8,18 @@
 #include <QTemporaryDir>
 
 // Starts the real executable in a private profile, offscreen, as a user would.
+namespace {
+
+// Every migration script compiled into the program.
+int migrationCount()
+{
+    return int(QDir(QStringLiteral(":/migrations"))
+                   .entryList({QStringLiteral("*.sql")}, QDir::Files)
+                   .size());
+}
+
+} // namespace
+
 class TestProgram : public QObject
 {
     Q_OBJECT
@@ -108,7 +120,7 @@ void TestProgram::comesUpHandsOverAndQuitsCleanly()
         QVERIFY(db.open());
         QSqlQuery q(QStringLiteral("SELECT MAX(version) FROM schema_version"), db);
         QVERIFY(q.next());
-        QVERIFY(q.value(0).toInt() >= 3);
+        QCOMPARE(q.value(0).toInt(), migrationCount());
     }
     QSqlDatabase::removeDatabase(QStringLiteral("peek"));
 

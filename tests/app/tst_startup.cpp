@@ -11,6 +11,18 @@
 #include <QSqlQuery>
 #include <QSysInfo>
 
+namespace {
+
+// Every migration script compiled into the program.
+int migrationCount()
+{
+    return int(QDir(QStringLiteral(":/migrations"))
+                   .entryList({QStringLiteral("*.sql")}, QDir::Files)
+                   .size());
+}
+
+} // namespace
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -112,7 +124,7 @@ void TestStartup::databaseIsCreatedAndMigrated()
              QFileInfo(file).canonicalFilePath());
     QSqlQuery q(Database::instance().connection());
     QVERIFY(q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) && q.next());
-    QVERIFY(q.value(0).toInt() >= 3);
+    QCOMPARE(q.value(0).toInt(), migrationCount());
     QVERIFY(q.exec(QStringLiteral("SELECT title FROM events")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("from the backup"));
 }

@@ -136,11 +136,15 @@ void TestKeyValueStore::keysAndValuesAreBoundNotPasted()
 {
     const QString key = QStringLiteral("k'); DROP TABLE user_settings; --");
     const QString text = QStringLiteral("v' OR '1'='1");
+    const auto rows = [] {
+        return scalar(Database::instance().connection(),
+                      QStringLiteral("SELECT COUNT(*) FROM user_settings"))
+            .toInt();
+    };
+    const int before = rows();
     KeyValueStore::setValue(key, text);
     QCOMPARE(KeyValueStore::value(key, QString()), text);
-    QVERIFY(scalar(Database::instance().connection(),
-                   QStringLiteral("SELECT COUNT(*) FROM user_settings"))
-                .toInt() >= 1);
+    QCOMPARE(rows(), before + 1);
 }
 
 void TestKeyValueStore::failedWriteIsLoggedAndChangesNothing()

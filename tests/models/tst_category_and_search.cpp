@@ -42,6 +42,8 @@ private slots:
     void categoriesListCreateEdit();
     void searchMatchesWithWildcardsInOrder();
     void searchLimitsAndTexts();
+    void searchReadsEveryTextField_data();
+    void searchReadsEveryTextField();
     void subtitles_data();
     void subtitles();
     void debounce();
@@ -135,6 +137,30 @@ void TestCategoryAndSearch::searchLimitsAndTexts()
     const QVariantMap firstTask = engine.results().at(50).toMap();
     QCOMPARE(firstTask.value("title").toString(), QStringLiteral("Match task 59"));
     QCOMPARE(firstTask.size(), 11);
+}
+
+void TestCategoryAndSearch::searchReadsEveryTextField_data()
+{
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("hit");
+    const QString event = QStringLiteral("INSERT INTO events (title, start_time, end_time, %1) "
+                                         "VALUES ('Lab', '2025-03-01T09:00:00', "
+                                         "'2025-03-01T10:00:00', 'Room Zephyr')");
+    const QString task = QStringLiteral("INSERT INTO tasks (title, %1) VALUES ('Essay', 'zephyr')");
+    QTest::newRow("event location") << event.arg("location") << "event:Lab";
+    QTest::newRow("event notes") << event.arg("notes") << "event:Lab";
+    QTest::newRow("task tags") << task.arg("tags") << "task:Essay";
+    QTest::newRow("task notes") << task.arg("notes") << "task:Essay";
+}
+
+void TestCategoryAndSearch::searchReadsEveryTextField()
+{
+    QFETCH(QString, insert);
+    QFETCH(QString, hit);
+    QVERIFY(exec(insert));
+    SearchEngine engine;
+    engine.search("zephyr");
+    QCOMPARE(hitTitles(engine), QStringList{hit});
 }
 
 void TestCategoryAndSearch::subtitles_data()

@@ -72,6 +72,8 @@ private slots:
     void reminderCheck();
     void reminderCheckSilentWhenNotificationsOff();
     void remindersAnnouncedInOrderAndOnce();
+    void onlyRemindersOfExistingEventsAreAnnounced_data();
+    void onlyRemindersOfExistingEventsAreAnnounced();
 
     void weeklySeriesFillsItsHorizon();
     void seriesCreatedInOneCall();
@@ -87,6 +89,7 @@ private slots:
     void oneOffBecomesSeries();
     void deleteFollowingStaysCutAfterRestart();
     void deleteSeries();
+    void deleteSeriesFromEndsTheRule();
     void topUpAtStart();
     void removedLastOccurrencesStayRemoved();
     void failedSeriesWritesChangeNothing();
@@ -366,6 +369,33 @@ void TestEventViewModel::remindersAnnouncedInOrderAndOnce()
     QCOMPARE(fired.count(), 2);
     QCOMPARE(fired.at(0).at(0).toString(), QStringLiteral("First"));
     QCOMPARE(fired.at(1).at(0).toString(), QStringLiteral("Second"));
+}
+
+void TestEventViewModel::onlyRemindersOfExistingEventsAreAnnounced_data()
+{
+    QTest::addColumn<QString>("insert");
+    QTest::newRow("task reminder")
+        << "INSERT INTO reminders (task_id, remind_at, offset_minutes) SELECT id, "
+           "'2024-05-02T09:45:00', 15 FROM tasks";
+    QTest::newRow("event gone") << "INSERT INTO reminders (event_id, remind_at, offset_minutes) "
+                                   "VALUES (9999, '2024-05-02T09:45:00', 15)";
+}
+
+void TestEventViewModel::onlyRemindersOfExistingEventsAreAnnounced()
+{
+    QFETCH(QString, insert);
+    EventViewModel model;
+    QVERIFY(exec(QStringLiteral("INSERT INTO tasks (title) VALUES ('Essay')")));
+    QVERIFY(exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
+    const bool inserted = exec(insert);
+    QVERIFY(exec(QStringLiteral("PRAGMA foreign_keys = ON")));
+    QVERIFY(inserted);
+    QSignalSpy fired(&model, &EventViewModel::reminderFired);
+    Clock::setNow(at(2024, 5, 2, 9, 50));
+    model.checkReminders();
+    QCOMPARE(fired.count(), 0);
+    // Marked all the same, so it does not come back at every check.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM reminders WHERE is_fired = 1")), 1);
 }
 
 void TestEventViewModel::weeklySeriesFillsItsHorizon()
@@ -649,6 +679,26 @@ void TestEventViewModel::deleteSeries()
     QVERIFY(model.getRecurrenceRule(rule).isEmpty());
     const int empty = model.createRecurrenceRule(ruleData(QStringLiteral("daily")));
     QVERIFY(model.deleteSeries(empty));
+}
+
+// The rule ends on the last day kept, so a later top-up does not bring the deleted days back.
+void TestEventViewModel::deleteSeriesFromEndsTheRule()
+{
+    EventViewModel model;
+    const int rule = makeSeries(model, ruleData(QStringLiteral("weekly"), QStringLiteral("tue")),
+                                at(2024, 5, 7, 18), at(2024, 5, 7, 19), {});
+    QVERIFY(startsOfRule(rule).size() > 4);
+    model.deleteEventSeriesFrom(rule, QStringLiteral("2024-06-04T00:00:00"));
+    const QStringList kept{"2024-05-07T18:00:00", "2024-05-14T18:00:00", "2024-05-21T18:00:00",
+                           "2024-05-28T18:00:00"};
+    QCOMPARE(startsOfRule(rule), kept);
+    const QVariantMap ended = model.getRecurrenceRule(rule);
+    QCOMPARE(ended.value("endType").toString(), QStringLiteral("until_date"));
+    QCOMPARE(ended.value("endDate").toString(), QStringLiteral("2024-05-28"));
+
+    Clock::setNow(at(2024, 9, 1, 9));
+    EventViewModel restarted;
+    QCOMPARE(startsOfRule(rule), kept);
 }
 
 void TestEventViewModel::topUpAtStart()

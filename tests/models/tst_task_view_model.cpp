@@ -184,7 +184,9 @@ void TestTaskViewModel::dueQueries()
     model.createTask(task("today 8am", {{"dueDate", "2025-03-10"}, {"dueTime", "08:00"}}));
     model.createTask(task("in a week", {{"dueDate", "2025-03-17"}}));
     model.createTask(task("too far", {{"dueDate", "2025-03-18"}}));
+    model.createTask(task("today done", {{"dueDate", "2025-03-10"}}));
     model.toggleCompleted(idOf("overdue done"));
+    model.toggleCompleted(idOf("today done"));
     model.addSubtask(idOf("overdue"), "step");
     exec("UPDATE tasks SET due_date = '2025-03-01' WHERE title = 'step'");
 

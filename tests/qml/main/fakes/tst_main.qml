@@ -322,6 +322,41 @@ Item {
             compare(eventVM.getEvent(late).endTime, iso(dayAt(2, 0, 15)))
         }
 
+        function test_resizeNeverEndsWithinFifteenMinutes_data() {
+            return [
+                { tag: "before the start", minutes: -45, end: [9, 15] },
+                { tag: "ten minutes long", minutes: -20, end: [9, 15] },
+                { tag: "exactly fifteen", minutes: -15, end: [9, 15] },
+                { tag: "sixteen", minutes: -14, end: [9, 16] },
+            ]
+        }
+        function test_resizeNeverEndsWithinFifteenMinutes(data) {
+            const id = eventVM.addEvent({ title: "Call", startTime: iso(dayAt(1, 9)), endTime: iso(dayAt(1, 9, 30)) })
+            win.resizeEventBy(id, data.minutes)
+            compare(eventVM.getEvent(id).endTime, iso(dayAt(1, data.end[0], data.end[1])))
+        }
+
+        function test_eventsChangedRefreshesTheCalendar() {
+            const before = calendarVM.revision
+            eventVM.createEvent({ title: "Lab", startTime: iso(dayAt(1, 9)), endTime: iso(dayAt(1, 10)) })
+            compare(calendarVM.revision, before + 1)
+        }
+
+        function test_f11TogglesFullScreen() {
+            key(Qt.Key_F11)
+            verify(appSystem.fullScreen)
+            appSystem.fullScreen = false
+
+            // Without the system services the window switches itself.
+            win.destroy()
+            testDriver.setSystem(false)
+            win = openWindow()
+            key(Qt.Key_F11)
+            tryCompare(win, "visibility", Window.FullScreen)
+            key(Qt.Key_F11)
+            tryCompare(win, "visibility", Window.Maximized)
+        }
+
         function test_refusedMoveShowsErrorWithoutUndo() {
             const id = eventVM.addEvent({ title: "Shift", startTime: iso(dayAt(1, 9)), endTime: iso(dayAt(1, 17)) })
             eventVM.refuseMoves = true
