@@ -2,8 +2,8 @@
 #include "app/ContextPublisher.h"
 #include "app/SystemServices.h"
 #include "app/platform/TerminationSignals.h"
-#include "resources/Resources.h"
 #include "data/Database.h"
+#include "resources/Resources.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -2,11 +2,11 @@
 // series, one-offs, reminders, 5,000 tasks) next to a plain indexed SELECT of the same rows, in the
 // same run. Usage: bench_event_queries [database file]  (default: a temporary file)
 
-#include "resources/Resources.h"
 #include "data/Database.h"
 #include "data/EventRepository.h"
 #include "data/ReminderRepository.h"
 #include "data/TaskRepository.h"
+#include "resources/Resources.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

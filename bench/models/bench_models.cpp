@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "resources/Resources.h"
 #include "data/Database.h"
 #include "models/CalendarViewModel.h"
 #include "models/Clock.h"
@@ -19,6 +18,7 @@
 #include "models/SearchEngine.h"
 #include "models/SqlTransaction.h"
 #include "models/TaskViewModel.h"
+#include "resources/Resources.h"
 
 namespace {
 

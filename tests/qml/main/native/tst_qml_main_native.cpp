@@ -1,11 +1,11 @@
 #include <QSqlQuery>
 #include <QtQuickTest>
 
-#include "resources/Resources.h"
 #include "data/Database.h"
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
 #include "models/EventViewModel.h"
+#include "resources/Resources.h"
 #include "tests/common/PageFakes.h"
 #include "tests/common/TestMain.h"
 
