@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -471,14 +472,15 @@ void TestAppSystem::automaticBackupIsScheduled()
 {
     QFETCH(bool, autoBackup);
     AppSystem *system = make(false, autoBackup);
-    QList<QPair<int, bool>> running;
+    // Each running timer as its interval, negative when it runs once.
+    QList<int> running;
     for (const QTimer *timer : system->findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
         if (timer->isActive())
-            running.append({timer->interval(), timer->isSingleShot()});
+            running.append(timer->isSingleShot() ? -timer->interval() : timer->interval());
     }
     std::sort(running.begin(), running.end());
-    const QList<QPair<int, bool>> expected{{10000, true}, {6 * 60 * 60 * 1000, false}};
-    QCOMPARE(running, autoBackup ? expected : QList<QPair<int, bool>>());
+    const QList<int> expected{-10000, 6 * 60 * 60 * 1000};
+    QCOMPARE(running, autoBackup ? expected : QList<int>());
 }
 
 void TestAppSystem::startWithLoginIsTurnedOnOnce()

@@ -105,7 +105,7 @@ QVariantMap stickerRecord(const QString &id)
 FakeTheme::FakeTheme(QObject *parent)
     : QQmlPropertyMap(this, parent)
 {
-    insert(QVariantMap{
+    insert(QVariantHash{
         {"textScale", 1.0},
         {"fontBody", QStringLiteral("Nunito")},
         {"fontDisplay", QStringLiteral("Fredoka")},
@@ -193,12 +193,12 @@ void FakeTheme::setDurations(int fast, int normal, int slow)
 void FakeTheme::insertFonts()
 {
     const auto font = [this](const char *family, int size, int weight) {
-        QFont f(QLatin1String(family));
+        QFont f(QString::fromLatin1(family));
         f.setPixelSize(px(size));
         f.setWeight(QFont::Weight(weight));
         return f;
     };
-    insert(QVariantMap{
+    insert(QVariantHash{
         {"display", font("Fredoka", 34, 600)},
         {"headingLarge", font("Fredoka", 27, 600)},
         {"headingMedium", font("Fredoka", 22, 600)},
