@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <type_traits>
 #include <limits>
+#include <type_traits>
 
 namespace {
 

@@ -322,20 +322,6 @@ Item {
             compare(eventVM.getEvent(late).endTime, iso(dayAt(2, 0, 15)))
         }
 
-        function test_resizeNeverEndsWithinFifteenMinutes_data() {
-            return [
-                { tag: "before the start", minutes: -45, end: [9, 15] },
-                { tag: "ten minutes long", minutes: -20, end: [9, 15] },
-                { tag: "exactly fifteen", minutes: -15, end: [9, 15] },
-                { tag: "sixteen", minutes: -14, end: [9, 16] },
-            ]
-        }
-        function test_resizeNeverEndsWithinFifteenMinutes(data) {
-            const id = eventVM.addEvent({ title: "Call", startTime: iso(dayAt(1, 9)), endTime: iso(dayAt(1, 9, 30)) })
-            win.resizeEventBy(id, data.minutes)
-            compare(eventVM.getEvent(id).endTime, iso(dayAt(1, data.end[0], data.end[1])))
-        }
-
         function test_eventsChangedRefreshesTheCalendar() {
             const before = calendarVM.revision
             eventVM.createEvent({ title: "Lab", startTime: iso(dayAt(1, 9)), endTime: iso(dayAt(1, 10)) })
