@@ -1,7 +1,7 @@
 #include <QtQuickTest>
 
 #include "EditorServices.h"
-#include "app/resources/Resources.h"
+#include "resources/Resources.h"
 #include "tests/common/TestMain.h"
 
 // The editors over a recording stand-in of the event model.

@@ -2,10 +2,10 @@
 #include <QtQuickTest>
 
 #include "EditorServices.h"
-#include "app/resources/Resources.h"
 #include "data/Database.h"
 #include "models/CategoryViewModel.h"
 #include "models/EventViewModel.h"
+#include "resources/Resources.h"
 #include "tests/common/TestMain.h"
 
 // Lets the QML side read rows of the private database and break its writes.
