@@ -659,7 +659,7 @@ Item {
         property string title: ""
         property string summary: ""
         property color summaryColor: Theme.textMuted
-        property real summaryMaxWidth: Number.POSITIVE_INFINITY
+        property real summaryMaxWidth: Infinity
         property bool expanded: false
         signal toggled()
 
@@ -741,6 +741,7 @@ Item {
     component NumberBox: Item {
         id: box
         property alias input: numberField
+        property alias inputName: numberField.objectName
         property int maxValue: 99
         property real inset: 8
         signal typed(int value)
@@ -1490,6 +1491,7 @@ Item {
                                     Repeater {
                                         model: ["None", "Daily", "Weekly", "Monthly", "Yearly"]
                                         delegate: TogglePill {
+                                            id: freqPill
                                             required property string modelData
                                             readonly property string frequency: modelData.toLowerCase()
                                             objectName: "freq_" + frequency
@@ -1508,7 +1510,7 @@ Item {
                                             }
                                             TextMetrics {
                                                 id: labelMetrics
-                                                text: modelData
+                                                text: freqPill.modelData
                                                 font.family: Theme.fontBody
                                                 font.pixelSize: 12
                                                 font.weight: Font.Medium
@@ -1536,7 +1538,7 @@ Item {
                                         Layout.preferredHeight: 40
                                         maxValue: 99
                                         inset: 10
-                                        input.objectName: "repeatIntervalInput"
+                                        inputName: "repeatIntervalInput"
                                         onTyped: value => {
                                             if (value <= 99)
                                                 root._repeatInterval = value
@@ -1668,7 +1670,7 @@ Item {
                                             Layout.preferredWidth: 56
                                             Layout.preferredHeight: 36
                                             maxValue: 999
-                                            input.objectName: "repeatEndCountInput"
+                                            inputName: "repeatEndCountInput"
                                             onTyped: value => root._repeatEndCount = value
                                         }
                                         Text { text: "occurrences"; font: Theme.body; color: Theme.textPrimary }

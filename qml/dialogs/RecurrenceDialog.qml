@@ -226,6 +226,7 @@ Item {
     component NumberField: Item {
         id: box
         property alias input: field
+        property alias inputName: field.objectName
         property int maxValue: 99
         property real inset: 10
         signal typed(int value)
@@ -348,7 +349,7 @@ Item {
                                 id: intervalBox
                                 Layout.preferredWidth: 64
                                 Layout.preferredHeight: 40
-                                input.objectName: "intervalInput"
+                                inputName: "intervalInput"
                                 onTyped: value => {
                                     if (value <= 99)
                                         root._intervalVal = value
@@ -434,7 +435,7 @@ Item {
                                     Layout.preferredHeight: 36
                                     maxValue: 999
                                     inset: 8
-                                    input.objectName: "endCountInput"
+                                    inputName: "endCountInput"
                                     onTyped: value => root._endCount = value
                                 }
                                 Text { text: "occurrences"; font: Theme.body; color: Theme.textPrimary }
