@@ -2,14 +2,14 @@
 #include <QSqlQuery>
 #include <QtQuickTest>
 
-#include "../main/MainFakes.h"
-#include "app/resources/Resources.h"
 #include "data/Database.h"
 #include "models/CalendarViewModel.h"
 #include "models/EventViewModel.h"
 #include "models/PlannerViewModel.h"
 #include "models/SearchEngine.h"
 #include "models/TaskViewModel.h"
+#include "resources/Resources.h"
+#include "tests/common/PageFakes.h"
 #include "tests/common/TestMain.h"
 
 // Lets the QML side write rows directly into the private database.
