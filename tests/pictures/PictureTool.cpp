@@ -25,6 +25,7 @@
 #include "data/Database.h"
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
+#include "models/EventViewModel.h"
 #include "models/PlannerViewModel.h"
 #include "models/SearchEngine.h"
 #include "models/TaskViewModel.h"
@@ -81,6 +82,9 @@ public:
         m_planner = new PlannerViewModel(qApp);
         m_search = new SearchEngine(qApp);
         m_calendar = new CalendarViewModel(qApp);
+        m_events = new EventViewModel(qApp);
+        QObject::connect(m_events, &EventViewModel::eventsChanged, m_calendar,
+                         &CalendarViewModel::refreshEvents);
 #else
         m_theme = new FakeTheme(false, qApp);
         m_stickers = new FakeStickers(qApp);
@@ -112,6 +116,7 @@ public:
         engine.rootContext()->setContextProperty(QStringLiteral("planner"), m_planner);
         engine.rootContext()->setContextProperty(QStringLiteral("searchEngine"), m_search);
         engine.rootContext()->setContextProperty(QStringLiteral("calendarVM"), m_calendar);
+        engine.rootContext()->setContextProperty(QStringLiteral("eventVM"), m_events);
 #else
         engine.addImageProvider(QStringLiteral("icon"), new FakeImages);
         engine.addImageProvider(QStringLiteral("fake"), new FakeImages);
@@ -132,6 +137,7 @@ private:
     PlannerViewModel *m_planner = nullptr;
     SearchEngine *m_search = nullptr;
     CalendarViewModel *m_calendar = nullptr;
+    EventViewModel *m_events = nullptr;
 #else
     FakeTheme *m_theme = nullptr;
     FakeStickers *m_stickers = nullptr;
