@@ -27,6 +27,7 @@
 #include "models/CategoryViewModel.h"
 #include "models/Clock.h"
 #include "models/EventViewModel.h"
+#include "models/PlannerViewModel.h"
 #include "models/TaskViewModel.h"
 
 namespace {
@@ -167,6 +168,7 @@ int main(int argc, char *argv[])
     context->setContextProperty(QStringLiteral("Theme"), theme);
     context->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(&app));
     context->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(&app));
+    context->setContextProperty(QStringLiteral("planner"), new PlannerViewModel(&app));
     context->setContextProperty(QStringLiteral("Prefs"), prefs);
     context->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
     context->setContextProperty(QStringLiteral("categoryVM"), new CategoryViewModel(&app));

@@ -29,6 +29,8 @@ Item {
     property int _todayYear: 0
     property int _todayMonth: 0
     property int _todayDay: 0
+    // A scroll asked for before the months are laid out waits for their height.
+    property bool _scrollPending: false
 
     function _readToday() {
         const now = new Date()
@@ -69,6 +71,11 @@ Item {
     }
 
     function _scrollToToday() {
+        if (yearGrid.implicitHeight <= 0 || yearFlick.height <= 0) {
+            _scrollPending = true
+            return
+        }
+        _scrollPending = false
         if (_year !== _todayYear) {
             yearFlick.contentY = 0
             return
@@ -112,6 +119,8 @@ Item {
             contentWidth: width
             contentHeight: yearGrid.implicitHeight + 32
             boundsBehavior: Flickable.StopAtBounds
+            onContentHeightChanged: if (root._scrollPending) Qt.callLater(root._scrollToToday)
+            onHeightChanged: if (root._scrollPending) Qt.callLater(root._scrollToToday)
 
             GridLayout {
                 id: yearGrid

@@ -52,7 +52,7 @@ Item {
         taskVM.createTask({ title: "Read chapter 4", dueDate: due.getFullYear() + "-" + pad(due.getMonth() + 1) + "-" + pad(due.getDate()) })
         if (typeof planner !== "undefined" && planner !== null) {
             planner.setJournal(due.getFullYear(), due.getMonth() + 1, due.getDate(), "Lab went well. Remember to buy milk.")
-            planner.addSticker(due.getFullYear(), due.getMonth() + 1, due.getDate(), "star_struck")
+            planner.addSticker(due.getFullYear(), due.getMonth() + 1, due.getDate(), "glowing_star")
             planner.addSticker(due.getFullYear(), due.getMonth() + 1, due.getDate(), "hot_beverage")
         }
         calendarVM.goToToday()

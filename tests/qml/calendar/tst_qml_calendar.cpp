@@ -14,6 +14,7 @@
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
 #include "models/EventViewModel.h"
+#include "models/PlannerViewModel.h"
 #include "models/TaskViewModel.h"
 #include "tests/common/TestMain.h"
 
@@ -67,7 +68,7 @@ public slots:
         root->setContextProperty(QStringLiteral("Theme"), theme);
         root->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(engine));
         root->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(engine));
-        root->setContextProperty(QStringLiteral("planner"), new PlannerStandIn(engine));
+        root->setContextProperty(QStringLiteral("planner"), new PlannerViewModel(engine));
         root->setContextProperty(QStringLiteral("Prefs"), new Prefs(engine));
         root->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
         root->setContextProperty(QStringLiteral("categoryVM"), new CategoryViewModel(engine));

@@ -73,34 +73,56 @@ TestCase {
 
     function selectDay(y, m, d) { calendarVM.selectDate(y, m, d) }
 
+    // Every write of a day's entry fails until the next test.
+    function breakJournalWrites() {
+        verify(sql.exec("CREATE TEMP TRIGGER fail_journal_insert BEFORE INSERT ON day_entries "
+                        + "BEGIN SELECT RAISE(FAIL, 'disk full'); END"))
+        verify(sql.exec("CREATE TEMP TRIGGER fail_journal_update BEFORE UPDATE ON day_entries "
+                        + "BEGIN SELECT RAISE(FAIL, 'disk full'); END"))
+    }
+
     function init() {
         sql.exec("DROP TRIGGER IF EXISTS temp.fail_task_write")
+        sql.exec("DROP TRIGGER IF EXISTS temp.fail_journal_insert")
+        sql.exec("DROP TRIGGER IF EXISTS temp.fail_journal_update")
+        sql.exec("DELETE FROM day_entries")
         sql.exec("DELETE FROM reminders")
         sql.exec("DELETE FROM events")
         sql.exec("DELETE FROM tasks")
         eventVM.refresh()
         taskVM.refresh()
-        planner.reset()
+        planner.reload()
         Holidays.enabled = true
         SettingsManager.firstDayOfWeek = 1
         SettingsManager.use24Hour = false
         calendarVM.viewMode = 0
         Prefs.set("welcome.seen", true)
         editorCalls = []
-        win = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/Main.qml").createObject(null)
-        verify(win !== null)
-        find("eventDialogLoader").sourceComponent = recordingEditor
+        // One window serves the tests of a file; a test that changes it for good drops it.
+        if (!win) {
+            win = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/Main.qml").createObject(null)
+            verify(win !== null)
+            find("eventDialogLoader").sourceComponent = recordingEditor
+        }
         win.navigate(1)
         page = find("calendarPage")
         waitForRendering(win.contentItem)
     }
 
-    function cleanup() {
+    function dropWindow() {
         if (win) {
             win.destroy()
             win = null
         }
         wait(0)
+    }
+
+    function cleanup() {
+        compare(qmlWarnings.take(), [], "no QML warnings")
+    }
+
+    function cleanupTestCase() {
+        dropWindow()
         compare(qmlWarnings.take(), [], "no QML warnings")
     }
 }

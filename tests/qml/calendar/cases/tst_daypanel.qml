@@ -14,52 +14,71 @@ Item {
             journal().area.forceActiveFocus()
             keys.type(win, text)
         }
-        function writes() { return planner.journalWrites.map(w => w.date + " " + w.text) }
+        function note(y, m, d) { return planner.entry(y, m, d).journal }
+
+        // The panel keeps a day's unsaved note and its wait; each test starts with a new one.
+        function cleanup() {
+            dropWindow()
+            compare(qmlWarnings.take(), [], "no QML warnings")
+        }
+
+        SignalSpy {
+            id: stored
+            target: planner
+            signalName: "changed"
+        }
 
         function test_oneSave700msAfterTheLastKey() {
             selectDay(2025, 3, 4)
+            stored.clear()
             type("Went ")
             wait(400)
             type("well")
             wait(500)
-            compare(writes(), [], "the wait restarts with each key")
-            tryCompare(planner, "journalWrites", [{ date: "2025-03-04", text: "Went well" }], 1000)
+            compare(stored.count, 0, "the wait restarts with each key")
+            tryCompare(stored, "count", 1, 1000)
             wait(800)
-            compare(writes(), ["2025-03-04 Went well"], "exactly one save")
-            compare(planner.entry(2025, 3, 4).journal, "Went well")
+            compare(stored.count, 1, "exactly one save")
+            compare(note(2025, 3, 4), "Went well")
         }
 
         function test_dayChangeInsideTheWaitSavesToTheOldDay() {
             planner.setJournal(2025, 3, 5, "Dentist")
             selectDay(2025, 3, 4)
             type("Gym")
+            stored.clear()
             selectDay(2025, 3, 5)
-            compare(writes(), ["2025-03-05 Dentist", "2025-03-04 Gym"])
+            compare(stored.count, 1)
+            compare(note(2025, 3, 4), "Gym")
             compare(journal().text, "Dentist")
             wait(900)
-            compare(writes().length, 2, "nothing is written to the new day")
+            compare(stored.count, 1, "nothing is written to the new day")
+            compare(note(2025, 3, 5), "Dentist")
         }
 
         function test_monthChangeInsideTheWaitSavesOnlyToTheTypedDay() {
             selectDay(2025, 1, 31)
             type("Exam")
+            stored.clear()
             selectDay(2025, 2, 28)
-            compare(writes(), ["2025-01-31 Exam"])
+            compare(stored.count, 1)
+            compare(note(2025, 1, 31), "Exam")
             compare(journal().text, "")
+            wait(900)
+            compare(stored.count, 1)
         }
 
         function test_pendingNoteIsSavedWhenThePanelGoes() {
             selectDay(2025, 3, 4)
             type("Late thought")
-            win.destroy()
-            win = null
-            wait(0)
-            compare(writes(), ["2025-03-04 Late thought"])
+            dropWindow()
+            compare(note(2025, 3, 4), "Late thought")
         }
 
         function test_failedSaveSaysSoAndKeepsTheText() {
             selectDay(2025, 3, 4)
-            planner.failWrites = true
+            breakJournalWrites()
+            ignoreWarning(new RegExp("PlannerViewModel::write failed"))
             type("Keep me")
             const toaster = find("toaster")
             tryCompare(toaster, "message", "Couldn't save the note for March 4. It stays here and is tried again.", 1500)
@@ -70,11 +89,13 @@ Item {
             journal().area.focus = false
             selectDay(2025, 3, 6)
             compare(journal().text, "")
-            planner.failWrites = false
+            sql.exec("DROP TRIGGER temp.fail_journal_insert")
+            sql.exec("DROP TRIGGER temp.fail_journal_update")
+            stored.clear()
             selectDay(2025, 3, 4)
             compare(journal().text, "Keep me")
-            tryCompare(planner, "revision", planner.revision + 1, 1500)
-            compare(planner.entry(2025, 3, 4).journal, "Keep me")
+            tryCompare(stored, "count", 1, 1500)
+            compare(note(2025, 3, 4), "Keep me")
         }
 
         function test_stickerGoesToTheDayThePickerOpenedFor() {

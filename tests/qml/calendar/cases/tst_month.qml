@@ -52,6 +52,7 @@ Item {
             compare(moreLine(cell), data.more)
             if (data.chips > 0)
                 compare(chipTitles(cell)[0], data.entries > 1 ? "Event 0" : "Task", "events before tasks")
+            dropWindow()
         }
 
         function test_overnightChipShowsItsTimeOnTheFirstDayOnly() {
@@ -137,6 +138,7 @@ Item {
             const title = findAll(decorated, "chipTitle")[0]
             compare(title.text, "<b>Lab</b>")
             compare(title.textFormat, Text.PlainText)
+            dropWindow()
         }
     }
 }

@@ -96,6 +96,7 @@ Item {
             page.width = 1049
             compare(viewSwitch.model, ["M", "W", "D", "Y", "A"])
             compare(newEvent.text, "")
+            dropWindow()
         }
 
         function test_newEventButtonLeavesTheTimeToTheEditor() {
