@@ -85,6 +85,9 @@ public:
         m_planner = new PlannerViewModel(qApp);
         m_search = new SearchEngine(qApp);
         m_calendar = new CalendarViewModel(qApp);
+        m_events = new EventViewModel(qApp);
+        QObject::connect(m_events, &EventViewModel::eventsChanged, m_calendar,
+                         &CalendarViewModel::refreshEvents);
 #else
         m_theme = new FakeTheme(false, qApp);
         m_stickers = new FakeStickers(qApp);
@@ -118,6 +121,7 @@ public:
         engine.rootContext()->setContextProperty(QStringLiteral("planner"), m_planner);
         engine.rootContext()->setContextProperty(QStringLiteral("searchEngine"), m_search);
         engine.rootContext()->setContextProperty(QStringLiteral("calendarVM"), m_calendar);
+        engine.rootContext()->setContextProperty(QStringLiteral("eventVM"), m_events);
 #else
         engine.addImageProvider(QStringLiteral("icon"), new FakeImages);
         engine.addImageProvider(QStringLiteral("fake"), new FakeImages);
@@ -140,6 +144,7 @@ private:
     PlannerViewModel *m_planner = nullptr;
     SearchEngine *m_search = nullptr;
     CalendarViewModel *m_calendar = nullptr;
+    EventViewModel *m_events = nullptr;
 #else
     FakeTheme *m_theme = nullptr;
     FakeStickers *m_stickers = nullptr;
