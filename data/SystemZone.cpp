@@ -48,8 +48,6 @@ SystemZone::SystemZone(const Sources &sources, QObject *parent)
         m_zoneId = given;
     m_hourly.setInterval(kHourMs);
     connect(&m_hourly, &QTimer::timeout, this, &SystemZone::recheck);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &SystemZone::recheck);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &SystemZone::recheck);
 }
 
 QByteArray SystemZone::readSystemZone(const Sources &sources)
@@ -87,11 +85,15 @@ void SystemZone::watch()
 {
     if (!m_follows)
         return;
+    if (!m_watcher) {
+        m_watcher = std::make_unique<QFileSystemWatcher>();
+        connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, &SystemZone::recheck);
+    }
     // Zone tools replace the link rather than write through it, which only the folder sees.
     for (const QString &path : {m_sources.localtimeLink, m_sources.timezoneFile}) {
         const QString folder = QFileInfo(path).absolutePath();
-        if (QFileInfo::exists(folder) && !m_watcher.directories().contains(folder))
-            m_watcher.addPath(folder);
+        if (QFileInfo::exists(folder) && !m_watcher->directories().contains(folder))
+            m_watcher->addPath(folder);
     }
     m_hourly.start();
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 // The time zone the planner reads its local wall-clock times in, held by the program. With TZ
 // unset, the C library looks at the zone file again on every local-time conversion, which makes
 // reading thousands of stored times slow; naming the system's zone in TZ makes it load the zone
@@ -54,5 +56,6 @@ private:
     QByteArray m_zoneId;
     bool m_follows = false;
     QTimer m_hourly;
-    QFileSystemWatcher m_watcher;
+    // Made by watch(): a watcher needs the application object, the zone is read before it.
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
 };
