@@ -15,6 +15,9 @@ const QString kSelect = QStringLiteral(
     "FROM tasks ");
 
 const QString kOpenFirst = QStringLiteral(" ORDER BY is_completed ASC, sort_order ASC");
+// A missing time sorts as "99:99", after every real time of the day.
+const QString kDueOrder =
+    QStringLiteral(" ORDER BY due_date ASC, COALESCE(due_time, '99:99') ASC, sort_order ASC");
 
 QVariant completionText(const QDateTime &completedAt)
 {
@@ -210,11 +213,18 @@ QList<Task> TaskRepository::findByPriority(int priority) const
 
 QList<Task> TaskRepository::findDueBetween(const QDate &from, const QDate &to) const
 {
-    // A missing time sorts as "99:99", after every real time of the day.
     return findWhere(QStringLiteral("WHERE parent_task_id IS NULL AND due_date >= ? AND due_date "
-                                    "<= ? ORDER BY due_date ASC, COALESCE(due_time, '99:99') ASC, "
-                                    "sort_order ASC"),
+                                    "<= ?") +
+                         kDueOrder,
                      {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findDueBetween");
+}
+
+QList<Task> TaskRepository::findOpenDueBetween(const QDate &from, const QDate &to) const
+{
+    return findWhere(QStringLiteral("WHERE parent_task_id IS NULL AND is_completed = 0 AND "
+                                    "due_date >= ? AND due_date <= ?") +
+                         kDueOrder,
+                     {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findOpenDueBetween");
 }
 
 int TaskRepository::count(const QString &sql, int parentId, const char *where) const

@@ -32,6 +32,8 @@ public:
     QList<Task> findByCategory(int categoryId) const;
     QList<Task> findByPriority(int priority) const;
     QList<Task> findDueBetween(const QDate &from, const QDate &to) const;
+    // The open ones among findDueBetween's tasks, in its order.
+    QList<Task> findOpenDueBetween(const QDate &from, const QDate &to) const;
     int subtaskCount(int parentId) const;
     int completedSubtaskCount(int parentId) const;
 

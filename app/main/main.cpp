@@ -4,6 +4,8 @@
 #include "app/platform/TerminationSignals.h"
 #include "app/resources/Resources.h"
 #include "data/Database.h"
+#include "data/SystemZone.h"
+#include "models/CalendarViewModel.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -16,7 +18,20 @@
 
 namespace {
 
-int runPlanner(QApplication *application)
+// After a change of the system's zone "today" may be another day.
+void followZoneChanges(SystemZone *zone, QQmlApplicationEngine &engine)
+{
+    auto *calendar = qobject_cast<CalendarViewModel *>(
+        engine.rootContext()->contextProperty(QStringLiteral("calendarVM")).value<QObject *>());
+    if (!calendar)
+        return;
+    QObject::connect(zone, &SystemZone::zoneChanged, calendar, [calendar] {
+        calendar->checkDayChange();
+        calendar->refreshEvents();
+    });
+}
+
+int runPlanner(QApplication *application, SystemZone *zone)
 {
     if (!Database::instance().initialize()) {
         qCritical() << "Failed to initialize database. Exiting.";
@@ -29,6 +44,7 @@ int runPlanner(QApplication *application)
 
     AppSystem *appSystem = SystemServices::publishAll(
         engine, publisher, application, Database::instance().connection().connectionName());
+    followZoneChanges(zone, engine);
 
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, application,
@@ -51,6 +67,8 @@ int runPlanner(QApplication *application)
 int main(int argc, char *argv[])
 {
     tandryInitResources();
+    // Before any thread starts: the zone goes into the environment.
+    auto zone = std::make_unique<SystemZone>();
     auto application = std::make_unique<QApplication>(argc, argv);
     SystemServices::setIdentity(application.get());
     if (!SystemServices::ensureSingleInstance(application.get()))
@@ -61,7 +79,9 @@ int main(int argc, char *argv[])
     SystemServices::applyPendingRestore();
 
     // The engine goes inside runPlanner, before the application object and its services.
-    const int exitCode = runPlanner(application.get());
+    zone->watch();
+    const int exitCode = runPlanner(application.get(), zone.get());
+    zone.reset();
     application.reset();
     return exitCode;
 }

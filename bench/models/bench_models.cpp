@@ -13,6 +13,7 @@
 #include "app/resources/Resources.h"
 #include "bench/common/PlannerSeed.h"
 #include "data/Database.h"
+#include "data/SystemZone.h"
 #include "models/CalendarViewModel.h"
 #include "models/Clock.h"
 #include "models/EventViewModel.h"
@@ -76,6 +77,7 @@ int drain(const QString &sql, const QVariantList &values = {})
 
 int main(int argc, char *argv[])
 {
+    SystemZone zone; // local times are read as the planner reads them
     QTemporaryDir profile;
     qputenv("HOME", profile.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (profile.path() + "/config").toLocal8Bit());
@@ -103,17 +105,14 @@ int main(int argc, char *argv[])
     CalendarViewModel calendar;
     TaskViewModel tasks;
     SearchEngine search;
-    const QString allColumns =
-        "SELECT id, title, description, location, start_time, end_time, all_day, color, "
-        "category_id, priority, notes, recurrence_id, source, external_id, icon FROM events ";
 
     report("event refresh", medianMs([&] { events.refresh(); }),
-           medianMs([&] { drain(allColumns + "ORDER BY start_time"); }));
+           medianMs([&] { drain(kEventColumns + "ORDER BY start_time"); }));
     report("event refresh + reading allEvents", medianMs([&] {
                events.refresh();
                events.allEvents();
            }),
-           medianMs([&] { drain(allColumns + "ORDER BY start_time"); }));
+           medianMs([&] { drain(kEventColumns + "ORDER BY start_time"); }));
 
     const int oneOff = [] {
         QSqlQuery query(db());
@@ -141,9 +140,16 @@ int main(int argc, char *argv[])
                calendar.eventsForSelectedDate();
            }),
            medianMs([&] {
+               QSqlQuery query(db());
+               query.prepare("UPDATE events SET title = ? WHERE id = ?");
+               query.addBindValue(QStringLiteral("Plain %1").arg(++minute));
+               query.addBindValue(oneOff);
+               query.exec();
                drain("SELECT start_time, end_time FROM events WHERE start_time >= ? AND "
                      "start_time < ?",
                      {"2025-06-01T00:00:00", "2025-07-01T00:00:00"});
+               drainTouching(QDate(2025, 6, 2), QDate(2025, 6, 3),
+                             "ORDER BY all_day DESC, start_time ASC, id ASC");
            }));
 
     report("month grid with counts", medianMs([&] { calendar.refreshEvents(); }), medianMs([&] {
@@ -151,6 +157,7 @@ int main(int argc, char *argv[])
                      "start_time < ?",
                      {"2025-06-01T00:00:00", "2025-07-01T00:00:00"});
            }));
+    // Floors: the same rows and values as the calendar's queries return, without the maps.
     report("42 day lists of the month view", medianMs([&] {
                for (int day = 0; day < 42; ++day) {
                    const QDate date = QDate(2025, 5, 26).addDays(day);
@@ -158,24 +165,35 @@ int main(int argc, char *argv[])
                }
            }),
            medianMs([&] {
-               drain(allColumns + "WHERE start_time >= ? AND start_time < ? ORDER BY start_time",
-                     {"2025-05-26T00:00:00", "2025-07-07T00:00:00"});
+               for (int day = 0; day < 42; ++day) {
+                   const QDate date = QDate(2025, 5, 26).addDays(day);
+                   drainTouching(date, date.addDays(1),
+                                 "ORDER BY all_day DESC, start_time ASC, id ASC");
+               }
            }));
     report("agenda of 120 days", medianMs([&] { calendar.agendaItems(0, 120); }), medianMs([&] {
-               drain(allColumns + "WHERE start_time >= ? AND start_time < ? ORDER BY start_time",
-                     {"2025-06-02T00:00:00", "2025-09-30T00:00:00"});
+               drainTouching(QDate(2025, 6, 2), QDate(2025, 9, 30),
+                             "ORDER BY all_day DESC, start_time ASC, id ASC");
            }));
 
     report("task list reload", medianMs([&] { tasks.refresh(); }), medianMs([&] {
-               drain("SELECT id, title, description, is_completed, completed_at, due_date, "
-                     "due_time, priority, category_id, parent_task_id, sort_order, tags, notes, "
-                     "source, external_id, url, course FROM tasks WHERE parent_task_id IS NULL "
-                     "ORDER BY is_completed, sort_order");
+               drain(kTaskColumns + "WHERE parent_task_id IS NULL ORDER BY is_completed, "
+                                    "sort_order");
+               drainStepCounts();
            }));
+    const QString dueOrder = " ORDER BY due_date, COALESCE(due_time, '99:99'), sort_order";
     report("due soon (7 days)", medianMs([&] { tasks.dueSoon(7); }), medianMs([&] {
-               drain("SELECT id, title FROM tasks WHERE parent_task_id IS NULL AND due_date <= ? "
-                     "AND is_completed = 0",
-                     {"2025-06-09"});
+               drain(kTaskColumns +
+                         "WHERE parent_task_id IS NULL AND is_completed = 0 AND "
+                         "due_date >= ? AND due_date <= ?" +
+                         dueOrder,
+                     {"0001-01-01", "2025-06-01"});
+               drain(kTaskColumns +
+                         "WHERE parent_task_id IS NULL AND is_completed = 0 AND "
+                         "due_date >= ? AND due_date <= ?" +
+                         dueOrder,
+                     {"2025-06-02", "2025-06-09"});
+               drainStepCounts();
            }));
 
     report("search", medianMs([&] { search.search(QStringLiteral("meet")); }), medianMs([&] {
