@@ -79,7 +79,6 @@ public:
         m_prefs = new Prefs(qApp);
         m_tasks = new TaskViewModel(qApp);
         m_categories = new CategoryViewModel(qApp);
-        m_events = new EventViewModel(qApp);
         m_focus = new RightNowViewModel(qApp);
         m_sql = new SheetSql(qApp);
         m_planner = new PlannerViewModel(qApp);
@@ -115,7 +114,6 @@ public:
         // The planner view models over the private picture profile.
         engine.rootContext()->setContextProperty(QStringLiteral("taskVM"), m_tasks);
         engine.rootContext()->setContextProperty(QStringLiteral("categoryVM"), m_categories);
-        engine.rootContext()->setContextProperty(QStringLiteral("eventVM"), m_events);
         engine.rootContext()->setContextProperty(QStringLiteral("rightNowVM"), m_focus);
         engine.rootContext()->setContextProperty(QStringLiteral("sheetSql"), m_sql);
         engine.rootContext()->setContextProperty(QStringLiteral("planner"), m_planner);
@@ -138,7 +136,6 @@ private:
     Prefs *m_prefs = nullptr;
     TaskViewModel *m_tasks = nullptr;
     CategoryViewModel *m_categories = nullptr;
-    EventViewModel *m_events = nullptr;
     RightNowViewModel *m_focus = nullptr;
     SheetSql *m_sql = nullptr;
     PlannerViewModel *m_planner = nullptr;
