@@ -16,6 +16,15 @@
 
 namespace {
 
+// Until the system object exists nothing needs saving: a plain quit will do.
+void quitOnTermination()
+{
+    if (AppSystem *system = SystemServices::appSystem())
+        system->quitApp();
+    else
+        QCoreApplication::quit();
+}
+
 int runPlanner(QApplication *application)
 {
     if (!Database::instance().initialize()) {
@@ -27,8 +36,8 @@ int runPlanner(QApplication *application)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ContextPublisher publisher(engine.rootContext());
 
-    AppSystem *appSystem = SystemServices::publishAll(
-        engine, publisher, application, Database::instance().connection().connectionName());
+    SystemServices::publishAll(engine, publisher, application,
+                               Database::instance().connection().connectionName());
 
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, application,
@@ -40,10 +49,9 @@ int runPlanner(QApplication *application)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
     SystemServices::attachMainWindow(engine);
 
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, appSystem,
-                     &AppSystem::quitApp);
-    return application->exec();
+    const int exitCode = application->exec();
+    SystemServices::detachMainWindow();
+    return exitCode;
 }
 
 } // namespace
@@ -55,6 +63,11 @@ int main(int argc, char *argv[])
     SystemServices::setIdentity(application.get());
     if (!SystemServices::ensureSingleInstance(application.get()))
         return 0;
+    // Caught from before the first log line on: a signal during start-up waits for the event
+    // loop, so a restore or a migration is never cut off half-way.
+    auto termination = std::make_unique<TerminationSignals>();
+    QObject::connect(termination.get(), &TerminationSignals::terminationRequested,
+                     application.get(), &quitOnTermination);
     SystemServices::startLogging();
     SystemServices::registerFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -62,6 +75,7 @@ int main(int argc, char *argv[])
 
     // The engine goes inside runPlanner, before the application object and its services.
     const int exitCode = runPlanner(application.get());
+    termination.reset();
     application.reset();
     return exitCode;
 }
