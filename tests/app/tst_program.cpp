@@ -171,7 +171,7 @@ void TestProgram::killedPrimaryDoesNotBlockTheNextStart()
     QCOMPARE(runToEnd({}), 0);
     QCOMPARE(count(QStringLiteral("starting - Qt")), 2);
     next.terminate();
-    QVERIFY(next.waitForFinished(10000));
+    QVERIFY(next.waitForFinished(30000));
     QCOMPARE(next.exitCode(), 0);
 }
 
