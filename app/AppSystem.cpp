@@ -220,8 +220,13 @@ QString AppSystem::logFile() const
 
 void AppSystem::attachWindow(QQuickWindow *window)
 {
-    if (m_window)
+    // The filter must go while the window is still whole: during its destruction it would
+    // see events of an object that is by then only a QWindow.
+    if (m_window) {
         m_window->removeEventFilter(this);
+        disconnect(m_window, nullptr, this, nullptr);
+        disconnect(m_window, nullptr, m_saveTimer, nullptr);
+    }
     m_window = window;
     if (!window)
         return;
@@ -403,7 +408,7 @@ void AppSystem::initStartWithWindows()
     }
     if (m_startup.setEnabled(true)) {
         m_settings->setValue(keyStartDefaulted, true);
-        qInfo() << "Start with Windows: turned on (first run)";
+        qInfo() << "Start at login: turned on (first run)";
     }
     emit startWithWindowsChanged();
 }

@@ -11,6 +11,7 @@
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
+#include "data/Database.h"
 #include "integrations/IntegrationSetup.h"
 #include "maintenance/BackupManager.h"
 #include "maintenance/DataManager.h"
@@ -114,6 +115,7 @@ AppSystemConfig systemConfig(const QString &connectionName)
     config.appName = QStringLiteral("Tandry");
     config.trayEnabled = true;
     config.autoBackup = true;
+    config.databaseReadOnly = Database::instance().isReadOnly();
     return config;
 }
 
@@ -244,6 +246,12 @@ void attachMainWindow(QQmlApplicationEngine &engine)
         }
     }
     qWarning() << "SystemServices: no main window to attach to";
+}
+
+void detachMainWindow()
+{
+    if (theAppSystem)
+        theAppSystem->attachWindow(nullptr);
 }
 
 SingleInstance *singleInstance()

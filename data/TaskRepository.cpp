@@ -37,8 +37,9 @@ QDateTime readCompletion(const QVariant &value)
 
 } // namespace
 
-TaskRepository::TaskRepository(QSqlDatabase &db)
+TaskRepository::TaskRepository(QSqlDatabase &db, TodaySource today)
     : m_db(db)
+    , m_today(today ? std::move(today) : TodaySource(&QDate::currentDate))
 {}
 
 void TaskRepository::bindWritable(QSqlQuery &query, const Task &task)
@@ -178,7 +179,7 @@ QList<Task> TaskRepository::findOverdue() const
     // Today in the user's own calendar, in the stored "yyyy-MM-dd" form.
     return findWhere(QStringLiteral("WHERE due_date < ? AND is_completed = 0 "
                                     "ORDER BY due_date ASC, sort_order ASC"),
-                     {dateText(QDate::currentDate())}, "TaskRepository::findOverdue");
+                     {dateText(m_today())}, "TaskRepository::findOverdue");
 }
 
 QList<Task> TaskRepository::findSubtasks(int parentId) const

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSqlDatabase>
 
+#include <functional>
 #include <optional>
 
 class QSqlQuery;
@@ -15,7 +16,11 @@ class QSqlQuery;
 class TaskRepository
 {
 public:
-    explicit TaskRepository(QSqlDatabase &db);
+    // Where "today" comes from. The data layer sits below the planner's clock, so the model
+    // hands that clock in; without one the system date is used.
+    using TodaySource = std::function<QDate()>;
+
+    explicit TaskRepository(QSqlDatabase &db, TodaySource today = {});
 
     int create(const Task &task);
     bool update(const Task &task);
@@ -45,4 +50,5 @@ private:
     int count(const QString &sql, int parentId, const char *where) const;
 
     QSqlDatabase &m_db;
+    TodaySource m_today;
 };

@@ -29,7 +29,7 @@ int intOr(const QVariantMap &map, const QString &key, int fallback)
 
 TaskViewModel::TaskViewModel(QObject *parent)
     : QObject(parent)
-    , m_repository(Database::instance().connection())
+    , m_repository(Database::instance().connection(), &Clock::today)
 {
     connect(this, &TaskViewModel::filterChanged, this, &TaskViewModel::reload,
             Qt::DirectConnection);

@@ -161,12 +161,22 @@ ApplicationWindow {
         }
     }
 
+    // Said once, the first time the window shows: every change would fail otherwise unseen.
+    property bool _toldReadOnly: false
+    function _maybeTellReadOnly() {
+        if (!visible || _toldReadOnly || !_hasSystem || !appSystem.databaseReadOnly)
+            return
+        _toldReadOnly = true
+        toast("Tandry can't save changes: its database file is read-only.", "error")
+    }
+
     Component.onCompleted: {
         const hidden = typeof startHidden !== "undefined" && startHidden === true
         if (!_hasSystem && !hidden)
             visible = true
         _applyTitleBar()
         Qt.callLater(_maybeWelcome)
+        Qt.callLater(_maybeTellReadOnly)
     }
 
     onVisibleChanged: {
@@ -174,6 +184,7 @@ ApplicationWindow {
             return
         _applyTitleBar()
         Qt.callLater(_maybeWelcome)
+        Qt.callLater(_maybeTellReadOnly)
     }
 
     onCurrentPageChanged: pageEnter.restart()

@@ -31,6 +31,15 @@ void followZoneChanges(SystemZone *zone, QQmlApplicationEngine &engine)
     });
 }
 
+// Until the system object exists nothing needs saving: a plain quit will do.
+void quitOnTermination()
+{
+    if (AppSystem *system = SystemServices::appSystem())
+        system->quitApp();
+    else
+        QCoreApplication::quit();
+}
+
 int runPlanner(QApplication *application, SystemZone *zone)
 {
     if (!Database::instance().initialize()) {
@@ -42,8 +51,8 @@ int runPlanner(QApplication *application, SystemZone *zone)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ContextPublisher publisher(engine.rootContext());
 
-    AppSystem *appSystem = SystemServices::publishAll(
-        engine, publisher, application, Database::instance().connection().connectionName());
+    SystemServices::publishAll(engine, publisher, application,
+                               Database::instance().connection().connectionName());
     followZoneChanges(zone, engine);
 
     QObject::connect(
@@ -56,10 +65,9 @@ int runPlanner(QApplication *application, SystemZone *zone)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
     SystemServices::attachMainWindow(engine);
 
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, appSystem,
-                     &AppSystem::quitApp);
-    return application->exec();
+    const int exitCode = application->exec();
+    SystemServices::detachMainWindow();
+    return exitCode;
 }
 
 } // namespace
@@ -73,6 +81,11 @@ int main(int argc, char *argv[])
     SystemServices::setIdentity(application.get());
     if (!SystemServices::ensureSingleInstance(application.get()))
         return 0;
+    // Caught from before the first log line on: a signal during start-up waits for the event
+    // loop, so a restore or a migration is never cut off half-way.
+    auto termination = std::make_unique<TerminationSignals>();
+    QObject::connect(termination.get(), &TerminationSignals::terminationRequested,
+                     application.get(), &quitOnTermination);
     SystemServices::startLogging();
     SystemServices::registerFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -81,6 +94,7 @@ int main(int argc, char *argv[])
     // The engine goes inside runPlanner, before the application object and its services.
     zone->watch();
     const int exitCode = runPlanner(application.get(), zone.get());
+    termination.reset();
     zone.reset();
     application.reset();
     return exitCode;

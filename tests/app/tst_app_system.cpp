@@ -387,6 +387,7 @@ void TestAppSystem::windowStateIsRemembered()
 
 void TestAppSystem::startWithLoginIsTurnedOnOnce()
 {
+    QTest::ignoreMessage(QtInfoMsg, "Start at login: turned on (first run)");
     AppSystem *first = make(false);
     QVERIFY(first->startWithWindows());
     QVERIFY(first->settings()->value(QStringLiteral("system/startWithWindowsDefaulted")).toBool());

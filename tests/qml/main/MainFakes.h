@@ -363,6 +363,7 @@ class FakeAppSystem : public QObject
     Q_OBJECT
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
     Q_PROPERTY(int titleBarCalls MEMBER m_titleBarCalls)
+    Q_PROPERTY(bool databaseReadOnly MEMBER m_databaseReadOnly)
 public:
     using QObject::QObject;
     bool fullScreen() const { return m_fullScreen; }
@@ -386,6 +387,7 @@ signals:
 private:
     bool m_fullScreen = false;
     int m_titleBarCalls = 0;
+    bool m_databaseReadOnly = false;
 };
 
 class BlankImages : public QQuickImageProvider
