@@ -27,7 +27,8 @@ set(TANDRY_QML_TYPES
   dialogs/WelcomeDialog dialogs/FontPickerDialog
 )
 # Scripts imported by relative path, not listed as qmldir entries.
-set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js)
+set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js
+  views/focusIcons.js)
 
 set(_qml_files)
 foreach(_type IN LISTS TANDRY_QML_TYPES)

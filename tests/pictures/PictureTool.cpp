@@ -24,6 +24,8 @@
 #include "appearance/ThemeProvider.h"
 #include "data/Database.h"
 #include "models/CategoryViewModel.h"
+#include "models/Clock.h"
+#include "models/RightNowViewModel.h"
 #include "models/TaskViewModel.h"
 #include <QSqlQuery>
 #else
@@ -44,6 +46,12 @@ public:
         QSqlQuery query(Database::instance().connection());
         return query.exec(sql);
     }
+    // Stops the focus countdown at a chosen point, so a running session draws the same twice.
+    Q_INVOKABLE void pinClock(int secondsAhead)
+    {
+        Clock::setNow(QDateTime::currentDateTime().addSecs(secondsAhead));
+    }
+    Q_INVOKABLE void releaseClock() { Clock::reset(); }
 };
 #endif
 
@@ -74,6 +82,7 @@ public:
         m_prefs = new Prefs(qApp);
         m_tasks = new TaskViewModel(qApp);
         m_categories = new CategoryViewModel(qApp);
+        m_rightNow = new RightNowViewModel(qApp);
         m_sql = new SheetSql(qApp);
 #else
         m_theme = new FakeTheme(false, qApp);
@@ -102,6 +111,7 @@ public:
         // The planner view models over the private picture profile.
         engine.rootContext()->setContextProperty(QStringLiteral("taskVM"), m_tasks);
         engine.rootContext()->setContextProperty(QStringLiteral("categoryVM"), m_categories);
+        engine.rootContext()->setContextProperty(QStringLiteral("rightNowVM"), m_rightNow);
         engine.rootContext()->setContextProperty(QStringLiteral("sheetSql"), m_sql);
 #else
         engine.addImageProvider(QStringLiteral("icon"), new FakeImages);
@@ -119,6 +129,7 @@ private:
     Prefs *m_prefs = nullptr;
     TaskViewModel *m_tasks = nullptr;
     CategoryViewModel *m_categories = nullptr;
+    RightNowViewModel *m_rightNow = nullptr;
     SheetSql *m_sql = nullptr;
 #else
     FakeTheme *m_theme = nullptr;
