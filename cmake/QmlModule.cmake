@@ -29,7 +29,7 @@ set(TANDRY_QML_TYPES
 )
 # Scripts imported by relative path, not listed as qmldir entries.
 set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js
-  views/EventLayout.js)
+  views/EventLayout.js views/focusIcons.js)
 
 set(_qml_files)
 foreach(_type IN LISTS TANDRY_QML_TYPES)

@@ -22,6 +22,7 @@ QVariantMap lightThemeTokens()
         {"accent", QColor("#F2A1B3")},
         {"rose", QColor("#F2A1B3")},
         {"secondary", QColor("#C5B8E8")},
+        {"lavender", QColor("#C5B8E8")},
         {"accentSoft", QColor("#FCE4EA")},
         {"roseLight", QColor("#FCE4EA")},
         {"accentStrong", QColor("#C2577A")},

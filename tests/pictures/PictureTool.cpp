@@ -25,6 +25,7 @@
 #include "data/Database.h"
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
+#include "models/Clock.h"
 #include "models/EventViewModel.h"
 #include "models/PlannerViewModel.h"
 #include "models/RightNowViewModel.h"
@@ -49,6 +50,12 @@ public:
         QSqlQuery query(Database::instance().connection());
         return query.exec(sql);
     }
+    // Stops the focus countdown at a chosen point, so a running session draws the same twice.
+    Q_INVOKABLE void pinClock(int secondsAhead)
+    {
+        Clock::setNow(QDateTime::currentDateTime().addSecs(secondsAhead));
+    }
+    Q_INVOKABLE void releaseClock() { Clock::reset(); }
 };
 #endif
 

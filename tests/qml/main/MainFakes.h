@@ -335,6 +335,44 @@ private:
     int m_revision = 0;
 };
 
+// The focus model idle: no presets, an empty plan, no session.
+class FakeFocusModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList presetTasks READ emptyList NOTIFY presetsChanged)
+    Q_PROPERTY(QVariantList currentPlan READ emptyList NOTIFY planChanged)
+    Q_PROPERTY(QVariantList templates READ emptyList NOTIFY templatesChanged)
+    Q_PROPERTY(int planItemCount READ zero NOTIFY planChanged)
+    Q_PROPERTY(int totalPlannedMinutes READ zero NOTIFY planChanged)
+    Q_PROPERTY(int totalTasks READ zero NOTIFY planChanged)
+    Q_PROPERTY(bool isSessionActive READ no NOTIFY sessionStateChanged)
+    Q_PROPERTY(bool isPaused READ no NOTIFY sessionStateChanged)
+    Q_PROPERTY(QVariantMap currentTask READ emptyMap NOTIFY currentTaskChanged)
+    Q_PROPERTY(QVariantMap nextTask READ emptyMap NOTIFY currentTaskChanged)
+    Q_PROPERTY(int currentTaskIndex READ none NOTIFY currentTaskChanged)
+    Q_PROPERTY(int remainingSeconds READ zero NOTIFY timerTick)
+    Q_PROPERTY(double taskProgress READ zero NOTIFY timerTick)
+    Q_PROPERTY(double sessionProgress READ zero NOTIFY timerTick)
+public:
+    using QObject::QObject;
+    QVariantList emptyList() const { return {}; }
+    QVariantMap emptyMap() const { return {}; }
+    int zero() const { return 0; }
+    int none() const { return -1; }
+    bool no() const { return false; }
+
+signals:
+    void presetsChanged();
+    void planChanged();
+    void templatesChanged();
+    void sessionStateChanged();
+    void currentTaskChanged();
+    void timerTick();
+    void taskCompleted(const QString &taskName);
+    void sessionCompleted(const QVariantMap &stats);
+    void errorOccurred(const QString &message);
+};
+
 class FakeStickers : public QObject
 {
     Q_OBJECT
@@ -429,6 +467,7 @@ public:
         m_context->setContextProperty(QStringLiteral("categoryVM"), new FakeCategoryModel(this));
         m_context->setContextProperty(QStringLiteral("taskVM"), new FakeTaskModel(this));
         m_context->setContextProperty(QStringLiteral("planner"), new FakePlanner(this));
+        m_context->setContextProperty(QStringLiteral("rightNowVM"), new FakeFocusModel(this));
         m_context->setContextProperty(QStringLiteral("startHidden"), false);
         m_context->setContextProperty(QStringLiteral("testDriver"), this);
         setSystem(true);
