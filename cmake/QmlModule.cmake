@@ -18,6 +18,7 @@ set(TANDRY_QML_TYPES
   components/TandrySearchBar components/TandrySlider components/SettingsSection
   components/SettingRow components/PillChoice components/EventBlock components/AllDayChip
   components/TandrySwitch components/TandryTextArea components/TandryTextField
+  components/WallpaperBlur
   components/TandryTimePicker components/TandryToast components/TandryToolTip
   dialogs/ConfirmDialog dialogs/ChoiceDialog dialogs/CategoryDialog dialogs/EventDialog
   views/MonthView views/DayView views/WeekView views/YearView views/AgendaView
