@@ -437,12 +437,17 @@ ApplicationWindow {
             }
 
             property bool built: false
+            readonly property bool current: window.currentPage === pageIndex
 
-            active: built || (window.currentPage === pageIndex && prepare())
+            active: built
             source: window._moduleRoot + file
-            onActiveChanged: {
-                if (active)
-                    built = true
+            onCurrentChanged: {
+                if (current)
+                    built = prepare()
+            }
+            Component.onCompleted: {
+                if (current)
+                    built = prepare()
             }
         }
 
