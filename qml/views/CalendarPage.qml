@@ -105,7 +105,6 @@ Item {
             win.openEditEvent(eventId)
     }
 
-    Component.onCompleted: calendarVM.goToToday()
 
     ColumnLayout {
         anchors.fill: parent
