@@ -222,7 +222,7 @@ bool ThemeProvider::importWallpaper(const QUrl &file)
         source, folder, QStringLiteral("wallpaper-%1").arg(QDateTime::currentMSecsSinceEpoch()));
     if (copy.isEmpty())
         return false;
-    ImportedFiles::removeIfInside(wallpaper(), folder);
+    ImportedFiles::removeIfInside(wallpaper(), folder, QStringLiteral("wallpaper"));
     setOverride(QStringLiteral("wallpaper"), QUrl::fromLocalFile(copy).toString());
     return true;
 }

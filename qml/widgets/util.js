@@ -22,7 +22,7 @@ function clock(h, m, use24) {
 }
 
 // Reads a stored date-time text as local wall-clock time; a text with a zone is converted.
-function _parseLocal(iso) {
+function parseLocal(iso) {
     var s = String(iso)
     var m = s.match(/^(\d+)-(\d+)-(\d+)[T ](\d+):(\d+)(?::(\d+))?(?:\.\d+)?$/)
     if (m)
@@ -32,7 +32,7 @@ function _parseLocal(iso) {
 }
 
 function time(iso, use24) {
-    var d = _parseLocal(iso)
+    var d = parseLocal(iso)
     return clock(d.getHours(), d.getMinutes(), use24)
 }
 

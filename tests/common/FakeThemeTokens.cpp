@@ -56,6 +56,8 @@ QVariantMap lightThemeTokens()
          QVariantList{QColor("#E5646A"), QColor("#E9984A"), QColor("#5B95E0"), QColor("#58B47E")}},
         {"eventPalette", QVariantList{QColor("#F2A1B3"), QColor("#C5B8E8"), QColor("#FFB59A")}},
         {"fontBody", QStringLiteral("Nunito")},
+        {"fontDisplay", QStringLiteral("Fredoka")},
+        {"activeSeason", QVariantMap{}},
         {"radiusSmall", 8},
         {"radiusMedium", 14},
         {"radiusLarge", 20},

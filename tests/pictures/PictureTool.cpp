@@ -25,7 +25,9 @@
 #include "data/Database.h"
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
+#include "models/EventViewModel.h"
 #include "models/PlannerViewModel.h"
+#include "models/RightNowViewModel.h"
 #include "models/SearchEngine.h"
 #include "models/TaskViewModel.h"
 #include <QSqlQuery>
@@ -77,6 +79,8 @@ public:
         m_prefs = new Prefs(qApp);
         m_tasks = new TaskViewModel(qApp);
         m_categories = new CategoryViewModel(qApp);
+        m_events = new EventViewModel(qApp);
+        m_focus = new RightNowViewModel(qApp);
         m_sql = new SheetSql(qApp);
         m_planner = new PlannerViewModel(qApp);
         m_search = new SearchEngine(qApp);
@@ -108,6 +112,8 @@ public:
         // The planner view models over the private picture profile.
         engine.rootContext()->setContextProperty(QStringLiteral("taskVM"), m_tasks);
         engine.rootContext()->setContextProperty(QStringLiteral("categoryVM"), m_categories);
+        engine.rootContext()->setContextProperty(QStringLiteral("eventVM"), m_events);
+        engine.rootContext()->setContextProperty(QStringLiteral("rightNowVM"), m_focus);
         engine.rootContext()->setContextProperty(QStringLiteral("sheetSql"), m_sql);
         engine.rootContext()->setContextProperty(QStringLiteral("planner"), m_planner);
         engine.rootContext()->setContextProperty(QStringLiteral("searchEngine"), m_search);
@@ -128,6 +134,8 @@ private:
     Prefs *m_prefs = nullptr;
     TaskViewModel *m_tasks = nullptr;
     CategoryViewModel *m_categories = nullptr;
+    EventViewModel *m_events = nullptr;
+    RightNowViewModel *m_focus = nullptr;
     SheetSql *m_sql = nullptr;
     PlannerViewModel *m_planner = nullptr;
     SearchEngine *m_search = nullptr;

@@ -227,9 +227,12 @@ class FakeCalendarModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int revision MEMBER m_revision NOTIFY eventsChanged)
+    Q_PROPERTY(int dayStamp MEMBER m_dayStamp NOTIFY todayChanged)
     Q_PROPERTY(QVariantMap days MEMBER m_days)
 public:
     using QObject::QObject;
+    Q_INVOKABLE QVariantList agendaItems(int, int) const { return {}; }
+    Q_INVOKABLE QVariantMap eventCountsForMonth(int, int) const { return {}; }
     Q_INVOKABLE void refreshEvents()
     {
         ++m_revision;
@@ -243,9 +246,11 @@ public:
 
 signals:
     void eventsChanged();
+    void todayChanged();
 
 private:
     int m_revision = 0;
+    int m_dayStamp = 0;
     QVariantMap m_days;
 };
 
@@ -277,6 +282,8 @@ public:
     Q_INVOKABLE QVariantList courses() const { return {}; }
     Q_INVOKABLE QVariantList subtasksFor(int) const { return {}; }
     Q_INVOKABLE QVariantMap getTask(int) const { return {}; }
+    Q_INVOKABLE QVariantList dueSoon(int) const { return {}; }
+    Q_INVOKABLE QVariantList tasksDueOn(int, int, int) const { return {}; }
     Q_INVOKABLE void refresh()
     {
         ++m_revision;
@@ -295,15 +302,60 @@ private:
     QString m_sortBy;
 };
 
+// The day journal as the home page's journal widget sees it: notes kept in memory.
+class FakePlanner : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int revision MEMBER m_revision NOTIFY changed)
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QVariantMap entry(int y, int m, int d) const
+    {
+        return {{QStringLiteral("journal"), m_notes.value(key(y, m, d))},
+                {QStringLiteral("stickers"), QVariantList{}}};
+    }
+    Q_INVOKABLE void setJournal(int y, int m, int d, const QString &text)
+    {
+        m_notes.insert(key(y, m, d), text);
+        ++m_revision;
+        emit changed();
+    }
+    Q_INVOKABLE void addSticker(int, int, int, const QString &) {}
+    Q_INVOKABLE int journalStreak() const { return 0; }
+
+signals:
+    void changed();
+
+private:
+    static QString key(int y, int m, int d)
+    {
+        return QStringLiteral("%1-%2-%3").arg(y).arg(m).arg(d);
+    }
+    QMap<QString, QString> m_notes;
+    int m_revision = 0;
+};
+
 class FakeStickers : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QVariantList categories MEMBER m_categories CONSTANT)
+    Q_PROPERTY(QVariantList recent MEMBER m_recent NOTIFY recentChanged)
 public:
     using QObject::QObject;
+    Q_INVOKABLE QVariantList stickers(const QString &) const { return {}; }
+    Q_INVOKABLE QVariantList search(const QString &) const { return {}; }
+    Q_INVOKABLE void markUsed(const QString &) {}
     Q_INVOKABLE QString url(const QString &id) const
     {
         return QStringLiteral("image://blank/") + id;
     }
+
+signals:
+    void recentChanged();
+
+private:
+    QVariantList m_categories;
+    QVariantList m_recent;
 };
 
 class FakeAppSystem : public QObject
@@ -374,6 +426,7 @@ public:
         m_context->setContextProperty(QStringLiteral("calendarVM"), new FakeCalendarModel(this));
         m_context->setContextProperty(QStringLiteral("categoryVM"), new FakeCategoryModel(this));
         m_context->setContextProperty(QStringLiteral("taskVM"), new FakeTaskModel(this));
+        m_context->setContextProperty(QStringLiteral("planner"), new FakePlanner(this));
         m_context->setContextProperty(QStringLiteral("startHidden"), false);
         m_context->setContextProperty(QStringLiteral("testDriver"), this);
         setSystem(true);
