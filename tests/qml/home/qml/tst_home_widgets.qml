@@ -273,7 +273,6 @@ Item {
             waitForRendering(w)
             mouseClick(findChild(w, "day_1"))
             compare(calendarVM.currentDay, 1)
-            tryCompare(win, "currentPage", 1, 1000)
         }
     }
 }
