@@ -239,9 +239,9 @@ int main(int argc, char *argv[])
 
     int series = 0;
     report("create a never-ending daily series", medianMs([&] {
-               BenchSeed::makeSeries(events, {{"frequency", "daily"}},
-                          QDateTime(QDate(2025, 6, 3), QTime(6, 0)).addSecs(60 * ++series), 30,
-                          {10});
+               BenchSeed::makeSeries(
+                   events, {{"frequency", "daily"}},
+                   QDateTime(QDate(2025, 6, 3), QTime(6, 0)).addSecs(60 * ++series), 30, {10});
            }),
            medianMs([&] {
                SqlTransaction transaction(db());
