@@ -224,8 +224,13 @@ QString AppSystem::logFile() const
 
 void AppSystem::attachWindow(QQuickWindow *window)
 {
-    if (m_window)
+    // The filter must go while the window is still whole: during its destruction it would
+    // see events of an object that is by then only a QWindow.
+    if (m_window) {
         m_window->removeEventFilter(this);
+        disconnect(m_window, nullptr, this, nullptr);
+        disconnect(m_window, nullptr, m_saveTimer, nullptr);
+    }
     m_window = window;
     if (!window)
         return;
@@ -342,8 +347,9 @@ void AppSystem::restoreWindowState()
         const QRect area = primary->availableGeometry();
         const int w = qMin(defaultWidth, area.width() - defaultMargin);
         const int h = qMin(defaultHeight, area.height() - defaultMargin);
-        const QPoint centre = area.center();
-        m_window->setGeometry(centre.x() - w / 2, centre.y() - h / 2, w, h);
+        // Equal margins on both sides (QRect::center() rounds down by one pixel).
+        m_window->setGeometry(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2,
+                              w, h);
     }
     const QString state = m_settings->value(keyWindowState, QStringLiteral("maximized")).toString();
     if (state == QLatin1String("fullscreen"))
@@ -407,7 +413,7 @@ void AppSystem::initStartWithWindows()
     }
     if (m_startup.setEnabled(true)) {
         m_settings->setValue(keyStartDefaulted, true);
-        qInfo() << "Start with Windows: turned on (first run)";
+        qInfo() << "Start at login: turned on (first run)";
     }
     emit startWithWindowsChanged();
 }

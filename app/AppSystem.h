@@ -38,6 +38,7 @@ class AppSystem : public QObject
     Q_PROPERTY(QString backupFolder READ backupFolder CONSTANT)
     Q_PROPERTY(QString logFile READ logFile CONSTANT)
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
+    Q_PROPERTY(bool databaseReadOnly READ databaseReadOnly CONSTANT)
 
 public:
     enum MessageKind { NoMessage = 0, HintMessage = 1, Notification = 2, ReminderMessage = 3 };
@@ -49,6 +50,7 @@ public:
     ~AppSystem() override;
 
     void start();
+    // Null detaches the current window (before it is destroyed).
     void attachWindow(QQuickWindow *window);
     QQuickWindow *window() const { return m_window; }
 
@@ -65,6 +67,7 @@ public:
     QString logFile() const;
     bool fullScreen() const;
     void setFullScreen(bool on);
+    bool databaseReadOnly() const { return m_config.databaseReadOnly; }
     bool isQuitting() const { return !m_quittingUntil.hasExpired(); }
     BackupManager *backupManager() const { return m_backups; }
     QSettings *settings() const { return m_settings; }

@@ -13,4 +13,5 @@ struct AppSystemConfig
     QString appName;        // the name of the start-at-login entry
     bool trayEnabled = true;
     bool autoBackup = true;
+    bool databaseReadOnly = false; // the database opened but takes no changes
 };

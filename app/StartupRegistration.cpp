@@ -211,7 +211,7 @@ bool StartupRegistration::setEnabled(bool on)
         ok = !QFileInfo::exists(entryPath());
     }
     if (!ok)
-        qWarning() << "Start with Windows: couldn't update the Run key";
+        qWarning() << "Start at login: couldn't update the autostart entry" << entryPath();
     return ok;
 }
 
@@ -230,7 +230,7 @@ bool StartupRegistration::refreshPath()
     });
     if (!writeLines(lines))
         return false;
-    qInfo() << "Start with Windows: updated the registered path to" << command;
+    qInfo() << "Start at login: updated the autostart entry's path to" << command;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/ContextPublisher.h"
 #include "app/FileLogger.h"
 #include "app/SingleInstance.h"
+#include "appearance/FontLibrary.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
 #include "appearance/Prefs.h"
@@ -82,9 +83,8 @@ QString startLine(const QStringList &arguments)
 
 void registerFonts()
 {
-    const QDir fonts(QStringLiteral(":/fonts"));
-    for (const QString &name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(fonts.filePath(name));
+    // The other bundled families register when a theme or a screen first asks for them.
+    FontLibrary::ensureFamily(QStringLiteral("Nunito"));
     QApplication::setFont(QFont(QStringLiteral("Nunito")));
 }
 
@@ -115,6 +115,7 @@ AppSystemConfig systemConfig(const QString &connectionName)
     config.appName = QStringLiteral("Tandry");
     config.trayEnabled = true;
     config.autoBackup = true;
+    config.databaseReadOnly = Database::instance().isReadOnly();
     return config;
 }
 
@@ -245,6 +246,12 @@ void attachMainWindow(QQmlApplicationEngine &engine)
         }
     }
     qWarning() << "SystemServices: no main window to attach to";
+}
+
+void detachMainWindow()
+{
+    if (theAppSystem)
+        theAppSystem->attachWindow(nullptr);
 }
 
 SingleInstance *singleInstance()

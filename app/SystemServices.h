@@ -44,6 +44,8 @@ void attachMainWindow(QQmlApplicationEngine &engine);
 DataManager *createDataManager(QQmlContext *context, QObject *parent);
 // Every view model reloads from the database, in the order that keeps their links consistent.
 void reloadViewModels(QQmlContext *context);
+// Lets go of the main window before the engine destroys it.
+void detachMainWindow();
 
 QString dataFolder();
 QString databaseFileName();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -28,7 +29,18 @@ QString copyInto(const QString &source, const QString &folder, const QString &ba
     return QFile::copy(source, target) ? target : QString();
 }
 
-void removeIfInside(const QString &storedUrl, const QString &folder)
+namespace {
+
+bool isOwnCopyName(const QString &fileName, const QString &baseName)
+{
+    const QRegularExpression own(
+        QStringLiteral("^%1-\\d+\\.[^/A-Z]*$").arg(QRegularExpression::escape(baseName)));
+    return own.match(fileName).hasMatch();
+}
+
+} // namespace
+
+void removeIfInside(const QString &storedUrl, const QString &folder, const QString &baseName)
 {
     const QString oldPath = QUrl(storedUrl, QUrl::TolerantMode).toLocalFile();
     if (oldPath.isEmpty())
@@ -38,7 +50,8 @@ void removeIfInside(const QString &storedUrl, const QString &folder)
     const QString canonicalOld = old.canonicalFilePath();
     if (canonicalFolder.isEmpty() || canonicalOld.isEmpty() || !old.isFile())
         return;
-    if (QFileInfo(canonicalOld).absolutePath() != canonicalFolder)
+    const QFileInfo resolved(canonicalOld);
+    if (resolved.absolutePath() != canonicalFolder || !isOwnCopyName(resolved.fileName(), baseName))
         return;
     QFile::remove(canonicalOld);
 }

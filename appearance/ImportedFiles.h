@@ -18,7 +18,8 @@ QString sourcePath(const QUrl &file);
 QString copyInto(const QString &source, const QString &folder, const QString &baseName);
 
 // Deletes the file that a stored file URL names, but only a file that lies directly inside
-// folder once links, "." and ".." are resolved: stored values can come from an import.
-void removeIfInside(const QString &storedUrl, const QString &folder);
+// folder once links, "." and ".." are resolved, and whose name is one copyInto wrote for
+// "<baseName>-<milliseconds>": stored values can come from an import.
+void removeIfInside(const QString &storedUrl, const QString &folder, const QString &baseName);
 
 } // namespace ImportedFiles

@@ -63,7 +63,7 @@ QString Prefs::importImage(const QUrl &file, const QString &slot)
     if (copy.isEmpty())
         return {};
     const QString imageKey = QStringLiteral("image.") + slot;
-    ImportedFiles::removeIfInside(get(imageKey).toString(), folder);
+    ImportedFiles::removeIfInside(get(imageKey).toString(), folder, slot);
     const QString url = QUrl::fromLocalFile(copy).toString();
     set(imageKey, url);
     return url;

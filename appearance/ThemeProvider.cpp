@@ -1,5 +1,7 @@
 #include "appearance/ThemeProvider.h"
 
+#include "appearance/FontLibrary.h"
+
 #include "appearance/ImportedFiles.h"
 #include "appearance/QmlValue.h"
 #include "appearance/SettingsManager.h"
@@ -220,7 +222,7 @@ bool ThemeProvider::importWallpaper(const QUrl &file)
         source, folder, QStringLiteral("wallpaper-%1").arg(QDateTime::currentMSecsSinceEpoch()));
     if (copy.isEmpty())
         return false;
-    ImportedFiles::removeIfInside(wallpaper(), folder);
+    ImportedFiles::removeIfInside(wallpaper(), folder, QStringLiteral("wallpaper"));
     setOverride(QStringLiteral("wallpaper"), QUrl::fromLocalFile(copy).toString());
     return true;
 }
@@ -384,7 +386,7 @@ QString ThemeProvider::overrideText(const QString &key, const QString &fallback)
 QFont ThemeProvider::scaledFont(const QString &family, int size, int weight) const
 {
     QFont font;
-    font.setFamily(family);
+    font.setFamily(usableFamily(family));
     font.setPixelSize(qRound(textScale() * size));
     font.setWeight(QFont::Weight(weight));
     return font;
@@ -542,12 +544,24 @@ double ThemeProvider::textScale() const
 
 QString ThemeProvider::fontDisplay() const
 {
-    return overrideText(QStringLiteral("fontDisplay"), QStringLiteral("Fredoka"));
+    return usableFamily(overrideText(QStringLiteral("fontDisplay"), QStringLiteral("Fredoka")));
 }
 
 QString ThemeProvider::fontBody() const
 {
-    return overrideText(QStringLiteral("fontBody"), QStringLiteral("Nunito"));
+    return usableFamily(overrideText(QStringLiteral("fontBody"), QStringLiteral("Nunito")));
+}
+
+// Bundled families are registered when a theme first names them.
+QString ThemeProvider::usableFamily(const QString &family)
+{
+    FontLibrary::ensureFamily(family);
+    return family;
+}
+
+void ThemeProvider::loadAllFonts() const
+{
+    FontLibrary::ensureAll();
 }
 
 QColor ThemeProvider::textOn(const QColor &background) const

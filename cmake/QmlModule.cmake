@@ -18,6 +18,7 @@ set(TANDRY_QML_TYPES
   components/TandrySearchBar components/TandrySlider components/SettingsSection
   components/SettingRow components/PillChoice components/EventBlock components/AllDayChip
   components/TandrySwitch components/TandryTextArea components/TandryTextField
+  components/WallpaperBlur
   components/TandryTimePicker components/TandryToast components/TandryToolTip
   dialogs/ConfirmDialog dialogs/ChoiceDialog dialogs/CategoryDialog dialogs/EventDialog
   views/MonthView views/DayView views/WeekView views/YearView views/AgendaView
@@ -28,7 +29,8 @@ set(TANDRY_QML_TYPES
   components/InputFrame
 )
 # Scripts imported by relative path, not listed as qmldir entries.
-set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js)
+set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js
+  views/EventLayout.js views/focusIcons.js)
 
 set(_qml_files)
 set(_qml_absent)

@@ -1,8 +1,10 @@
 # tandry_add_test(<name> SOURCES <files...> [LIBS <targets...>])
 #   A Qt Test program registered with ctest, run offscreen. Tests build their private profile
 #   with TANDRY_TEST_MAIN (tests/common/TestMain.h).
-# tandry_add_qml_test(<name> DIR <folder with tst_*.qml> [SOURCES <setup.cpp...>] [LIBS ...])
-#   A Qt Quick Test program over the compiled-in QML module.
+# tandry_add_qml_test(<name> DIR <folder with tst_*.qml> [SOURCES <setup.cpp...>] [LIBS ...]
+#                     [EACH_FILE])
+#   A Qt Quick Test program over the compiled-in QML module. EACH_FILE runs every tst_*.qml of
+#   the folder in a process of its own, as a test named <name>_<file>.
 function(tandry_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   qt_add_executable(${name} ${ARG_SOURCES})
@@ -12,16 +14,27 @@ function(tandry_add_test name)
 endfunction()
 
 function(tandry_add_qml_test name)
-  cmake_parse_arguments(ARG "" "DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_FILE" "DIR" "SOURCES;LIBS" ${ARGN})
   qt_add_executable(${name} ${ARG_SOURCES})
   target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_DIR}")
   target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick Qt6::QuickControls2
     TandryQml TandryResources TandryTestCommon ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${name} -input "${ARG_DIR}")
   # Quick Test makes the application object itself: give it a private runtime folder here.
   set(_runtime "${CMAKE_BINARY_DIR}/test-runtime/${name}")
   file(MAKE_DIRECTORY "${_runtime}")
   file(CHMOD "${_runtime}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  set_tests_properties(${name} PROPERTIES
+  set(_tests)
+  if(ARG_EACH_FILE)
+    file(GLOB _files CONFIGURE_DEPENDS "${ARG_DIR}/tst_*.qml")
+    foreach(_file IN LISTS _files)
+      get_filename_component(_stem "${_file}" NAME_WE)
+      add_test(NAME ${name}_${_stem} COMMAND ${name} -input "${_file}")
+      list(APPEND _tests ${name}_${_stem})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} -input "${ARG_DIR}")
+    set(_tests ${name})
+  endif()
+  set_tests_properties(${_tests} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${_runtime}" TIMEOUT 600)
 endfunction()

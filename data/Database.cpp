@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QtDebug>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -40,6 +41,39 @@ const std::array<const char *, 14> kResetTables = {
     "user_settings",
     "schema_version",
 };
+
+const auto kVersionTable = QStringLiteral("schema_version");
+const char *const kCreateVersionTable =
+    "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied_at TEXT NOT "
+    "NULL DEFAULT (datetime('now')))";
+// Every planner database has these from its first migration on.
+const std::array<const char *, 3> kPlannerTables = {"events", "tasks", "categories"};
+
+constexpr int sqliteReadOnly = 8;
+constexpr int sqliteNotADatabase = 26;
+
+// The primary SQLite result code of a failed statement (extended codes share its low byte).
+int sqliteCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : -1;
+}
+
+// The largest recorded migration; 0 without a version table, -1 when it can't be read.
+int schemaVersionOf(QSqlQuery &query)
+{
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
+                                   "name = 'schema_version'")) ||
+        !query.next()) {
+        return -1;
+    }
+    if (query.value(0).toInt() == 0)
+        return 0;
+    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
 
 // Drops whole-line comments, then splits at every ";". A ";" inside a literal would cut the
 // statement in two, so the scripts never contain one.
@@ -101,45 +135,121 @@ bool Database::initialize()
     return initialize(defaultFilePath());
 }
 
-bool Database::initialize(const QString &filePath)
+bool Database::initialize(const QString &filePath, const QString &connectOptions)
 {
     if (m_initialized)
         return true;
-    if (!openConnection(filePath))
+    if (!openConnection(filePath, connectOptions))
         return false;
     if (!runMigrations())
         return false;
+    m_readOnly = probeReadOnly();
     m_initialized = true;
     return true;
 }
 
-bool Database::openConnection(const QString &filePath)
+bool Database::openConnection(const QString &filePath, const QString &connectOptions)
 {
     // A failure to create the folder shows up as an open failure.
     QDir().mkpath(QFileInfo(filePath).absolutePath());
 
     m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     m_connection.setDatabaseName(filePath);
+    m_connection.setConnectOptions(connectOptions);
     if (!m_connection.open()) {
         qCritical() << "Failed to open database:" << m_connection.lastError().text();
         return false;
     }
 
-    QSqlQuery pragma(m_connection);
-    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // Nothing is written before the file is known to be this planner's, at a version this
+    // build can bring up to date.
+    if (!isSafeToMigrate(filePath) || !applyConnectionSettings()) {
+        m_connection.close();
+        return false;
+    }
 
     qInfo() << "Database opened at:" << filePath;
     return true;
 }
 
+bool Database::isSafeToMigrate(const QString &filePath)
+{
+    QSqlQuery query(m_connection);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        if (sqliteCode(query.lastError()) == sqliteNotADatabase)
+            qCritical() << "Failed to open database: not a Tandry database, left unchanged:"
+                        << filePath;
+        else
+            qCritical() << "Failed to read database:" << query.lastError().text();
+        return false;
+    }
+    QStringList tables;
+    while (query.next())
+        tables << query.value(0).toString();
+    const bool isEmpty = tables.isEmpty() || tables == QStringList{kVersionTable};
+    if (isEmpty && schemaVersionOf(query) <= 0)
+        return true;
+
+    const bool hasPlannerTables =
+        tables.contains(kVersionTable) &&
+        std::all_of(kPlannerTables.begin(), kPlannerTables.end(),
+                    [&tables](const char *name) { return tables.contains(QLatin1String(name)); });
+    const int version = hasPlannerTables ? schemaVersionOf(query) : 0;
+    if (version < 0) {
+        qCritical() << "Failed to read the schema version:" << query.lastError().text();
+        return false;
+    }
+    if (version == 0) {
+        qCritical() << "Failed to open database: not a Tandry database, left unchanged:"
+                    << filePath;
+        return false;
+    }
+    if (version > int(kMigrations.size())) {
+        qCritical().noquote()
+            << QStringLiteral("Failed to open database: it comes from a newer version of Tandry "
+                              "(schema %1, this version knows %2), left unchanged: \"%3\"")
+                   .arg(version)
+                   .arg(kMigrations.size())
+                   .arg(filePath);
+        return false;
+    }
+    return true;
+}
+
+bool Database::applyConnectionSettings()
+{
+    QSqlQuery pragma(m_connection);
+    // A read-only file keeps its journal mode and can still be read.
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+        sqliteCode(pragma.lastError()) != sqliteReadOnly) {
+        qCritical() << "Failed to set up database:" << pragma.lastError().text();
+        return false;
+    }
+    if (!pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"))) {
+        qCritical() << "Failed to set up database:" << pragma.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool Database::probeReadOnly()
+{
+    // A write that changes no row still needs write access; opening a transaction does not.
+    QSqlQuery probe(m_connection);
+    if (probe.exec(QStringLiteral("UPDATE schema_version SET version = version WHERE 0")) ||
+        sqliteCode(probe.lastError()) != sqliteReadOnly)
+        return false;
+    qWarning() << "Database is read-only: changes can't be saved";
+    return true;
+}
+
 bool Database::runMigrations()
 {
-    QSqlQuery(m_connection)
-        .exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY "
-                             "KEY, applied_at TEXT NOT NULL DEFAULT (datetime('now')))"));
-
     const int current = currentSchemaVersion();
+    if (current < 0) {
+        qCritical() << "Failed to read the schema version:" << m_connection.lastError().text();
+        return false;
+    }
     for (int index = 0; index < int(kMigrations.size()); ++index) {
         const int version = index + 1;
         if (current >= version)
@@ -169,7 +279,10 @@ bool Database::applyMigration(int version, const QString &script)
         return false;
     }
 
-    const QStringList statements = splitScript(script);
+    // Created inside the first migration's transaction, so a failed first start leaves no
+    // trace in the file.
+    QStringList statements = {QString::fromLatin1(kCreateVersionTable)};
+    statements += splitScript(script);
     for (const QString &statement : statements) {
         QSqlQuery query(m_connection);
         if (!query.exec(statement)) {
@@ -199,12 +312,11 @@ bool Database::applyMigration(int version, const QString &script)
     return true;
 }
 
+// 0 when there is no version table yet, -1 when it can't be read.
 int Database::currentSchemaVersion()
 {
     QSqlQuery query(m_connection);
-    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next())
-        return 0;
-    return query.value(0).toInt();
+    return schemaVersionOf(query);
 }
 
 bool Database::beginMigration()

@@ -27,8 +27,13 @@ public:
 
     // Opens the default file and applies every missing migration; true once fully migrated.
     bool initialize();
-    // Same on an explicit file (tests, tools).
-    bool initialize(const QString &filePath);
+    // Same on an explicit file (tests, tools), with SQLite connect options such as
+    // "QSQLITE_OPEN_READONLY".
+    bool initialize(const QString &filePath, const QString &connectOptions = {});
+
+    // True when the file opened but refuses writes (a read-only file or folder): the planner
+    // runs, and every change fails.
+    bool isReadOnly() const { return m_readOnly; }
 
     // Empties every table but the key-value settings and restores the seed rows. All or
     // nothing: on false, data and settings are as they were.
@@ -37,7 +42,10 @@ public:
 private:
     using SettingsRows = QList<QPair<QString, QString>>;
 
-    bool openConnection(const QString &filePath);
+    bool openConnection(const QString &filePath, const QString &connectOptions);
+    bool isSafeToMigrate(const QString &filePath);
+    bool applyConnectionSettings();
+    bool probeReadOnly();
     bool runMigrations();
     bool applyMigration(int version, const QString &script);
     int currentSchemaVersion();
@@ -53,6 +61,7 @@ private:
 
     QSqlDatabase m_connection;
     bool m_initialized = false;
+    bool m_readOnly = false;
     // While a reset runs, its one transaction encloses the migrations, which then use
     // savepoints of their own.
     bool m_insideReset = false;

@@ -50,4 +50,6 @@ public:
     QString icon; // sticker id
 };
 
+// Only Qt values inside: lists of rows grow by moving memory, not row by row.
+Q_DECLARE_TYPEINFO(Event, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(Event)

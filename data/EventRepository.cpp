@@ -25,18 +25,6 @@ const QString kTouchingLong =
     QStringLiteral("WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND "
                    "start_time < ? AND start_time < ? ");
 
-int digits(QStringView text, qsizetype from, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 // The stored form "yyyy-MM-ddTHH:mm:ss", local wall-clock time.
 bool isStoredForm(QStringView text)
 {
@@ -46,12 +34,12 @@ bool isStoredForm(QStringView text)
 
 QDate storedDate(QStringView text)
 {
-    return QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    return QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
 }
 
 QTime storedTime(QStringView text)
 {
-    return QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+    return QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
 }
 
 // Stored texts are local time already and skip the general ISO parser, which dominates the

@@ -36,11 +36,32 @@ int idOr(const QVariant &value, int nullValue)
     return value.isNull() ? nullValue : value.toInt();
 }
 
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    if (from < 0 || from + count > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
 QDate date(const QVariant &value)
 {
     if (value.isNull())
         return {};
-    return QDate::fromString(value.toString(), QStringLiteral("yyyy-MM-dd"));
+    const QString text = value.toString();
+    // The stored form is read digit by digit; the format parser costs more than the rest of a row.
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+        const QDate day(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+        if (day.isValid())
+            return day;
+    }
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
 int insertedId(const QSqlQuery &query)

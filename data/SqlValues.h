@@ -21,6 +21,9 @@ QString text(const QVariant &value);
 int idOr(const QVariant &value, int nullValue);
 QDate date(const QVariant &value);
 
+// The number that `count` decimal digits from `from` spell, -1 when one is not a digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype count);
+
 // New row id of an insert, -1 when the driver has none.
 int insertedId(const QSqlQuery &query);
 bool changedRows(const QSqlQuery &query);

@@ -53,4 +53,6 @@ public:
     QString course;
 };
 
+// Only Qt values inside: lists of rows grow by moving memory, not row by row.
+Q_DECLARE_TYPEINFO(Task, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(Task)

@@ -15,6 +15,9 @@ const QString kSelect = QStringLiteral(
     "FROM tasks ");
 
 const QString kOpenFirst = QStringLiteral(" ORDER BY is_completed ASC, sort_order ASC");
+// A missing time sorts as "99:99", after every real time of the day.
+const QString kDueOrder =
+    QStringLiteral(" ORDER BY due_date ASC, COALESCE(due_time, '99:99') ASC, sort_order ASC");
 
 QVariant completionText(const QDateTime &completedAt)
 {
@@ -34,8 +37,9 @@ QDateTime readCompletion(const QVariant &value)
 
 } // namespace
 
-TaskRepository::TaskRepository(QSqlDatabase &db)
+TaskRepository::TaskRepository(QSqlDatabase &db, TodaySource today)
     : m_db(db)
+    , m_today(today ? std::move(today) : TodaySource(&QDate::currentDate))
 {}
 
 QVariantList TaskRepository::writableValues(const Task &task)
@@ -148,7 +152,7 @@ QList<Task> TaskRepository::findOverdue() const
     // Today in the user's own calendar, in the stored "yyyy-MM-dd" form.
     return findWhere(QStringLiteral("WHERE due_date < ? AND is_completed = 0 "
                                     "ORDER BY due_date ASC, sort_order ASC"),
-                     {dateText(QDate::currentDate())}, "TaskRepository::findOverdue");
+                     {dateText(m_today())}, "TaskRepository::findOverdue");
 }
 
 QList<Task> TaskRepository::findSubtasks(int parentId) const
@@ -183,11 +187,18 @@ QList<Task> TaskRepository::findByPriority(int priority) const
 
 QList<Task> TaskRepository::findDueBetween(const QDate &from, const QDate &to) const
 {
-    // A missing time sorts as "99:99", after every real time of the day.
     return findWhere(QStringLiteral("WHERE parent_task_id IS NULL AND due_date >= ? AND due_date "
-                                    "<= ? ORDER BY due_date ASC, COALESCE(due_time, '99:99') ASC, "
-                                    "sort_order ASC"),
+                                    "<= ?") +
+                         kDueOrder,
                      {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findDueBetween");
+}
+
+QList<Task> TaskRepository::findOpenDueBetween(const QDate &from, const QDate &to) const
+{
+    return findWhere(QStringLiteral("WHERE parent_task_id IS NULL AND is_completed = 0 AND "
+                                    "due_date >= ? AND due_date <= ?") +
+                         kDueOrder,
+                     {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findOpenDueBetween");
 }
 
 int TaskRepository::count(const QString &sql, int parentId, const char *where) const

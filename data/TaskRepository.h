@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSqlDatabase>
 
+#include <functional>
 #include <optional>
 
 class QSqlQuery;
@@ -15,7 +16,11 @@ class QSqlQuery;
 class TaskRepository
 {
 public:
-    explicit TaskRepository(QSqlDatabase &db);
+    // Where "today" comes from. The data layer sits below the planner's clock, so the model
+    // hands that clock in; without one the system date is used.
+    using TodaySource = std::function<QDate()>;
+
+    explicit TaskRepository(QSqlDatabase &db, TodaySource today = {});
 
     int create(const Task &task);
     bool update(const Task &task);
@@ -32,6 +37,8 @@ public:
     QList<Task> findByCategory(int categoryId) const;
     QList<Task> findByPriority(int priority) const;
     QList<Task> findDueBetween(const QDate &from, const QDate &to) const;
+    // The open ones among findDueBetween's tasks, in its order.
+    QList<Task> findOpenDueBetween(const QDate &from, const QDate &to) const;
     int subtaskCount(int parentId) const;
     int completedSubtaskCount(int parentId) const;
 
@@ -43,4 +50,5 @@ private:
     int count(const QString &sql, int parentId, const char *where) const;
 
     QSqlDatabase &m_db;
+    TodaySource m_today;
 };

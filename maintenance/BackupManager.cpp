@@ -1,5 +1,7 @@
 #include "maintenance/BackupManager.h"
 
+#include "models/Clock.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -127,11 +129,31 @@ void foldJournal(const QString &path)
 
 QString keptCopyName(const QDir &folder)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString kept = folder.filePath(QStringLiteral("before-restore-%1.db").arg(stamp));
     for (int n = 2; QFile::exists(kept); ++n)
         kept = folder.filePath(QStringLiteral("before-restore-%1-%2.db").arg(stamp).arg(n));
     return kept;
+}
+
+// A file cut short (even by a byte) still opens and passes the quick check; its size gives it
+// away. The file must have no write-ahead log of its own here.
+bool hasWholePages(QSqlQuery &query, const QString &path)
+{
+    if (!query.exec(QStringLiteral("PRAGMA page_count")) || !query.next())
+        return false;
+    const qint64 pageCount = query.value(0).toLongLong();
+    if (!query.exec(QStringLiteral("PRAGMA page_size")) || !query.next())
+        return false;
+    const qint64 pageSize = query.value(0).toLongLong();
+    return pageCount > 0 && pageCount * pageSize == QFileInfo(path).size();
+}
+
+// The full check: the quick one does not compare indexes with their tables.
+bool passesIntegrityCheck(QSqlQuery &query)
+{
+    return query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next() &&
+           query.value(0).toString() == QLatin1String("ok") && !query.next();
 }
 
 // Puts the kept copy of the replaced database back as the live database.
@@ -200,7 +222,7 @@ bool BackupManager::createBackup(const QDate &date)
 
 bool BackupManager::backupIfDue()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     if (QFile::exists(QDir(m_backupFolder).filePath(backupFileName(today))))
         return true;
     return createBackup(today);
@@ -208,7 +230,7 @@ bool BackupManager::backupIfDue()
 
 bool BackupManager::backupNow()
 {
-    return createBackup(QDate::currentDate());
+    return createBackup(Clock::today());
 }
 
 void BackupManager::prune(int keep)
@@ -290,8 +312,7 @@ bool BackupManager::validateBackup(const QString &path, QString *error)
         if (!connection.isOpen()) {
             message =
                 tr("Couldn't open the backup: %1").arg(connection.database().lastError().text());
-        } else if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next() ||
-                   query.value(0).toString() != QLatin1String("ok")) {
+        } else if (!hasWholePages(query, path) || !passesIntegrityCheck(query)) {
             message = tr("The backup file is damaged.");
         } else if (!query.exec(QStringLiteral(
                        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "

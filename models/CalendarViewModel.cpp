@@ -170,9 +170,11 @@ QVariantMap CalendarViewModel::occurrenceToMap(const Event &event, const QDate &
     if (day.isValid() && !event.allDay && event.startTime.isValid() && event.endTime.isValid()) {
         const QDateTime start = EventMaps::local(event.startTime);
         const QDateTime end = EventMaps::local(event.endTime);
-        const QDateTime dayEnd(day.addDays(1), QTime(0, 0));
+        const QDate nextDay = day.addDays(1);
         continuesBefore = start.date() < day;
-        continuesAfter = EventMaps::wallClockLess(dayEnd, end);
+        // Ends after the next midnight on the wall clock.
+        continuesAfter =
+            end.date() > nextDay || (end.date() == nextDay && end.time() > QTime(0, 0));
         const bool runsToMidnight = continuesAfter || end.date() > day;
         const int startMinute = continuesBefore ? 0 : minuteOfDay(start);
         const int endMinute = runsToMidnight ? 24 * 60 : minuteOfDay(end);

@@ -29,7 +29,7 @@ int intOr(const QVariantMap &map, const QString &key, int fallback)
 
 TaskViewModel::TaskViewModel(QObject *parent)
     : QObject(parent)
-    , m_repository(Database::instance().connection())
+    , m_repository(Database::instance().connection(), &Clock::today)
 {
     connect(this, &TaskViewModel::filterChanged, this, &TaskViewModel::reload,
             Qt::DirectConnection);
@@ -128,29 +128,33 @@ void TaskViewModel::sortTasks(QList<Task> &tasks) const
 
 QVariantMap TaskViewModel::taskToMap(const Task &task, const StepCounts &steps) const
 {
-    return {
-        {QStringLiteral("id"), task.id},
-        {QStringLiteral("title"), task.title},
-        {QStringLiteral("description"), task.description},
-        {QStringLiteral("isCompleted"), task.isCompleted},
-        {QStringLiteral("completedAt"),
-         task.completedAt.isValid() ? task.completedAt.toString(Qt::ISODate) : QString()},
-        {QStringLiteral("dueDate"), isoOrEmpty(task.dueDate)},
-        {QStringLiteral("dueTime"), task.dueTime},
-        {QStringLiteral("priority"), task.priority},
-        {QStringLiteral("categoryId"), task.categoryId},
-        {QStringLiteral("parentTaskId"), task.parentTaskId},
-        {QStringLiteral("sortOrder"), task.sortOrder},
-        {QStringLiteral("tags"), task.tags},
-        {QStringLiteral("notes"), task.notes},
-        {QStringLiteral("source"), task.source},
-        {QStringLiteral("url"), task.url},
-        {QStringLiteral("course"), task.course},
-        {QStringLiteral("subtaskCount"), steps.total},
-        {QStringLiteral("completedSubtaskCount"), steps.completed},
-        {QStringLiteral("subtaskProgress"),
-         steps.total < 1 ? 0.0 : static_cast<double>(steps.completed) / steps.total},
+    // Keys in their sorted order, each placed at the end: no search per key.
+    QVariantMap map;
+    const auto put = [&map](const QString &key, const QVariant &value) {
+        map.insert(map.cend(), key, value);
     };
+    put(QStringLiteral("categoryId"), task.categoryId);
+    put(QStringLiteral("completedAt"),
+        task.completedAt.isValid() ? task.completedAt.toString(Qt::ISODate) : QString());
+    put(QStringLiteral("completedSubtaskCount"), steps.completed);
+    put(QStringLiteral("course"), task.course);
+    put(QStringLiteral("description"), task.description);
+    put(QStringLiteral("dueDate"), isoOrEmpty(task.dueDate));
+    put(QStringLiteral("dueTime"), task.dueTime);
+    put(QStringLiteral("id"), task.id);
+    put(QStringLiteral("isCompleted"), task.isCompleted);
+    put(QStringLiteral("notes"), task.notes);
+    put(QStringLiteral("parentTaskId"), task.parentTaskId);
+    put(QStringLiteral("priority"), task.priority);
+    put(QStringLiteral("sortOrder"), task.sortOrder);
+    put(QStringLiteral("source"), task.source);
+    put(QStringLiteral("subtaskCount"), steps.total);
+    put(QStringLiteral("subtaskProgress"),
+        steps.total < 1 ? 0.0 : static_cast<double>(steps.completed) / steps.total);
+    put(QStringLiteral("tags"), task.tags);
+    put(QStringLiteral("title"), task.title);
+    put(QStringLiteral("url"), task.url);
+    return map;
 }
 
 Task TaskViewModel::taskFromMap(const QVariantMap &map) const
@@ -334,14 +338,12 @@ QVariantList TaskViewModel::dueSoon(int days)
 {
     const QDate today = Clock::today();
     // Overdue: open top-level tasks due before today, by due date, then sort order.
-    QList<Task> overdue = m_repository.findDueBetween(QDate(1, 1, 1), today.addDays(-1));
-    overdue.removeIf([](const Task &task) { return task.isCompleted; });
+    QList<Task> overdue = m_repository.findOpenDueBetween(QDate(1, 1, 1), today.addDays(-1));
     std::stable_sort(overdue.begin(), overdue.end(), [](const Task &a, const Task &b) {
         return a.dueDate != b.dueDate ? a.dueDate < b.dueDate : a.sortOrder < b.sortOrder;
     });
-    QList<Task> upcoming =
-        days < 0 ? QList<Task>() : m_repository.findDueBetween(today, today.addDays(days));
-    upcoming.removeIf([](const Task &task) { return task.isCompleted; });
+    const QList<Task> upcoming =
+        days < 0 ? QList<Task>() : m_repository.findOpenDueBetween(today, today.addDays(days));
     return toMaps(overdue + upcoming);
 }
 

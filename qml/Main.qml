@@ -32,6 +32,20 @@ ApplicationWindow {
         return component.status === Component.Ready ? component : null
     }
 
+    // A dialog is built the first time it is asked for; null while its file is not built yet.
+    function _dialogItem(loader) {
+        if (!loader.item && !loader.sourceComponent)
+            loader.sourceComponent = _optionalComponent(loader.file)
+        return loader.item
+    }
+
+    // A page is built the first time it is shown (see PageLoader).
+    function _pageItem(index) {
+        const loader = pages.children[index]
+        loader.built = loader.prepare()
+        return loader.item
+    }
+
     // ---- Pages ------------------------------------------------------------------------------
 
     function navigate(index) {
@@ -48,7 +62,7 @@ ApplicationWindow {
     // ---- Open-actions -----------------------------------------------------------------------
 
     function openNewEvent(date, hour, minute) {
-        const editor = eventDialogLoader.item
+        const editor = _dialogItem(eventDialogLoader)
         if (!editor)
             return
         const day = (date === undefined || date === null) ? new Date() : date
@@ -61,42 +75,43 @@ ApplicationWindow {
         }
     }
 
-    // An optional dialog's file may not have landed, so its functions are called by name.
-    function _callOptional(loader, name, ...args) {
-        const item = loader.item
-        if (item)
-            item[name](...args)
-    }
-
     function openEditEvent(eventId) {
-        _callOptional(eventDialogLoader, "openEdit", eventId)
+        const editor = _dialogItem(eventDialogLoader)
+        if (editor)
+            editor.openEdit(eventId)
     }
 
     function openScheduleImport() {
-        _callOptional(scheduleImportLoader, "open")
+        const importer = _dialogItem(scheduleImportLoader)
+        if (importer)
+            importer.open()
     }
 
     function openSyllabusImport() {
-        _callOptional(syllabusImportLoader, "open")
+        const importer = _dialogItem(syllabusImportLoader)
+        if (importer)
+            importer.open()
     }
 
     function openNewTask() {
         navigate(2)
-        tasksPage.newTask()
+        _pageItem(2).newTask()
     }
 
     function openTask(taskId) {
         navigate(2)
-        tasksPage.openTask(taskId)
+        _pageItem(2).openTask(taskId)
     }
 
     function openJournalDay(y, m, d) {
         navigate(3)
-        journalPage.showDay(y, m, d)
+        _pageItem(3).showDay(y, m, d)
     }
 
     function openSearch() {
-        _callOptional(searchLoader, "open")
+        const search = _dialogItem(searchLoader)
+        if (search)
+            search.open()
     }
 
     function toggleFullScreen() {
@@ -138,9 +153,21 @@ ApplicationWindow {
             appSystem.setTitleBarColors(Theme.bgTop, Theme.textPrimary, Theme.darkMode)
     }
 
+    // Built only for a user who has not seen it yet.
     function _maybeWelcome() {
-        if (visible)
-            welcomeDialog.openIfNew()
+        if (visible && Prefs.get("welcome.seen", false) !== true) {
+            welcomeLoader.active = true
+            welcomeLoader.item.openIfNew()
+        }
+    }
+
+    // Said once, the first time the window shows: every change would fail otherwise unseen.
+    property bool _toldReadOnly: false
+    function _maybeTellReadOnly() {
+        if (!visible || _toldReadOnly || !_hasSystem || !appSystem.databaseReadOnly)
+            return
+        _toldReadOnly = true
+        toast("Tandry can't save changes: its database file is read-only.", "error")
     }
 
     Component.onCompleted: {
@@ -149,6 +176,7 @@ ApplicationWindow {
             visible = true
         _applyTitleBar()
         Qt.callLater(_maybeWelcome)
+        Qt.callLater(_maybeTellReadOnly)
     }
 
     onVisibleChanged: {
@@ -156,6 +184,7 @@ ApplicationWindow {
             return
         _applyTitleBar()
         Qt.callLater(_maybeWelcome)
+        Qt.callLater(_maybeTellReadOnly)
     }
 
     onCurrentPageChanged: pageEnter.restart()
@@ -374,19 +403,49 @@ ApplicationWindow {
         opacity: 0
         transform: Translate { id: pageShift; y: 10 }
 
+        // A page is built the first time it is shown and kept from then on, so the window opens
+        // with only the first page; the page fade-in covers the build of the others.
+        component PageLoader: Loader {
+            required property int pageIndex
+            required property string file
+
+            // The Style page lists every font family the program carries.
+            property bool needsAllFonts: false
+
+            function prepare() {
+                if (needsAllFonts && typeof Theme.loadAllFonts === "function")
+                    Theme.loadAllFonts()
+                return true
+            }
+
+            property bool built: false
+            readonly property bool current: window.currentPage === pageIndex
+
+            active: built
+            source: window._moduleRoot + file
+            onCurrentChanged: {
+                if (current)
+                    built = prepare()
+            }
+            Component.onCompleted: {
+                if (current)
+                    built = prepare()
+            }
+        }
+
         StackLayout {
             id: pages
             objectName: "pages"
             anchors.fill: parent
             currentIndex: window.currentPage
 
-            HomePage {}
-            CalendarPage {}
-            TasksPage { id: tasksPage }
-            JournalPage { id: journalPage }
-            RightNowPage {}
-            StylePage {}
-            SettingsPage {}
+            PageLoader { pageIndex: 0; file: "views/HomePage.qml" }
+            PageLoader { pageIndex: 1; file: "views/CalendarPage.qml" }
+            PageLoader { pageIndex: 2; file: "views/TasksPage.qml" }
+            PageLoader { pageIndex: 3; file: "views/JournalPage.qml" }
+            PageLoader { pageIndex: 4; file: "views/RightNowPage.qml" }
+            PageLoader { pageIndex: 5; file: "views/StylePage.qml"; needsAllFonts: true }
+            PageLoader { pageIndex: 6; file: "views/SettingsPage.qml" }
         }
 
         ParallelAnimation {
@@ -418,7 +477,7 @@ ApplicationWindow {
         objectName: "eventDialogLoader"
         anchors.fill: parent
         z: (item as Item)?.z ?? 0
-        sourceComponent: window._optionalComponent("dialogs/EventDialog.qml")
+        readonly property string file: "dialogs/EventDialog.qml"
     }
     Connections {
         target: eventDialogLoader.item
@@ -431,7 +490,7 @@ ApplicationWindow {
         objectName: "scheduleImportLoader"
         anchors.fill: parent
         z: (item as Item)?.z ?? 0
-        sourceComponent: window._optionalComponent("dialogs/ScheduleImportDialog.qml")
+        readonly property string file: "dialogs/ScheduleImportDialog.qml"
     }
 
     Loader {
@@ -439,7 +498,7 @@ ApplicationWindow {
         objectName: "syllabusImportLoader"
         anchors.fill: parent
         z: (item as Item)?.z ?? 0
-        sourceComponent: window._optionalComponent("dialogs/SyllabusImportDialog.qml")
+        readonly property string file: "dialogs/SyllabusImportDialog.qml"
     }
 
     Loader {
@@ -447,7 +506,7 @@ ApplicationWindow {
         objectName: "searchLoader"
         anchors.fill: parent
         z: (item as Item)?.z ?? 0
-        sourceComponent: window._optionalComponent("panels/SearchOverlay.qml")
+        readonly property string file: "panels/SearchOverlay.qml"
     }
 
     UpdateBanner {
@@ -458,8 +517,10 @@ ApplicationWindow {
         updater: typeof appUpdater !== "undefined" ? appUpdater : null
     }
 
-    WelcomeDialog {
-        id: welcomeDialog
+    Loader {
+        id: welcomeLoader
+        active: false
+        source: window._moduleRoot + "dialogs/WelcomeDialog.qml"
     }
 
     TandryToast {

@@ -38,8 +38,10 @@ if [[ ! -f "$BUILD/qmlmodules/TandryPlanner/qmldir" ]]; then
 fi
 mapfile -t qml < <(list 'qml/*.qml' 'qml/*.js')
 if ((${#qml[@]})); then
-  if ! "$QMLLINT" -I "$BUILD/qmlmodules" --json - "${qml[@]}" 2>/dev/null |
-    python3 "$ROOT/tools/lint/qmllint_filter.py" "$ROOT/tools/lint/qmllint-allowed.txt" "$ROOT" >"$BUILD/qmllint.txt"; then
+  # qmllint exits non-zero on allowed warnings too; the filter decides.
+  "$QMLLINT" -I "$BUILD/qmlmodules" --json - "${qml[@]}" >"$BUILD/qmllint.json" 2>/dev/null
+  if ! python3 "$ROOT/tools/lint/qmllint_filter.py" "$ROOT/tools/lint/qmllint-allowed.txt" "$ROOT" \
+    <"$BUILD/qmllint.json" >"$BUILD/qmllint.txt"; then
     echo "== qmllint: warnings (the allowed ones are listed in tools/lint/qmllint-allowed.txt)"
     cat "$BUILD/qmllint.txt"
     status=1

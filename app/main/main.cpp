@@ -3,6 +3,8 @@
 #include "app/SystemServices.h"
 #include "app/platform/TerminationSignals.h"
 #include "data/Database.h"
+#include "data/SystemZone.h"
+#include "models/CalendarViewModel.h"
 #include "resources/Resources.h"
 
 #include <QApplication>
@@ -16,7 +18,29 @@
 
 namespace {
 
-int runPlanner(QApplication *application)
+// After a change of the system's zone "today" may be another day.
+void followZoneChanges(SystemZone *zone, QQmlApplicationEngine &engine)
+{
+    auto *calendar = qobject_cast<CalendarViewModel *>(
+        engine.rootContext()->contextProperty(QStringLiteral("calendarVM")).value<QObject *>());
+    if (!calendar)
+        return;
+    QObject::connect(zone, &SystemZone::zoneChanged, calendar, [calendar] {
+        calendar->checkDayChange();
+        calendar->refreshEvents();
+    });
+}
+
+// Until the system object exists nothing needs saving: a plain quit will do.
+void quitOnTermination()
+{
+    if (AppSystem *system = SystemServices::appSystem())
+        system->quitApp();
+    else
+        QCoreApplication::quit();
+}
+
+int runPlanner(QApplication *application, SystemZone *zone)
 {
     if (!Database::instance().initialize()) {
         qCritical() << "Failed to initialize database. Exiting.";
@@ -27,8 +51,9 @@ int runPlanner(QApplication *application)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ContextPublisher publisher(engine.rootContext());
 
-    AppSystem *appSystem = SystemServices::publishAll(
-        engine, publisher, application, Database::instance().connection().connectionName());
+    SystemServices::publishAll(engine, publisher, application,
+                               Database::instance().connection().connectionName());
+    followZoneChanges(zone, engine);
 
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, application,
@@ -40,10 +65,9 @@ int runPlanner(QApplication *application)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
     SystemServices::attachMainWindow(engine);
 
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, appSystem,
-                     &AppSystem::quitApp);
-    return application->exec();
+    const int exitCode = application->exec();
+    SystemServices::detachMainWindow();
+    return exitCode;
 }
 
 } // namespace
@@ -51,17 +75,27 @@ int runPlanner(QApplication *application)
 int main(int argc, char *argv[])
 {
     tandryInitResources();
+    // Before any thread starts: the zone goes into the environment.
+    auto zone = std::make_unique<SystemZone>();
     auto application = std::make_unique<QApplication>(argc, argv);
     SystemServices::setIdentity(application.get());
     if (!SystemServices::ensureSingleInstance(application.get()))
         return 0;
+    // Caught from before the first log line on: a signal during start-up waits for the event
+    // loop, so a restore or a migration is never cut off half-way.
+    auto termination = std::make_unique<TerminationSignals>();
+    QObject::connect(termination.get(), &TerminationSignals::terminationRequested,
+                     application.get(), &quitOnTermination);
     SystemServices::startLogging();
     SystemServices::registerFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     SystemServices::applyPendingRestore();
 
     // The engine goes inside runPlanner, before the application object and its services.
-    const int exitCode = runPlanner(application.get());
+    zone->watch();
+    const int exitCode = runPlanner(application.get(), zone.get());
+    termination.reset();
+    zone.reset();
     application.reset();
     return exitCode;
 }

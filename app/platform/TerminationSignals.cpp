@@ -9,7 +9,9 @@
 
 namespace {
 int signalPipe[2] = {-1, -1};
-}
+// A closed terminal (SIGHUP) ends the planner as gently as a logout does.
+constexpr int handledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+} // namespace
 
 TerminationSignals::TerminationSignals(QObject *parent)
     : QObject(parent)
@@ -28,14 +30,14 @@ TerminationSignals::TerminationSignals(QObject *parent)
     action.sa_handler = &TerminationSignals::onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int number : handledSignals)
+        ::sigaction(number, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (const int number : handledSignals)
+        ::signal(number, SIG_DFL);
 }
 
 // Only async-signal-safe work here: one byte into the pipe.

@@ -4,8 +4,8 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT (a logout, `kill`, Ctrl+C) into an ordinary quit on the event
-// loop, so the window state is saved and the log gets its last line.
+// Turns SIGTERM, SIGINT and SIGHUP (a logout, `kill`, Ctrl+C, a closed terminal) into an ordinary
+// quit on the event loop, so the window state is saved and the log gets its last line.
 class TerminationSignals : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/EventRepository.h"
 #include "data/ReminderRepository.h"
+#include "data/SystemZone.h"
 #include "data/TaskRepository.h"
 #include "resources/Resources.h"
 
@@ -163,6 +164,7 @@ void fill(QSqlDatabase &db)
 
 int main(int argc, char *argv[])
 {
+    SystemZone zone;
     tandryInitResources();
     QCoreApplication app(argc, argv);
 
@@ -182,10 +184,11 @@ int main(int argc, char *argv[])
                 fillTimer.elapsed(), rowCount(db, "events"), rowCount(db, "reminders"),
                 rowCount(db, "tasks"));
 
-    // With TZ unset, glibc checks /etc/localtime on every local-time conversion, which makes
-    // mapping rows to events (two local date-times each) several times slower.
-    std::printf("TZ is %s\n",
-                qEnvironmentVariableIsSet("TZ") ? qPrintable(qEnvironmentVariable("TZ")) : "unset");
+    // The planner names the system zone in TZ (see SystemZone): with TZ unset, glibc checks
+    // /etc/localtime on every local-time conversion, which makes mapping rows to events several
+    // times slower.
+    std::printf("local times in %s\n",
+                zone.zoneId().isEmpty() ? "an unknown zone" : zone.zoneId().constData());
 
     EventRepository events(db);
     // The shape of the repository's day and range query.

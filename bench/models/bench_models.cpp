@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "bench/common/PlannerSeed.h"
 #include "data/Database.h"
+#include "data/SystemZone.h"
 #include "models/CalendarViewModel.h"
 #include "models/Clock.h"
 #include "models/EventViewModel.h"
@@ -69,98 +71,43 @@ int drain(const QString &sql, const QVariantList &values = {})
     return rows;
 }
 
-QString stamp(const QDateTime &time)
+const QString kEventColumns =
+    "SELECT id, title, description, location, start_time, end_time, all_day, color, "
+    "category_id, priority, notes, recurrence_id, source, external_id, icon FROM events ";
+
+// The rows the calendar reads for [from, to): those starting in it, and the longer ones that
+// began earlier and still run into it, as the event repository asks for them.
+int drainTouching(const QDate &from, const QDate &to, const char *order)
 {
-    return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    const QString start = from.toString(Qt::ISODate) + "T00:00:00";
+    const QString end = to.toString(Qt::ISODate) + "T00:00:00";
+    const QString lookBack = from.addDays(-1).toString(Qt::ISODate) + "T00:00:00";
+    return drain(kEventColumns +
+                     "WHERE start_time >= ? AND start_time < ? AND (end_time > ? OR start_time "
+                     ">= ?) UNION ALL " +
+                     kEventColumns +
+                     "WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND "
+                     "start_time < ? AND start_time < ? " +
+                     QLatin1String(order),
+                 {lookBack, end, start, start, start, lookBack, end});
 }
 
-QVariantMap eventData(const QString &title, const QDateTime &start, const QDateTime &end,
-                      int ruleId)
-{
-    return {{QStringLiteral("title"), title},
-            {QStringLiteral("startTime"), stamp(start)},
-            {QStringLiteral("endTime"), stamp(end)},
-            {QStringLiteral("recurrenceId"), ruleId}};
-}
+const QString kTaskColumns =
+    "SELECT id, title, description, is_completed, completed_at, due_date, due_time, priority, "
+    "category_id, parent_task_id, sort_order, tags, notes, source, external_id, url, course "
+    "FROM tasks ";
 
-void makeSeries(EventViewModel &model, const QVariantMap &rule, const QDateTime &start, int minutes,
-                const QVariantList &offsets)
+int drainStepCounts()
 {
-    const int ruleId = model.createRecurrenceRule(rule);
-    const int first = model.createEvent(eventData(QStringLiteral("Series %1").arg(ruleId), start,
-                                                  start.addSecs(60 * minutes), ruleId));
-    model.setRemindersForEvent(first, offsets, stamp(start));
-    model.createRecurrenceInstances(first, ruleId, offsets);
-}
-
-void seed(EventViewModel &model)
-{
-    QRandomGenerator random(42);
-    const QDateTime origin(QDate(2023, 1, 2), QTime(0, 0));
-    // Daily and weekly series over years, half of them with a reminder.
-    for (int i = 0; i < 6; ++i) {
-        makeSeries(model, {{"frequency", "daily"}}, origin.addDays(i * 20).addSecs(3600 * (7 + i)),
-                   45, i % 2 ? QVariantList{15} : QVariantList{});
-    }
-    for (int i = 0; i < 40; ++i) {
-        makeSeries(model, {{"frequency", "weekly"}, {"daysOfWeek", "mon,wed,fri"}},
-                   origin.addDays(i * 7).addSecs(3600 * (8 + i % 10)), 60,
-                   i % 2 ? QVariantList{10} : QVariantList{});
-    }
-    SqlTransaction transaction(db());
-    QSqlQuery insert(db());
-    insert.prepare("INSERT INTO events (title, description, location, start_time, end_time, "
-                   "all_day, priority) VALUES (?, ?, ?, ?, ?, 0, 2)");
-    QSqlQuery reminder(db());
-    reminder.prepare("INSERT INTO reminders (event_id, remind_at, offset_minutes, type, "
-                     "is_fired) VALUES (?, ?, 15, 'notification', ?)");
-    const int existing = [] {
-        QSqlQuery count(db());
-        count.exec("SELECT COUNT(*) FROM events");
-        return count.next() ? count.value(0).toInt() : 0;
-    }();
-    for (int i = existing; i < 50000; ++i) {
-        const QDateTime start =
-            origin.addDays(random.bounded(4 * 365)).addSecs(60 * 15 * random.bounded(4 * 24));
-        const QDateTime end = start.addSecs(60 * 15 * (1 + random.bounded(12)));
-        insert.addBindValue(QStringLiteral("Appointment %1").arg(i));
-        insert.addBindValue(i % 7 == 0 ? QStringLiteral("meeting notes") : QString());
-        insert.addBindValue(i % 11 == 0 ? QStringLiteral("Room %1").arg(i % 50) : QString());
-        insert.addBindValue(stamp(start));
-        insert.addBindValue(stamp(end));
-        insert.exec();
-        if (i % 3 == 0) {
-            reminder.addBindValue(insert.lastInsertId());
-            reminder.addBindValue(stamp(start.addSecs(-900)));
-            reminder.addBindValue(start < Clock::now() ? 1 : 0);
-            reminder.exec();
-        }
-    }
-    QSqlQuery task(db());
-    task.prepare("INSERT INTO tasks (title, description, due_date, priority, parent_task_id, "
-                 "sort_order, is_completed) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    for (int i = 0; i < 10000; ++i) {
-        const bool step = i >= 8000;
-        task.addBindValue(QStringLiteral("Task %1").arg(i));
-        task.addBindValue(i % 5 == 0 ? QStringLiteral("read chapter") : QString());
-        task.addBindValue(
-            i % 3 == 0
-                ? QVariant(QMetaType::fromType<QString>())
-                : QVariant(origin.date().addDays(random.bounded(1200)).toString(Qt::ISODate)));
-        task.addBindValue(i % 4);
-        task.addBindValue(step ? QVariant(1 + random.bounded(8000))
-                               : QVariant(QMetaType::fromType<int>()));
-        task.addBindValue(i);
-        task.addBindValue(i % 6 == 0 ? 1 : 0);
-        task.exec();
-    }
-    transaction.commit();
+    return drain("SELECT parent_task_id, COUNT(*), SUM(CASE WHEN is_completed = 0 THEN 0 ELSE 1 "
+                 "END) FROM tasks WHERE parent_task_id IS NOT NULL GROUP BY parent_task_id");
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    SystemZone zone; // local times are read as the planner reads them
     QTemporaryDir profile;
     qputenv("HOME", profile.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (profile.path() + "/config").toLocal8Bit());
@@ -177,7 +124,7 @@ int main(int argc, char *argv[])
     seeding.start();
     {
         EventViewModel seeder;
-        seed(seeder);
+        BenchSeed::seed(seeder);
     }
     QTextStream(stdout) << "events: " << drain("SELECT id FROM events")
                         << ", reminders: " << drain("SELECT id FROM reminders")
@@ -188,17 +135,14 @@ int main(int argc, char *argv[])
     CalendarViewModel calendar;
     TaskViewModel tasks;
     SearchEngine search;
-    const QString allColumns =
-        "SELECT id, title, description, location, start_time, end_time, all_day, color, "
-        "category_id, priority, notes, recurrence_id, source, external_id, icon FROM events ";
 
     report("event refresh", medianMs([&] { events.refresh(); }),
-           medianMs([&] { drain(allColumns + "ORDER BY start_time"); }));
+           medianMs([&] { drain(kEventColumns + "ORDER BY start_time"); }));
     report("event refresh + reading allEvents", medianMs([&] {
                events.refresh();
                events.allEvents();
            }),
-           medianMs([&] { drain(allColumns + "ORDER BY start_time"); }));
+           medianMs([&] { drain(kEventColumns + "ORDER BY start_time"); }));
 
     const int oneOff = [] {
         QSqlQuery query(db());
@@ -226,9 +170,16 @@ int main(int argc, char *argv[])
                calendar.eventsForSelectedDate();
            }),
            medianMs([&] {
+               QSqlQuery query(db());
+               query.prepare("UPDATE events SET title = ? WHERE id = ?");
+               query.addBindValue(QStringLiteral("Plain %1").arg(++minute));
+               query.addBindValue(oneOff);
+               query.exec();
                drain("SELECT start_time, end_time FROM events WHERE start_time >= ? AND "
                      "start_time < ?",
                      {"2025-06-01T00:00:00", "2025-07-01T00:00:00"});
+               drainTouching(QDate(2025, 6, 2), QDate(2025, 6, 3),
+                             "ORDER BY all_day DESC, start_time ASC, id ASC");
            }));
 
     report("month grid with counts", medianMs([&] { calendar.refreshEvents(); }), medianMs([&] {
@@ -236,6 +187,7 @@ int main(int argc, char *argv[])
                      "start_time < ?",
                      {"2025-06-01T00:00:00", "2025-07-01T00:00:00"});
            }));
+    // Floors: the same rows and values as the calendar's queries return, without the maps.
     report("42 day lists of the month view", medianMs([&] {
                for (int day = 0; day < 42; ++day) {
                    const QDate date = QDate(2025, 5, 26).addDays(day);
@@ -243,24 +195,35 @@ int main(int argc, char *argv[])
                }
            }),
            medianMs([&] {
-               drain(allColumns + "WHERE start_time >= ? AND start_time < ? ORDER BY start_time",
-                     {"2025-05-26T00:00:00", "2025-07-07T00:00:00"});
+               for (int day = 0; day < 42; ++day) {
+                   const QDate date = QDate(2025, 5, 26).addDays(day);
+                   drainTouching(date, date.addDays(1),
+                                 "ORDER BY all_day DESC, start_time ASC, id ASC");
+               }
            }));
     report("agenda of 120 days", medianMs([&] { calendar.agendaItems(0, 120); }), medianMs([&] {
-               drain(allColumns + "WHERE start_time >= ? AND start_time < ? ORDER BY start_time",
-                     {"2025-06-02T00:00:00", "2025-09-30T00:00:00"});
+               drainTouching(QDate(2025, 6, 2), QDate(2025, 9, 30),
+                             "ORDER BY all_day DESC, start_time ASC, id ASC");
            }));
 
     report("task list reload", medianMs([&] { tasks.refresh(); }), medianMs([&] {
-               drain("SELECT id, title, description, is_completed, completed_at, due_date, "
-                     "due_time, priority, category_id, parent_task_id, sort_order, tags, notes, "
-                     "source, external_id, url, course FROM tasks WHERE parent_task_id IS NULL "
-                     "ORDER BY is_completed, sort_order");
+               drain(kTaskColumns + "WHERE parent_task_id IS NULL ORDER BY is_completed, "
+                                    "sort_order");
+               drainStepCounts();
            }));
+    const QString dueOrder = " ORDER BY due_date, COALESCE(due_time, '99:99'), sort_order";
     report("due soon (7 days)", medianMs([&] { tasks.dueSoon(7); }), medianMs([&] {
-               drain("SELECT id, title FROM tasks WHERE parent_task_id IS NULL AND due_date <= ? "
-                     "AND is_completed = 0",
-                     {"2025-06-09"});
+               drain(kTaskColumns +
+                         "WHERE parent_task_id IS NULL AND is_completed = 0 AND "
+                         "due_date >= ? AND due_date <= ?" +
+                         dueOrder,
+                     {"0001-01-01", "2025-06-01"});
+               drain(kTaskColumns +
+                         "WHERE parent_task_id IS NULL AND is_completed = 0 AND "
+                         "due_date >= ? AND due_date <= ?" +
+                         dueOrder,
+                     {"2025-06-02", "2025-06-09"});
+               drainStepCounts();
            }));
 
     report("search", medianMs([&] { search.search(QStringLiteral("meet")); }), medianMs([&] {
@@ -276,9 +239,9 @@ int main(int argc, char *argv[])
 
     int series = 0;
     report("create a never-ending daily series", medianMs([&] {
-               makeSeries(events, {{"frequency", "daily"}},
-                          QDateTime(QDate(2025, 6, 3), QTime(6, 0)).addSecs(60 * ++series), 30,
-                          {10});
+               BenchSeed::makeSeries(
+                   events, {{"frequency", "daily"}},
+                   QDateTime(QDate(2025, 6, 3), QTime(6, 0)).addSecs(60 * ++series), 30, {10});
            }),
            medianMs([&] {
                SqlTransaction transaction(db());
@@ -290,11 +253,11 @@ int main(int argc, char *argv[])
                const QDateTime start(QDate(2025, 6, 3), QTime(5, 0));
                for (int day = 0; day <= 365; ++day) {
                    insert.addBindValue(QStringLiteral("Plain"));
-                   insert.addBindValue(stamp(start.addDays(day)));
-                   insert.addBindValue(stamp(start.addDays(day).addSecs(1800)));
+                   insert.addBindValue(BenchSeed::stamp(start.addDays(day)));
+                   insert.addBindValue(BenchSeed::stamp(start.addDays(day).addSecs(1800)));
                    insert.exec();
                    reminder.addBindValue(insert.lastInsertId());
-                   reminder.addBindValue(stamp(start.addDays(day).addSecs(-600)));
+                   reminder.addBindValue(BenchSeed::stamp(start.addDays(day).addSecs(-600)));
                    reminder.exec();
                }
                transaction.commit();

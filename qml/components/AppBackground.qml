@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes as Shapes
-import Qt5Compat.GraphicalEffects as Effects
 
 // The layered backdrop of the window: theme gradient, two soft glows, a faint pattern, the
 // user's blurred wallpaper and drifting stickers. Everything follows Theme by binding.
@@ -197,13 +196,12 @@ Item {
         visible: root._wallpaperReady && !root._blurOn
     }
 
-    Effects.FastBlur {
-        objectName: "wallpaperBlur"
+    // The blur, and the effects module it comes from, load only while a wallpaper is blurred.
+    Loader {
         anchors.fill: parent
-        source: wallpaperImage
-        radius: Theme.wallpaperBlur * 64
-        transparentBorder: false
-        visible: root._wallpaperReady && root._blurOn
+        active: root._wallpaperReady && root._blurOn
+        source: "WallpaperBlur.qml"
+        onLoaded: item.source = wallpaperImage
     }
 
     Rectangle {

@@ -485,6 +485,7 @@ void TestAppSystem::automaticBackupIsScheduled()
 
 void TestAppSystem::startWithLoginIsTurnedOnOnce()
 {
+    QTest::ignoreMessage(QtInfoMsg, "Start at login: turned on (first run)");
     AppSystem *first = make(false);
     QVERIFY(first->startWithWindows());
     QVERIFY(first->settings()->value(QStringLiteral("system/startWithWindowsDefaulted")).toBool());

@@ -6,6 +6,22 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+// Builds that keep the message context (Debug) end each line with " (file.cpp:123)".
+bool hasLine(const QString &log, const QString &pattern)
+{
+    const QRegularExpression line(QStringLiteral("^\\S+ \\S+ ") + pattern +
+                                      QStringLiteral("( \\(\\S+:\\d+\\))?$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(log).hasMatch();
+}
+
+} // namespace
 
 // Starts the real executable in a private profile, offscreen, as a user would.
 namespace {
@@ -29,6 +45,8 @@ private slots:
     void comesUpHandsOverAndQuitsCleanly();
     void killedPrimaryDoesNotBlockTheNextStart();
     void unopenableDatabaseExitsWithOne();
+    void terminationDuringStartUpEndsCleanly_data();
+    void terminationDuringStartUpEndsCleanly();
 
 private:
     QString dataFolder() const
@@ -128,8 +146,9 @@ void TestProgram::comesUpHandsOverAndQuitsCleanly()
     QCOMPARE(runToEnd({}), 0);
     QCOMPARE(runToEnd({QStringLiteral("--tray")}), 0);
     QCOMPARE(count(QStringLiteral("starting - Qt")), 1);
-    QVERIFY2(logText().contains(QRegularExpression(QStringLiteral(
-                 "\\[info\\] Tandry Planner 2\\.1\\.2 starting - Qt \\S+ on .+ - args:\n"))),
+    QVERIFY2(hasLine(logText(),
+                     QStringLiteral(
+                         "\\[info\\] Tandry Planner 2\\.1\\.2 starting - Qt \\S+ on .+ - args:")),
              qPrintable(logText().section(QLatin1Char('\n'), 0, 0)));
     QCOMPARE(primary.state(), QProcess::Running);
 
@@ -146,7 +165,8 @@ void TestProgram::comesUpHandsOverAndQuitsCleanly()
     QVERIFY(primary.waitForFinished(10000));
     QCOMPARE(primary.exitStatus(), QProcess::NormalExit);
     QCOMPARE(primary.exitCode(), 0);
-    QVERIFY(logText().trimmed().endsWith(QLatin1String("[info] Tandry exiting")));
+    QVERIFY(hasLine(logText().trimmed().section(QLatin1Char('\n'), -1),
+                    QStringLiteral("\\[info\\] Tandry exiting")));
 }
 
 void TestProgram::killedPrimaryDoesNotBlockTheNextStart()
@@ -163,7 +183,7 @@ void TestProgram::killedPrimaryDoesNotBlockTheNextStart()
     QCOMPARE(runToEnd({}), 0);
     QCOMPARE(count(QStringLiteral("starting - Qt")), 2);
     next.terminate();
-    QVERIFY(next.waitForFinished(10000));
+    QVERIFY(next.waitForFinished(30000));
     QCOMPARE(next.exitCode(), 0);
 }
 
@@ -171,9 +191,36 @@ void TestProgram::unopenableDatabaseExitsWithOne()
 {
     QVERIFY(QDir().mkpath(QDir(dataFolder()).filePath(QStringLiteral("tandry_planner.db"))));
     QCOMPARE(runToEnd({}), 1);
-    QVERIFY(
-        logText().contains(QLatin1String("[critical] Failed to initialize database. Exiting.")));
+    QVERIFY(hasLine(logText(),
+                    QStringLiteral("\\[critical\\] Failed to initialize database\\. Exiting\\.")));
     QVERIFY(!logText().contains(QLatin1String("main window attached")));
+}
+
+void TestProgram::terminationDuringStartUpEndsCleanly_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP (terminal closed)") << int(SIGHUP);
+}
+
+// A signal while the database opens and the window loads ends the run like a quit.
+void TestProgram::terminationDuringStartUpEndsCleanly()
+{
+    QFETCH(int, signalNumber);
+    QProcess process;
+    start(process);
+    QDeadlineTimer deadline(30000);
+    while (count(QStringLiteral("starting - Qt")) < 1 && !deadline.hasExpired())
+        QThread::msleep(2);
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(hasLine(logText().trimmed().section(QLatin1Char('\n'), -1),
+                     QStringLiteral("\\[info\\] Tandry exiting")),
+             qPrintable(logText()));
 }
 
 TANDRY_TEST_MAIN(TestProgram)

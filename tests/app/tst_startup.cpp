@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QSqlQuery>
 #include <QSysInfo>
 
@@ -35,6 +36,7 @@ private slots:
     void databaseIsCreatedAndMigrated();
     void rootContextFollowsFixedOrder();
     void noWindowToAttachIsReported();
+    void mainWindowIsLetGoBeforeItGoes();
 };
 
 void TestStartup::startHidden_data()
@@ -167,6 +169,27 @@ void TestStartup::noWindowToAttachIsReported()
     QQmlApplicationEngine engine;
     QTest::ignoreMessage(QtWarningMsg, "SystemServices: no main window to attach to");
     SystemServices::attachMainWindow(engine);
+}
+
+// The engine destroys the window before the system object: by then the system object must
+// no longer watch it, or it sees the events of a half-destroyed window.
+void TestStartup::mainWindowIsLetGoBeforeItGoes()
+{
+    AppSystem *system = SystemServices::appSystem();
+    QVERIFY(system);
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { width: 200; height: 100 }");
+    QTest::ignoreMessage(QtInfoMsg, "SystemServices: main window attached");
+    SystemServices::attachMainWindow(engine);
+    QVERIFY(system->window());
+    QVERIFY(system->window()->isVisible());
+
+    SystemServices::detachMainWindow();
+    QCOMPARE(system->window(), nullptr);
+    // Closing it is now the window's own business: no quit is set off.
+    qobject_cast<QQuickWindow *>(engine.rootObjects().first())->close();
+    QTest::qWait(20);
+    QVERIFY(!system->isQuitting());
 }
 
 TANDRY_TEST_MAIN(TestStartup)

@@ -128,7 +128,7 @@ void TestStartupRegistration::refreshFollowsMovedExecutable()
     StartupRegistration moved(QStringLiteral("Tandry"), QStringLiteral("/new/place/TandryPlanner"),
                               dir.path());
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(
-                                        "^Start with Windows: updated the registered path to")));
+                                        "^Start at login: updated the autostart entry's path to")));
     QVERIFY(moved.refreshPath());
     QCOMPARE(moved.registeredCommand(), moved.commandLine());
     QVERIFY(moved.isDisabledByUser()); // the user's choice is not touched
@@ -137,8 +137,7 @@ void TestStartupRegistration::refreshFollowsMovedExecutable()
     // Paths compare exactly here: a change of letter case is a different file.
     StartupRegistration upper(QStringLiteral("Tandry"), QStringLiteral("/NEW/place/TandryPlanner"),
                               dir.path());
-    QTest::ignoreMessage(QtInfoMsg,
-                         QRegularExpression(QStringLiteral("^Start with Windows: updated")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Start at login: updated")));
     QVERIFY(upper.refreshPath());
 }
 
@@ -150,7 +149,11 @@ void TestStartupRegistration::failedWriteIsReported()
     blocker.close();
     StartupRegistration registration(QStringLiteral("Tandry"),
                                      QStringLiteral("/opt/t/TandryPlanner"), blocker.fileName());
-    QTest::ignoreMessage(QtWarningMsg, "Start with Windows: couldn't update the Run key");
+    // The line names this system's autostart entry, by its path.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral(
+                             "^Start at login: couldn't update the autostart entry \".*/"
+                             "autostart/Tandry\\.desktop\"$")));
     QVERIFY(!registration.setEnabled(true));
     QVERIFY(!registration.isEnabled());
 }

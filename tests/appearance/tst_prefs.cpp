@@ -140,6 +140,8 @@ private slots:
         QTest::newRow("climbing out with ..") << "dotdot";
         QTest::newRow("through a linked folder inside") << "link";
         QTest::newRow("a look-alike folder") << "lookalike";
+        QTest::newRow("a file of another name in the folder") << "foreign";
+        QTest::newRow("another slot's copy in the folder") << "otherslot";
     }
 
     void replacingNeverDeletesOutsideTheFolder()
@@ -159,6 +161,10 @@ private slots:
             QFile::remove(link);
             QVERIFY(QFile::link(outside.path(), link));
             stored = QUrl::fromLocalFile(link + "/victim.png").toString();
+        } else if (how == "foreign" || how == "otherslot") {
+            victim =
+                writeFile(imagesFolder() + (how == "foreign" ? "/notes.db" : "/wallpaper-17.png"));
+            stored = QUrl::fromLocalFile(victim).toString();
         } else {
             QDir().mkpath(imagesFolder() + "-old");
             victim = writeFile(imagesFolder() + "-old/victim.png");

@@ -127,6 +127,7 @@ FakeTheme::FakeTheme(QObject *parent)
         {"lightThemeId", QStringLiteral("blossom")},
         {"darkThemeId", QStringLiteral("midnight-tandry")},
         {"seasonalEnabled", true},
+        {"activeSeason", QVariantMap()},
         {"themes", QVariantList{themeEntry("blossom", "signature", false),
                                 themeEntry("lilac", "signature", false),
                                 themeEntry("midnight-tandry", "dark", true),

@@ -176,9 +176,12 @@ class FakeCalendarModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int revision MEMBER m_revision NOTIFY eventsChanged)
+    Q_PROPERTY(int dayStamp MEMBER m_dayStamp NOTIFY todayChanged)
     Q_PROPERTY(QVariantMap days MEMBER m_days)
 public:
     using QObject::QObject;
+    Q_INVOKABLE QVariantList agendaItems(int, int) const { return {}; }
+    Q_INVOKABLE QVariantMap eventCountsForMonth(int, int) const { return {}; }
     Q_INVOKABLE void refreshEvents()
     {
         ++m_revision;
@@ -192,9 +195,11 @@ public:
 
 signals:
     void eventsChanged();
+    void todayChanged();
 
 private:
     int m_revision = 0;
+    int m_dayStamp = 0;
     QVariantMap m_days;
 };
 
@@ -226,6 +231,8 @@ public:
     Q_INVOKABLE QVariantList courses() const { return {}; }
     Q_INVOKABLE QVariantList subtasksFor(int) const { return {}; }
     Q_INVOKABLE QVariantMap getTask(int) const { return {}; }
+    Q_INVOKABLE QVariantList dueSoon(int) const { return {}; }
+    Q_INVOKABLE QVariantList tasksDueOn(int, int, int) const { return {}; }
     Q_INVOKABLE void refresh()
     {
         ++m_revision;
@@ -244,11 +251,83 @@ private:
     QString m_sortBy;
 };
 
+// The day journal as the home page's journal widget sees it: notes kept in memory.
+class FakePlanner : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int revision MEMBER m_revision NOTIFY changed)
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QVariantMap entry(int y, int m, int d) const
+    {
+        return {{QStringLiteral("journal"), m_notes.value(key(y, m, d))},
+                {QStringLiteral("stickers"), QVariantList{}}};
+    }
+    Q_INVOKABLE void setJournal(int y, int m, int d, const QString &text)
+    {
+        m_notes.insert(key(y, m, d), text);
+        ++m_revision;
+        emit changed();
+    }
+    Q_INVOKABLE void addSticker(int, int, int, const QString &) {}
+    Q_INVOKABLE int journalStreak() const { return 0; }
+
+signals:
+    void changed();
+
+private:
+    static QString key(int y, int m, int d)
+    {
+        return QStringLiteral("%1-%2-%3").arg(y).arg(m).arg(d);
+    }
+    QMap<QString, QString> m_notes;
+    int m_revision = 0;
+};
+
+// The focus model idle: no presets, an empty plan, no session.
+class FakeFocusModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList presetTasks READ emptyList NOTIFY presetsChanged)
+    Q_PROPERTY(QVariantList currentPlan READ emptyList NOTIFY planChanged)
+    Q_PROPERTY(QVariantList templates READ emptyList NOTIFY templatesChanged)
+    Q_PROPERTY(int planItemCount READ zero NOTIFY planChanged)
+    Q_PROPERTY(int totalPlannedMinutes READ zero NOTIFY planChanged)
+    Q_PROPERTY(int totalTasks READ zero NOTIFY planChanged)
+    Q_PROPERTY(bool isSessionActive READ no NOTIFY sessionStateChanged)
+    Q_PROPERTY(bool isPaused READ no NOTIFY sessionStateChanged)
+    Q_PROPERTY(QVariantMap currentTask READ emptyMap NOTIFY currentTaskChanged)
+    Q_PROPERTY(QVariantMap nextTask READ emptyMap NOTIFY currentTaskChanged)
+    Q_PROPERTY(int currentTaskIndex READ none NOTIFY currentTaskChanged)
+    Q_PROPERTY(int remainingSeconds READ zero NOTIFY timerTick)
+    Q_PROPERTY(double taskProgress READ zero NOTIFY timerTick)
+    Q_PROPERTY(double sessionProgress READ zero NOTIFY timerTick)
+public:
+    using QObject::QObject;
+    QVariantList emptyList() const { return {}; }
+    QVariantMap emptyMap() const { return {}; }
+    int zero() const { return 0; }
+    int none() const { return -1; }
+    bool no() const { return false; }
+
+signals:
+    void presetsChanged();
+    void planChanged();
+    void templatesChanged();
+    void sessionStateChanged();
+    void currentTaskChanged();
+    void timerTick();
+    void taskCompleted(const QString &taskName);
+    void sessionCompleted(const QVariantMap &stats);
+    void errorOccurred(const QString &message);
+};
+
 class FakeAppSystem : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
     Q_PROPERTY(int titleBarCalls MEMBER m_titleBarCalls)
+    Q_PROPERTY(bool databaseReadOnly MEMBER m_databaseReadOnly)
 public:
     using QObject::QObject;
     bool fullScreen() const { return m_fullScreen; }
@@ -272,6 +351,7 @@ signals:
 private:
     bool m_fullScreen = false;
     int m_titleBarCalls = 0;
+    bool m_databaseReadOnly = false;
 };
 
 // Publishes the fakes under the names the window looks up.
@@ -289,6 +369,8 @@ public:
         m_context->setContextProperty(QStringLiteral("calendarVM"), new FakeCalendarModel(this));
         m_context->setContextProperty(QStringLiteral("categoryVM"), new FakeCategoryModel(this));
         m_context->setContextProperty(QStringLiteral("taskVM"), new FakeTaskModel(this));
+        m_context->setContextProperty(QStringLiteral("planner"), new FakePlanner(this));
+        m_context->setContextProperty(QStringLiteral("rightNowVM"), new FakeFocusModel(this));
         m_context->setContextProperty(QStringLiteral("startHidden"), false);
         m_context->setContextProperty(QStringLiteral("testDriver"), this);
         setSystem(true);

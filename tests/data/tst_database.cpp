@@ -2,6 +2,7 @@
 #include "tests/common/TestMain.h"
 #include "tests/data/DataTestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -33,6 +34,14 @@ QVariantList column(const QSqlDatabase &db, const QString &sql)
     for (const QVariantList &row : rows(db, sql, 1))
         result.append(row.first());
     return result;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 bool exec(const QSqlDatabase &db, const QString &sql)
@@ -96,6 +105,9 @@ private slots:
     void failingStatementRollsBackItsMigration();
     void failedCommitRollsBackAndFails();
     void schemaRulesHold();
+    void filesNotOursAreLeftUntouched_data();
+    void filesNotOursAreLeftUntouched();
+    void readOnlyFileOpensAndSaysSo();
 
     void resetKeepsSettingsAndRestoresSeeds();
     void failedResetChangesNothing();
@@ -285,6 +297,93 @@ void TestDatabase::failedCommitRollsBackAndFails()
         QVERIFY(!columnNames(db, "events").contains("source"));
         QCOMPARE(count(db, "probe"), 0);
         QVERIFY(exec(db, "BEGIN") && exec(db, "ROLLBACK")); // no transaction left open
+    }
+    QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
+}
+
+void TestDatabase::filesNotOursAreLeftUntouched_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("newer version") << "newer"
+                                   << "Failed to open database: it comes from a newer version "
+                                      "of Tandry (schema 99, this version knows";
+    QTest::newRow("another application's database")
+        << "foreign"
+        << "Failed to open database: not a Tandry database, left unchanged:";
+    QTest::newRow("another application's database after a failed first start")
+        << "foreign with empty history"
+        << "Failed to open database: not a Tandry database, left unchanged:";
+    QTest::newRow("not a database at all")
+        << "text"
+        << "Failed to open database: not a Tandry database, left unchanged:";
+    QTest::newRow("damaged first page") << "damaged"
+                                        << "Failed to read database:";
+}
+
+// Nothing may be written before the file is known to be ours, at a version this build knows.
+void TestDatabase::filesNotOursAreLeftUntouched()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("planner.db"));
+    if (kind == "newer") {
+        createDatabaseAtVersion(path, 3);
+        execOnFile(path, {"INSERT INTO schema_version (version) VALUES (99)"});
+    } else if (kind.startsWith("foreign")) {
+        execOnFile(path, {"CREATE TABLE recipes (id INTEGER PRIMARY KEY, name TEXT)",
+                          "INSERT INTO recipes (name) VALUES ('Soup')"});
+        if (kind.endsWith("history"))
+            execOnFile(path, {"CREATE TABLE schema_version (version INTEGER PRIMARY KEY)"});
+    } else {
+        if (kind == "text") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Shopping: eggs, milk\n");
+        } else {
+            createDatabaseAtVersion(path, 3);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek(100); // the table list's own page header
+            file.write(QByteArray(8, '\xFF'));
+        }
+    }
+    const QByteArray before = fileHash(path);
+
+    {
+        MessageLog log;
+        Database database;
+        QVERIFY(!database.initialize(path));
+        QVERIFY2(!log.messagesStartingWith(message).isEmpty(),
+                 qPrintable(log.messages().join(QLatin1Char('\n'))));
+        QVERIFY(log.messagesStartingWith(QStringLiteral("Migration")).isEmpty());
+        QVERIFY(log.messagesStartingWith(QStringLiteral("Applied migration")).isEmpty());
+    }
+    QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    QCOMPARE(fileHash(path), before);
+}
+
+void TestDatabase::readOnlyFileOpensAndSaysSo()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("planner.db"));
+    {
+        MessageLog log;
+        Database writable;
+        QVERIFY(writable.initialize(path));
+        QVERIFY(!writable.isReadOnly());
+        QVERIFY(log.messagesStartingWith(QStringLiteral("Database is read-only")).isEmpty());
+    }
+    QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
+    {
+        MessageLog log;
+        Database readOnly;
+        QVERIFY(readOnly.initialize(path, QStringLiteral("QSQLITE_OPEN_READONLY")));
+        QVERIFY(readOnly.isReadOnly());
+        QCOMPARE(log.messagesStartingWith(QStringLiteral("Database is read-only")),
+                 QStringList{"Database is read-only: changes can't be saved"});
+        QCOMPARE(count(readOnly.connection(), "categories"), 5);
     }
     QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
 }

@@ -176,7 +176,10 @@ void TestTaskRepository::missingIdsAndFailures()
 
 void TestTaskRepository::overdueIsBeforeLocalToday()
 {
-    const QDate today = QDate::currentDate();
+    // "Today" is the clock handed in, never the system date.
+    const QDate today(2031, 5, 20);
+    m_repository =
+        std::make_unique<TaskRepository>(m_fixture->connection(), [today] { return today; });
     m_repository->create(makeTask("Yesterday", today.addDays(-1), {}, 2));
     m_repository->create(makeTask("Last week", today.addDays(-7)));
     m_repository->create(makeTask("Today", today, "00:00"));

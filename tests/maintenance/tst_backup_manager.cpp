@@ -1,7 +1,9 @@
 #include "maintenance/BackupManager.h"
+#include "models/Clock.h"
 #include "tests/common/TestMain.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -79,6 +81,23 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool quickCheckPasses(const QString &path)
+{
+    bool passes = false;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("checker"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            passes = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
+                     q.value(0).toString() == QLatin1String("ok");
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("checker"));
+    return passes;
 }
 
 // Builds a standalone database file at path through a throw-away connection.
@@ -171,10 +190,14 @@ void TestBackupManager::backupIncludesWritesStillInTheWal()
 
 void TestBackupManager::backupIfDueWritesOncePerDay()
 {
+    // The day is the planner's clock, not the system date.
+    const QDate day(2031, 5, 20);
+    Clock::setNow(QDateTime(day, QTime(23, 59)));
+    const auto unpin = qScopeGuard([] { Clock::reset(); });
     BackupManager manager(backupFolder(), liveName);
     QVERIFY(manager.backupIfDue());
-    const QString file =
-        QDir(backupFolder()).filePath(BackupManager::backupFileName(QDate::currentDate()));
+    QCOMPARE(manager.listBackupFiles(), QStringList{BackupManager::backupFileName(day)});
+    const QString file = QDir(backupFolder()).filePath(BackupManager::backupFileName(day));
     writeFile(file, "kept as it is");
     QSignalSpy changed(&manager, &BackupManager::backupsChanged);
     QVERIFY(manager.backupIfDue());
@@ -285,6 +308,10 @@ void TestBackupManager::refusedFilesChangeNothing_data()
                                   << "That backup comes from a newer version of Tandry.";
     QTest::newRow("damaged pages") << "damaged"
                                    << "The backup file is damaged.";
+    QTest::newRow("cut by one byte") << "cut"
+                                     << "The backup file is damaged.";
+    QTest::newRow("index out of step with its table") << "index"
+                                                      << "The backup file is damaged.";
 }
 
 void TestBackupManager::refusedFilesChangeNothing()
@@ -327,6 +354,25 @@ void TestBackupManager::refusedFilesChangeNothing()
         QVERIFY(file.size() > 8 * 4096);
         file.seek(4096);
         file.write(QByteArray(4 * 4096, '\xA5'));
+    } else if (kind == "cut") {
+        // The quick check passes such a file; its last page is torn.
+        QVERIFY(QFile::copy(good, candidate));
+        QFile file(candidate);
+        QVERIFY(file.resize(file.size() - 1));
+        QVERIFY(quickCheckPasses(candidate));
+    } else if (kind == "index") {
+        // An index whose entries no longer match its table: only the full check sees it.
+        buildDatabase(candidate, [](QSqlDatabase db) {
+            createPlannerSchema(db);
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE INDEX idx_events_title ON events(title)"));
+            for (const char *title : {"Essay", "Lab", "Shift"})
+                addEvent(db, QString::fromLatin1(title));
+            QVERIFY(q.exec("PRAGMA writable_schema=ON"));
+            QVERIFY(q.exec("UPDATE sqlite_master SET sql = 'CREATE INDEX idx_events_title ON "
+                           "events(id)' WHERE name = 'idx_events_title'"));
+        });
+        QVERIFY(quickCheckPasses(candidate));
     }
     const QByteArray candidateBefore = readFile(candidate);
 

@@ -194,12 +194,13 @@ void TestTaskViewModel::dueQueries()
              (QStringList{"overdue", "today 8am", "today untimed", "in a week"}));
     QCOMPARE(titles(model.dueSoon(0)), (QStringList{"overdue", "today 8am", "today untimed"}));
     QCOMPARE(titles(model.dueSoon(-1)), QStringList{"overdue"});
-    QCOMPARE(titles(model.tasksDueOn(2025, 3, 10)), (QStringList{"today 8am", "today untimed"}));
+    QCOMPARE(titles(model.tasksDueOn(2025, 3, 10)),
+             (QStringList{"today 8am", "today untimed", "today done"}));
     QVERIFY(model.tasksDueOn(2025, 2, 30).isEmpty());
 
     const QVariantMap counts = model.dueCountsForMonth(2025, 3);
     QCOMPARE(counts.value("2").toMap(), (QVariantMap{{"total", 1}, {"open", 0}}));
-    QCOMPARE(counts.value("10").toMap(), (QVariantMap{{"total", 2}, {"open", 2}}));
+    QCOMPARE(counts.value("10").toMap(), (QVariantMap{{"total", 3}, {"open", 2}}));
     QCOMPARE(counts.value("1").toMap(), (QVariantMap{{"total", 1}, {"open", 1}}));
     QCOMPARE(counts.size(), 5);
 }

@@ -24,7 +24,10 @@
 #include "data/Database.h"
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
+#include "models/Clock.h"
+#include "models/EventViewModel.h"
 #include "models/PlannerViewModel.h"
+#include "models/RightNowViewModel.h"
 #include "models/SearchEngine.h"
 #include "models/TaskViewModel.h"
 #include <QSqlQuery>
@@ -42,6 +45,12 @@ public:
         QSqlQuery query(Database::instance().connection());
         return query.exec(sql);
     }
+    // Stops the focus countdown at a chosen point, so a running session draws the same twice.
+    Q_INVOKABLE void pinClock(int secondsAhead)
+    {
+        Clock::setNow(QDateTime::currentDateTime().addSecs(secondsAhead));
+    }
+    Q_INVOKABLE void releaseClock() { Clock::reset(); }
 };
 
 void registerFonts()
@@ -70,10 +79,14 @@ public:
         m_prefs = new Prefs(qApp);
         m_tasks = new TaskViewModel(qApp);
         m_categories = new CategoryViewModel(qApp);
+        m_focus = new RightNowViewModel(qApp);
         m_sql = new SheetSql(qApp);
         m_planner = new PlannerViewModel(qApp);
         m_search = new SearchEngine(qApp);
         m_calendar = new CalendarViewModel(qApp);
+        m_events = new EventViewModel(qApp);
+        QObject::connect(m_events, &EventViewModel::eventsChanged, m_calendar,
+                         &CalendarViewModel::refreshEvents);
     }
 
     void setDark(bool dark) { m_theme->setDarkMode(dark); }
@@ -89,10 +102,12 @@ public:
         // The planner view models over the private picture profile.
         engine.rootContext()->setContextProperty(QStringLiteral("taskVM"), m_tasks);
         engine.rootContext()->setContextProperty(QStringLiteral("categoryVM"), m_categories);
+        engine.rootContext()->setContextProperty(QStringLiteral("rightNowVM"), m_focus);
         engine.rootContext()->setContextProperty(QStringLiteral("sheetSql"), m_sql);
         engine.rootContext()->setContextProperty(QStringLiteral("planner"), m_planner);
         engine.rootContext()->setContextProperty(QStringLiteral("searchEngine"), m_search);
         engine.rootContext()->setContextProperty(QStringLiteral("calendarVM"), m_calendar);
+        engine.rootContext()->setContextProperty(QStringLiteral("eventVM"), m_events);
         engine.rootContext()->setContextProperty(QStringLiteral("Theme"), m_theme);
         engine.rootContext()->setContextProperty(QStringLiteral("Stickers"), m_stickers);
     }
@@ -104,10 +119,12 @@ private:
     Prefs *m_prefs = nullptr;
     TaskViewModel *m_tasks = nullptr;
     CategoryViewModel *m_categories = nullptr;
+    RightNowViewModel *m_focus = nullptr;
     SheetSql *m_sql = nullptr;
     PlannerViewModel *m_planner = nullptr;
     SearchEngine *m_search = nullptr;
     CalendarViewModel *m_calendar = nullptr;
+    EventViewModel *m_events = nullptr;
 };
 
 bool renderSheet(Services &services, const QString &sheetPath, bool dark, const QString &outPath)

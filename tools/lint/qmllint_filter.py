@@ -7,7 +7,9 @@ Let through:
 - unqualified access to a name listed as "name" (the root-context objects start-up publishes);
 - unqualified access to an id declared in the same file: qmllint 6.4 reports outer ids used inside
   a delegate that declares required properties, though they resolve at run time;
-- a warning on the last part of a call listed as "call" (gaps in Qt 6.4's own type information).
+- a warning on the last part of a call listed as "call" (gaps in Qt 6.4's own type information);
+- a function listed as "window" looked up on the main window, which qmllint types as the plain
+  ApplicationWindow.
 """
 import json
 import os
@@ -16,15 +18,17 @@ import sys
 
 
 def load_allowed(path):
-    names, calls = set(), set()
+    allowed = {"name": set(), "call": set(), "window": set()}
     with open(path, encoding="utf-8") as f:
         for raw in f:
             line = raw.strip()
             if not line or line.startswith("#"):
                 continue
             kind, _, value = line.partition(" ")
-            (names if kind == "name" else calls if kind == "call" else set()).add(value.strip())
-    return names, calls
+            if kind not in allowed:
+                sys.exit(f"{path}: unknown kind '{kind}'")
+            allowed[kind].add(value.strip())
+    return allowed
 
 
 _sources = {}
@@ -50,12 +54,19 @@ def declared_ids(filename):
     return set(re.findall(r"^\s*id\s*:\s*([A-Za-z_]\w*)", source_text(filename), re.M))
 
 
-def is_allowed(filename, warning, names, calls):
+WINDOW_LOOKUP = re.compile(r'Property "(\w+)" not found on type "QQuickApplicationWindow"')
+
+
+def is_allowed(filename, warning, allowed):
     before, flagged = text_before_and_flagged(filename, warning)
-    if warning.get("message") == "Unqualified access":
-        return flagged in names or flagged in declared_ids(filename)
+    message = warning.get("message", "")
+    if message == "Unqualified access":
+        return flagged in allowed["name"] or flagged in declared_ids(filename)
+    window = WINDOW_LOOKUP.fullmatch(message)
+    if window:
+        return window.group(1) in allowed["window"]
     expression = re.sub(r"\s+", "", before[-80:]) + flagged
-    return any(expression.endswith(call) for call in calls)
+    return any(expression.endswith(call) for call in allowed["call"])
 
 
 def report_warning(shown, filename, w):
@@ -71,7 +82,7 @@ def report_warning(shown, filename, w):
 
 
 def main():
-    names, calls = load_allowed(sys.argv[1])
+    allowed = load_allowed(sys.argv[1])
     root = sys.argv[2]
     report = json.load(sys.stdin)
     failures = 0
@@ -80,7 +91,7 @@ def main():
         shown = os.path.relpath(filename, root)
         warnings = [w for w in entry.get("warnings", []) if w.get("type") in ("warning", "critical")]
         for w in warnings:
-            if not is_allowed(filename, w, names, calls):
+            if not is_allowed(filename, w, allowed):
                 failures += 1
                 report_warning(shown, filename, w)
         if not entry.get("success", True) and not warnings:

@@ -55,7 +55,8 @@ Item {
             const button = createTemporaryObject(buttonComponent, root, { variant: data.variant })
             const label = labelOf(button, "Save")
             verify(label !== null)
-            const light = Theme[data.token]
+            // A copy: reading the token gives a reference that follows later changes.
+            const light = String(Theme[data.token])
             verify(Qt.colorEqual(label.color, light))
             Theme.darkMode = true
             verify(!Qt.colorEqual(Theme[data.token], light))

@@ -238,6 +238,26 @@ Item {
             compare(toaster.type, "error")
         }
 
+        function test_readOnlyDatabaseIsToldOnce() {
+            win.destroy()
+            wait(0)
+            appSystem.databaseReadOnly = true
+            try {
+                win = openWindow()
+                const toaster = part("toaster")
+                tryCompare(toaster, "message",
+                           "Tandry can't save changes: its database file is read-only.")
+                compare(toaster.type, "error")
+                toaster.show("Backup saved", "success")
+                win.visible = false
+                win.visible = true
+                wait(50)
+                compare(toaster.message, "Backup saved")
+            } finally {
+                appSystem.databaseReadOnly = false
+            }
+        }
+
         function test_titleBarFollowsTheme() {
             const before = appSystem.titleBarCalls
             Theme.themeChanged()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+class EventViewModel;
+
+// The large planner data set the benchmarks share: 46 repeating series over four years, one-off
+// events up to 50,000 in all (a third with a reminder) and 10,000 tasks with steps.
+namespace BenchSeed {
+
+QString stamp(const QDateTime &time);
+void makeSeries(EventViewModel &model, const QVariantMap &rule, const QDateTime &start, int minutes,
+                const QVariantList &offsets);
+void seed(EventViewModel &model);
+
+} // namespace BenchSeed

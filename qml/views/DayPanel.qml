@@ -1,0 +1,804 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TandryPlanner
+
+// The selected day's page beside the month grid: date, holiday, stickers, schedule, tasks due
+// and a journal note that saves itself 700 ms after typing stops.
+GlassCard {
+    id: root
+
+    signal createEvent(var date)
+    signal openEvent(int eventId)
+
+    padding: 0
+    radius: Theme.radiusXLarge
+
+    readonly property int _y: calendarVM.currentYear
+    readonly property int _m: calendarVM.currentMonth
+    readonly property int _d: calendarVM.currentDay
+    readonly property var _date: new Date(_y, _m - 1, _d)
+    readonly property bool _isToday: {
+        calendarVM.dayStamp
+        const now = new Date()
+        return now.getFullYear() === _y && now.getMonth() + 1 === _m && now.getDate() === _d
+    }
+    readonly property bool _hasPlanner: typeof planner !== "undefined" && planner !== null
+    // The day's events, re-read while the panel is shown; a hidden panel catches up when shown.
+    property var _events: []
+    property int _tasksRev: -1
+    readonly property var _tasks: {
+        root._tasksRev
+        return taskVM.tasksDueOn(_y, _m, _d) || []
+    }
+    readonly property var _entry: {
+        if (_hasPlanner)
+            planner.revision
+        return _hasPlanner ? planner.entry(_y, _m, _d) : ({ stickers: [], journal: "" })
+    }
+    readonly property var _holiday: {
+        Holidays.enabled
+        return Holidays.on(_y, _m, _d) || ({})
+    }
+    readonly property var _dayNames: ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
+                                      "Friday", "Saturday"]
+    readonly property var _monthNames: ["January", "February", "March", "April", "May", "June",
+                                        "July", "August", "September", "October", "November",
+                                        "December"]
+    property string _journalKey: ""
+    property var _menuEvent: null
+    // The day the sticker picker was opened for: a pick lands there even if the selection moved.
+    property var _pickerDay: null
+    // Notes whose save failed, by day key: kept on screen and tried again, never overwritten.
+    property var _unsaved: ({})
+
+    function _refreshEvents(force) {
+        if (!visible && force !== true)
+            return
+        _events = calendarVM.eventsForSelectedDate || []
+        _tasksRev = taskVM.revision
+    }
+
+    onVisibleChanged: _refreshEvents()
+    Connections {
+        target: calendarVM
+        function onEventsChanged() { root._refreshEvents() }
+    }
+    Connections {
+        target: taskVM
+        function onTasksChanged() { root._refreshEvents() }
+    }
+
+    function pickSticker() {
+        _pickerDay = { year: _y, month: _m, day: _d }
+        stickerPicker.open()
+    }
+
+    function focusJournal() {
+        scroll.contentY = Math.max(0, scroll.contentHeight - scroll.height)
+        journal.area.forceActiveFocus()
+    }
+
+    // ---- Texts ----------------------------------------------------------------------------
+
+    function _pad2(n) {
+        return n < 10 ? "0" + n : "" + n
+    }
+
+    function _formatTime(iso) {
+        const m = String(iso).match(/T(\d+):(\d+)/)
+        if (!m)
+            return ""
+        const h = parseInt(m[1], 10)
+        const min = parseInt(m[2], 10)
+        if (SettingsManager.use24Hour)
+            return _pad2(h) + ":" + _pad2(min)
+        return (h % 12 === 0 ? 12 : h % 12) + ":" + _pad2(min) + (h >= 12 ? " PM" : " AM")
+    }
+
+    function _timeLabel(ev) {
+        if (ev.allDay === true || (ev.continuesBefore === true && ev.continuesAfter === true))
+            return "All day"
+        if (ev.continuesBefore === true)
+            return "Until"
+        return _formatTime(ev.startTime)
+    }
+
+    function _timeSubLabel(ev) {
+        if (ev.allDay === true || (ev.continuesBefore === true && ev.continuesAfter === true))
+            return ""
+        if (ev.continuesBefore === true)
+            return _formatTime(ev.endTime)
+        if (ev.continuesAfter === true)
+            return "Next day"
+        return _formatTime(ev.endTime)
+    }
+
+    function _dueLabel(task) {
+        const due = task.dueTime ? String(task.dueTime) : ""
+        if (due === "")
+            return "Due today"
+        if (SettingsManager.use24Hour)
+            return "Due " + due
+        const parts = due.split(":")
+        const h = parseInt(parts[0], 10)
+        const m = parseInt(parts[1], 10)
+        return "Due " + (h % 12 === 0 ? 12 : h % 12) + ":" + _pad2(m) + (h >= 12 ? " PM" : " AM")
+    }
+
+    function _isWebLink(url) {
+        return /^https?:\/\/\S+$/i.test(String(url || ""))
+    }
+
+    function _openLink(url) {
+        if (_isWebLink(url))
+            Qt.openUrlExternally(url)
+    }
+
+    // ---- Journal --------------------------------------------------------------------------
+
+    function _storedNote(y, m, d) {
+        if (!_hasPlanner)
+            return ""
+        const entry = planner.entry(y, m, d)
+        return entry && entry.journal ? String(entry.journal) : ""
+    }
+
+    function _loadJournal() {
+        const key = _y + "-" + _m + "-" + _d
+        if (key === _journalKey)
+            return
+        if (saveTimer.running)
+            _saveJournal()
+        _journalKey = key
+        const draft = _unsaved[key]
+        journal.text = draft !== undefined ? draft : _storedNote(_y, _m, _d)
+    }
+
+    function _journalEdited() {
+        if (journal.text !== _storedNote(_y, _m, _d))
+            saveTimer.restart()
+    }
+
+    // Saves the box under the day it was typed for and reads the note back: a write that did
+    // not land is said out loud and the text stays, to be tried again.
+    function _saveJournal() {
+        saveTimer.stop()
+        const parts = _journalKey.split("-")
+        if (parts.length !== 3 || !_hasPlanner)
+            return
+        const key = _journalKey
+        const y = parseInt(parts[0], 10)
+        const m = parseInt(parts[1], 10)
+        const d = parseInt(parts[2], 10)
+        const text = journal.text
+        planner.setJournal(y, m, d, text)
+        const stored = _storedNote(y, m, d)
+        const saved = text.trim() === "" ? stored.trim() === "" : stored === text
+        const unsaved = Object.assign({}, _unsaved)
+        if (saved) {
+            delete unsaved[key]
+            _unsaved = unsaved
+            return
+        }
+        unsaved[key] = text
+        _unsaved = unsaved
+        const win = ApplicationWindow.window
+        if (win && win.toast)
+            win.toast("Couldn't save the note for " + _monthNames[m - 1] + " " + d
+                      + ". It stays here and is tried again.", "error")
+    }
+
+    function _noteWrittenElsewhere() {
+        if (journal.area.activeFocus || saveTimer.running || _unsaved[_journalKey] !== undefined)
+            return
+        const stored = _storedNote(_y, _m, _d)
+        if (stored !== journal.text)
+            journal.text = stored
+    }
+
+    on_YChanged: _loadJournal()
+    on_MChanged: _loadJournal()
+    on_DChanged: _loadJournal()
+    Component.onCompleted: {
+        _refreshEvents(true)
+        _loadJournal()
+    }
+    // A note typed just before the program quits or the panel goes is still saved.
+    Component.onDestruction: if (saveTimer.running) _saveJournal()
+    Connections {
+        target: Qt.application
+        function onAboutToQuit() {
+            if (saveTimer.running)
+                root._saveJournal()
+        }
+    }
+    Connections {
+        target: root._hasPlanner ? planner : null
+        ignoreUnknownSignals: true
+        function onChanged() { root._noteWrittenElsewhere() }
+    }
+
+    Timer {
+        id: saveTimer
+        objectName: "saveTimer"
+        interval: 700
+        repeat: false
+        onTriggered: root._saveJournal()
+    }
+
+    // ---- Look -----------------------------------------------------------------------------
+
+    component SectionHeader: Item {
+        id: header
+
+        property string text: ""
+        property string count: ""
+        property string actionIcon: ""
+        property int topGap: 0
+
+        signal action()
+
+        width: parent ? parent.width : 0
+        height: 34 + topGap
+
+        RowLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 34
+            spacing: 6
+
+            Text {
+                text: header.text
+                font.family: Theme.fontBody
+                font.pixelSize: Theme.px(12)
+                font.weight: Font.ExtraBold
+                font.letterSpacing: 1.1
+                color: Theme.textMuted
+            }
+            Text {
+                visible: header.count !== ""
+                text: header.count
+                font: Theme.caption
+                color: Theme.accentStrong
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            TandryIconButton {
+                visible: header.actionIcon !== ""
+                icon: header.actionIcon
+                size: 32
+                tooltip: "Add"
+                onClicked: header.action()
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 22
+            Layout.rightMargin: 16
+            Layout.topMargin: 18
+            spacing: 14
+
+            Text {
+                objectName: "dayNumber"
+                text: String(root._d)
+                font.family: Theme.fontDisplay
+                font.pixelSize: Theme.px(52)
+                font.weight: Font.DemiBold
+                color: Theme.accent
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+
+                Text {
+                    Layout.fillWidth: true
+                    text: root._dayNames[root._date.getDay()]
+                    font: Theme.headingMedium
+                    color: Theme.textPrimary
+                    elide: Text.ElideRight
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: root._monthNames[root._m - 1] + " " + root._y
+                    font: Theme.label
+                    color: Theme.textMuted
+                    elide: Text.ElideRight
+                }
+            }
+            Rectangle {
+                objectName: "todayPill"
+                visible: root._isToday
+                Layout.alignment: Qt.AlignTop
+                Layout.topMargin: 8
+                implicitWidth: todayText.implicitWidth + 18
+                implicitHeight: 26
+                radius: 13
+                color: Theme.accentSoft
+
+                Text {
+                    id: todayText
+                    anchors.centerIn: parent
+                    text: "Today"
+                    font: Theme.caption
+                    color: Theme.accentStrong
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "holidayPill"
+            visible: root._holiday.name !== undefined
+            Layout.leftMargin: 20
+            Layout.topMargin: 6
+            implicitWidth: holidayRow.implicitWidth + 20
+            implicitHeight: 32
+            radius: 16
+            color: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.16)
+
+            Row {
+                id: holidayRow
+                anchors.centerIn: parent
+                spacing: 6
+
+                Sticker {
+                    anchors.verticalCenter: parent.verticalCenter
+                    sticker: root._holiday.sticker || ""
+                    size: 20
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root._holiday.name || ""
+                    textFormat: Text.PlainText
+                    font: Theme.label
+                    color: Theme.textPrimary
+                }
+            }
+        }
+
+        Flow {
+            objectName: "stickerStrip"
+            Layout.fillWidth: true
+            Layout.leftMargin: 18
+            Layout.rightMargin: 18
+            Layout.topMargin: 12
+            spacing: 6
+
+            Repeater {
+                model: root._entry.stickers || []
+
+                delegate: Item {
+                    id: stickerCell
+
+                    required property int index
+                    required property var modelData
+
+                    width: 46
+                    height: 46
+
+                    Sticker {
+                        anchors.centerIn: parent
+                        sticker: String(stickerCell.modelData)
+                        size: stickerPress.pressed ? 36 : 42
+                        Behavior on size {
+                            NumberAnimation { duration: Theme.animFast; easing.type: Easing.OutBack }
+                        }
+                    }
+                    TandryToolTip {
+                        text: Stickers.name(String(stickerCell.modelData)) + " \u2014 right-click or hold to remove"
+                        visible: stickerHover.hovered
+                    }
+                    HoverHandler {
+                        id: stickerHover
+                    }
+                    TapHandler {
+                        id: stickerPress
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onLongPressed: root._removeSticker(stickerCell.index)
+                    }
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onTapped: root._removeSticker(stickerCell.index)
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "addStickerButton"
+                visible: (root._entry.stickers || []).length < 6
+                width: 44
+                height: 44
+                radius: 22
+                color: addStickerHover.hovered ? Theme.accentSoft : "transparent"
+                border.width: 1.5
+                border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.45)
+
+                Icon {
+                    anchors.centerIn: parent
+                    name: "sticker"
+                    weight: "duotone"
+                    size: 22
+                    color: Theme.accentStrong
+                }
+                TandryToolTip {
+                    text: "Add a sticker"
+                    visible: addStickerHover.hovered
+                }
+                HoverHandler {
+                    id: addStickerHover
+                    cursorShape: Qt.PointingHandCursor
+                }
+                TapHandler {
+                    gesturePolicy: TapHandler.ReleaseWithinBounds
+                    onTapped: root.pickSticker()
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            Layout.preferredHeight: 1
+            color: Theme.divider
+        }
+
+        Flickable {
+            id: scroll
+            objectName: "panelScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: body.implicitHeight + 24
+            boundsBehavior: Flickable.StopAtBounds
+
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            Column {
+                id: body
+                x: 18
+                y: 12
+                width: scroll.width - 36
+                spacing: 8
+
+                SectionHeader {
+                    text: "SCHEDULE"
+                    count: root._events.length > 0 ? String(root._events.length) : ""
+                    actionIcon: "plus"
+                    onAction: root.createEvent(root._date)
+                }
+
+                Column {
+                    objectName: "emptySchedule"
+                    visible: root._events.length === 0
+                    width: body.width
+                    spacing: 4
+                    topPadding: 4
+                    bottomPadding: 8
+
+                    Sticker {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        sticker: root._isToday ? "hot_beverage" : "cherry_blossom"
+                        size: 44
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "Nothing planned"
+                        font: Theme.bodyStrong
+                        color: Theme.textSecondary
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, body.width)
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: "Double-tap a day or press + to add something"
+                        font: Theme.caption
+                        color: Theme.textMuted
+                    }
+                }
+
+                Repeater {
+                    model: root._events
+
+                    delegate: Rectangle {
+                        id: eventRow
+
+                        required property var modelData
+                        readonly property var _ev: modelData
+                        readonly property color _c: _ev.color ? _ev.color : Theme.accent
+                        readonly property bool _repeats: _ev.recurrenceId > 0
+
+                        objectName: "eventRow"
+                        width: body.width
+                        height: Math.max(58, eventContent.implicitHeight + 18)
+                        radius: Theme.radiusMedium
+                        color: Qt.rgba(_c.r, _c.g, _c.b,
+                                       eventHover.hovered ? (Theme.darkMode ? 0.28 : 0.18)
+                                                          : (Theme.darkMode ? 0.20 : 0.11))
+                        Behavior on color { ColorAnimation { duration: Theme.animFast } }
+
+                        Rectangle {
+                            x: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 4
+                            height: eventRow.height - 18
+                            radius: 2
+                            color: eventRow._c
+                        }
+
+                        RowLayout {
+                            id: eventContent
+                            anchors.fill: parent
+                            anchors.leftMargin: 20
+                            anchors.rightMargin: 10
+                            spacing: 10
+
+                            Column {
+                                Layout.preferredWidth: 66
+                                Layout.alignment: Qt.AlignVCenter
+
+                                Text {
+                                    objectName: "timeLabel"
+                                    width: 66
+                                    text: root._timeLabel(eventRow._ev)
+                                    font: Theme.label
+                                    color: Theme.textPrimary
+                                    elide: Text.ElideRight
+                                }
+                                Text {
+                                    objectName: "timeSubLabel"
+                                    width: 66
+                                    visible: text !== ""
+                                    text: root._timeSubLabel(eventRow._ev)
+                                    font: Theme.caption
+                                    color: Theme.textMuted
+                                    elide: Text.ElideRight
+                                }
+                            }
+
+                            Column {
+                                id: details
+                                Layout.fillWidth: true
+                                Layout.alignment: Qt.AlignVCenter
+                                spacing: 2
+
+                                Row {
+                                    width: details.width
+                                    spacing: 6
+
+                                    Sticker {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: !!eventRow._ev.icon
+                                        sticker: eventRow._ev.icon || ""
+                                        size: 20
+                                    }
+                                    Text {
+                                        objectName: "eventTitle"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.max(0, details.width - (eventRow._ev.icon ? 26 : 0)
+                                                        - (eventRow._repeats ? 22 : 0))
+                                        text: eventRow._ev.title || ""
+                                        textFormat: Text.PlainText
+                                        font: Theme.bodyStrong
+                                        color: Theme.textPrimary
+                                        elide: Text.ElideRight
+                                    }
+                                    Icon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: eventRow._repeats
+                                        name: "repeat"
+                                        size: 15
+                                        color: Theme.textMuted
+                                    }
+                                }
+                                Row {
+                                    visible: !!eventRow._ev.location
+                                    spacing: 4
+
+                                    Icon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: "map-pin"
+                                        size: 13
+                                        color: Theme.textMuted
+                                    }
+                                    Text {
+                                        objectName: "eventLocation"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.max(0, Math.min(implicitWidth, body.width - 140))
+                                        text: eventRow._ev.location || ""
+                                        textFormat: Text.PlainText
+                                        font: Theme.caption
+                                        color: Theme.textSecondary
+                                        elide: Text.ElideRight
+                                    }
+                                }
+                            }
+                        }
+
+                        HoverHandler {
+                            id: eventHover
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                        TapHandler {
+                            gesturePolicy: TapHandler.ReleaseWithinBounds
+                            onTapped: root.openEvent(eventRow._ev.id)
+                            onLongPressed: root._openEventMenu(eventRow._ev)
+                        }
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                            gesturePolicy: TapHandler.ReleaseWithinBounds
+                            onTapped: root._openEventMenu(eventRow._ev)
+                        }
+                    }
+                }
+
+                SectionHeader {
+                    visible: root._tasks.length > 0
+                    height: visible ? 34 + topGap : 0
+                    text: "DUE"
+                    count: String(root._tasks.length)
+                    topGap: 8
+                }
+
+                Repeater {
+                    model: root._tasks
+
+                    delegate: Rectangle {
+                        id: taskRow
+
+                        required property var modelData
+                        readonly property var _task: modelData
+                        readonly property bool _done: _task.isCompleted === true
+
+                        objectName: "taskRow"
+                        width: body.width
+                        height: 52
+                        radius: Theme.radiusMedium
+                        color: taskHover.hovered ? Theme.accentSoft
+                                                 : Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
+                                                           Theme.darkMode ? 0.14 : 0.08)
+
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 6
+                            anchors.rightMargin: 6
+                            spacing: 6
+
+                            TandryIconButton {
+                                objectName: "taskToggle"
+                                size: 38
+                                icon: taskRow._done ? "check-circle" : "circle"
+                                iconWeight: taskRow._done ? "fill" : "regular"
+                                iconColor: taskRow._done ? Theme.success : Theme.textSecondary
+                                tooltip: taskRow._done ? "Mark not done" : "Mark done"
+                                onClicked: taskVM.toggleCompleted(taskRow._task.id)
+                            }
+                            Column {
+                                Layout.fillWidth: true
+
+                                Text {
+                                    width: parent.width
+                                    text: taskRow._task.title || ""
+                                    textFormat: Text.PlainText
+                                    font.family: Theme.fontBody
+                                    font.pixelSize: Theme.px(15)
+                                    font.bold: true
+                                    font.strikeout: taskRow._done
+                                    color: taskRow._done ? Theme.textMuted : Theme.textPrimary
+                                    elide: Text.ElideRight
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: root._dueLabel(taskRow._task)
+                                          + (taskRow._task.course ? "  \u00B7  " + taskRow._task.course : "")
+                                    textFormat: Text.PlainText
+                                    font: Theme.caption
+                                    color: Theme.textMuted
+                                    elide: Text.ElideRight
+                                }
+                            }
+                            TandryIconButton {
+                                objectName: "taskLink"
+                                visible: root._isWebLink(taskRow._task.url)
+                                size: 34
+                                icon: "arrow-square-out"
+                                tooltip: "Open in Canvas"
+                                onClicked: root._openLink(taskRow._task.url)
+                            }
+                        }
+
+                        HoverHandler {
+                            id: taskHover
+                        }
+                    }
+                }
+
+                SectionHeader {
+                    text: "JOURNAL"
+                    topGap: 8
+                }
+
+                TandryTextArea {
+                    id: journal
+                    objectName: "journal"
+                    width: body.width
+                    minimumHeight: 120
+                    placeholderText: root._isToday ? "How's today going?" : "A note about this day\u2026"
+                    onTextChanged: root._journalEdited()
+                }
+            }
+        }
+
+        TandryButton {
+            objectName: "addToDayButton"
+            Layout.fillWidth: true
+            Layout.margins: 14
+            text: "Add to this day"
+            icon: "plus"
+            variant: "secondary"
+            onClicked: root.createEvent(root._date)
+        }
+    }
+
+    function _removeSticker(index) {
+        if (_hasPlanner)
+            planner.removeSticker(_y, _m, _d, index)
+    }
+
+    function _openEventMenu(ev) {
+        _menuEvent = ev
+        eventMenu.popup()
+    }
+
+    StickerPicker {
+        id: stickerPicker
+        objectName: "stickerPicker"
+        onPicked: stickerId => {
+            const day = root._pickerDay
+            if (day && root._hasPlanner)
+                planner.addSticker(day.year, day.month, day.day, stickerId)
+        }
+    }
+
+    ContextMenu {
+        id: eventMenu
+        objectName: "eventMenu"
+
+        Action {
+            text: "Open"
+            icon.name: "pencil-simple"
+            onTriggered: if (root._menuEvent) root.openEvent(root._menuEvent.id)
+        }
+        Action {
+            text: "Duplicate"
+            icon.name: "copy"
+            onTriggered: {
+                const win = ApplicationWindow.window
+                if (root._menuEvent && win)
+                    win.duplicateEvent(root._menuEvent.id)
+            }
+        }
+        Action {
+            readonly property bool danger: true
+            text: "Delete"
+            icon.name: "trash"
+            onTriggered: {
+                const win = ApplicationWindow.window
+                if (root._menuEvent && win)
+                    win.deleteEventWithUndo(root._menuEvent.id)
+            }
+        }
+    }
+}

@@ -1,0 +1,464 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TandryPlanner
+
+// The month of the selected date as a 7 x 6 grid beside the selected day's panel.
+//
+// The 42 cells are kept for the view's life and read their day from the grid by index, so a
+// handler that moves the selection to another month never runs inside a destroyed cell. What the
+// cells show is read from snapshots of the model's counters that move only while the view is
+// shown and only when the data changed: a new selection inside the month re-reads nothing.
+Item {
+    id: root
+
+    signal openEventDialog(int eventId)
+    signal createEventOnDate(var eventDate, var hour)
+
+    property var _menuDay: null
+
+    // What the cells show, refreshed by _sync() while the view is shown and only when the data
+    // or the month changed. The grid, its month and the task counts change together, in one
+    // assignment, so each cell re-reads its day once.
+    property var _data: ({ grid: [], taskCounts: ({}), year: 0, month: 0 })
+    property var _decor: ({})
+    property int _eventsSeen: -1
+    property int _tasksSeen: -1
+    property int _plannerSeen: -1
+
+    readonly property bool _hasPlanner: typeof planner !== "undefined" && planner !== null
+    readonly property var _holidays: {
+        const byDay = {}
+        if (!Holidays.enabled || _data.year === 0)
+            return byDay
+        const list = Holidays.inMonth(_data.year, _data.month) || []
+        for (let i = 0; i < list.length; ++i)
+            byDay[list[i].day] = list[i]
+        return byDay
+    }
+
+    function _sync(force) {
+        if (!visible && force !== true)
+            return
+        const year = calendarVM.currentYear
+        const month = calendarVM.currentMonth
+        const grid = calendarVM.daysInMonthGrid
+        // A move to another month announces the new date before the grid is rebuilt.
+        const middle = grid[15]
+        if (!middle || middle.year !== year || middle.month !== month)
+            return
+        const monthMoved = _data.year !== year || _data.month !== month
+        if (monthMoved || _eventsSeen !== calendarVM.revision || _tasksSeen !== taskVM.revision) {
+            _eventsSeen = calendarVM.revision
+            _tasksSeen = taskVM.revision
+            _data = { grid: grid, taskCounts: taskVM.dueCountsForMonth(year, month), year: year, month: month }
+        }
+        const plannerRevision = _hasPlanner ? planner.revision : 0
+        if (monthMoved || _plannerSeen !== plannerRevision) {
+            _plannerSeen = plannerRevision
+            _decor = _hasPlanner ? (planner.monthDecor(year, month) || {}) : {}
+        }
+    }
+
+    onVisibleChanged: _sync()
+    Component.onCompleted: _sync(true)
+
+    Connections {
+        target: calendarVM
+        function onMonthChanged() { root._sync() }
+        function onEventsChanged() { root._sync() }
+    }
+    Connections {
+        target: taskVM
+        function onTasksChanged() { root._sync() }
+    }
+    Connections {
+        target: root._hasPlanner ? planner : null
+        ignoreUnknownSignals: true
+        function onChanged() { root._sync() }
+    }
+
+    function _isWeekendCol(colIndex) {
+        const weekday = ((SettingsManager.firstDayOfWeek - 1 + colIndex) % 7) + 1
+        return weekday === 6 || weekday === 7
+    }
+
+    function _eventColor(ev) {
+        return ev && ev.color ? ev.color : Theme.accent
+    }
+
+    function _pad2(n) {
+        return n < 10 ? "0" + n : "" + n
+    }
+
+    function _shortTime(isoStr) {
+        const m = String(isoStr).match(/T(\d+):(\d+)/)
+        if (!m)
+            return ""
+        const h = parseInt(m[1], 10)
+        const min = parseInt(m[2], 10)
+        if (SettingsManager.use24Hour)
+            return _pad2(h) + ":" + _pad2(min)
+        const shown = h % 12 === 0 ? 12 : h % 12
+        return shown + (min !== 0 ? ":" + _pad2(min) : "") + (h >= 12 ? "p" : "a")
+    }
+
+    // Cell actions take the cell's date as arguments: the selection they make may rebuild the
+    // grid's data, and nothing of the cell is read afterwards.
+    function _createOn(year, month, day) {
+        createEventOnDate(new Date(year, month - 1, day), -1)
+    }
+
+    function _cellTapped(year, month, day, tapCount) {
+        calendarVM.selectDate(year, month, day)
+        if (tapCount === 2)
+            _createOn(year, month, day)
+    }
+
+    function _cellLongPressed(year, month, day) {
+        calendarVM.selectDate(year, month, day)
+        _createOn(year, month, day)
+    }
+
+    function _openDayMenu(year, month, day) {
+        calendarVM.selectDate(year, month, day)
+        _menuDay = { year: year, month: month, day: day }
+        dayMenu.popup()
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        GlassCard {
+            id: monthCard
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            radius: Theme.radiusXLarge
+            padding: 14
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 6
+
+                Row {
+                    id: weekHeader
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 26
+                    spacing: 6
+
+                    Repeater {
+                        model: calendarVM.weekDays
+                        delegate: Text {
+                            required property int index
+                            required property var modelData
+                            width: (weekHeader.width - 6 * 6) / 7
+                            height: weekHeader.height
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            text: String(modelData).toUpperCase()
+                            font.family: Theme.fontBody
+                            font.pixelSize: Theme.px(11)
+                            font.weight: Font.ExtraBold
+                            font.letterSpacing: 1.2
+                            color: root._isWeekendCol(index) ? Theme.accent : Theme.textMuted
+                        }
+                    }
+                }
+
+                Grid {
+                    id: monthGrid
+                    objectName: "monthGrid"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    columns: 7
+                    rows: 6
+                    spacing: 6
+
+                    Repeater {
+                        id: cells
+                        model: 42
+
+                        delegate: Item {
+                            id: cell
+
+                            required property int index
+                            readonly property var _cellMap: root._data.grid[index] || ({})
+                            readonly property bool _inMonth: _cellMap.isCurrentMonth === true
+                            readonly property bool _isToday: _cellMap.isToday === true
+                            readonly property int _day: _cellMap.day || 0
+                            readonly property int _month: _cellMap.month || 0
+                            readonly property int _year: _cellMap.year || 0
+                            readonly property bool _isSelected: _year === calendarVM.currentYear
+                                                                && _month === calendarVM.currentMonth
+                                                                && _day === calendarVM.currentDay
+                            readonly property bool _isWeekend: root._isWeekendCol(index % 7)
+                            readonly property var _decor: _inMonth ? root._decor[String(_day)] : undefined
+                            readonly property var _holiday: _inMonth ? root._holidays[_day] : undefined
+                            readonly property var _taskCount: _inMonth ? root._data.taskCounts[String(_day)] : undefined
+                            // Reads the month's data in one place, so it runs once per refresh.
+                            readonly property var _items: {
+                                const map = root._data.grid[index]
+                                if (!map || map.isCurrentMonth !== true)
+                                    return []
+                                const out = []
+                                if ((map.eventCount || 0) > 0) {
+                                    const events = calendarVM.eventsForDate(map.year, map.month, map.day) || []
+                                    for (let i = 0; i < events.length; ++i)
+                                        out.push({ kind: "event", data: events[i] })
+                                }
+                                if (root._data.taskCounts[String(map.day)]) {
+                                    const tasks = taskVM.tasksDueOn(map.year, map.month, map.day) || []
+                                    for (let j = 0; j < tasks.length; ++j)
+                                        out.push({ kind: "task", data: tasks[j] })
+                                }
+                                return out
+                            }
+                            readonly property real _room: height - 40
+                            readonly property int _shown: _items.length * 18 <= _room
+                                                          ? _items.length
+                                                          : Math.max(0, Math.floor((_room - 13) / 18))
+                            readonly property var _stickers: {
+                                const list = []
+                                if (_holiday && _holiday.sticker)
+                                    list.push(_holiday.sticker)
+                                const own = _decor && _decor.stickers ? _decor.stickers : []
+                                for (let i = 0; i < own.length; ++i)
+                                    list.push(own[i])
+                                return list.slice(0, width > 100 ? 3 : 2)
+                            }
+
+                            width: (monthGrid.width - 6 * 6) / 7
+                            height: (monthGrid.height - 5 * 6) / 6
+
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: Theme.radiusMedium
+                                color: {
+                                    if (cell._isSelected)
+                                        return Theme.accentSoft
+                                    if (!cell._inMonth)
+                                        return "transparent"
+                                    if (cellHover.hovered)
+                                        return Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.07)
+                                    if (cell._isWeekend)
+                                        return Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
+                                                       Theme.darkMode ? 0.07 : 0.06)
+                                    return Qt.rgba(1, 1, 1, Theme.darkMode ? 0.035 : 0.55)
+                                }
+                                border.width: cell._isSelected ? 1.5 : (cell._inMonth ? 1 : 0)
+                                border.color: cell._isSelected ? Theme.accent : Theme.divider
+                                Behavior on color {
+                                    ColorAnimation { duration: Theme.animFast; easing.type: Easing.Linear }
+                                }
+                            }
+
+                            Rectangle {
+                                id: dayBadge
+                                x: 6
+                                y: 6
+                                width: 26
+                                height: 26
+                                radius: 13
+                                color: cell._isToday ? Theme.accent : "transparent"
+
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: cell._day
+                                    font.family: Theme.fontBody
+                                    font.pixelSize: Theme.px(13)
+                                    font.weight: cell._isToday || cell._isSelected ? Font.ExtraBold : Font.Bold
+                                    color: cell._isToday ? Theme.onAccent
+                                         : !cell._inMonth ? Theme.textMuted
+                                         : cell._isSelected ? Theme.accentStrong
+                                         : Theme.textPrimary
+                                    opacity: cell._inMonth ? 1 : 0.55
+                                }
+                            }
+
+                            Icon {
+                                objectName: "journalMark"
+                                x: dayBadge.x + dayBadge.width + 2
+                                anchors.verticalCenter: dayBadge.verticalCenter
+                                visible: cell._decor !== undefined && cell._decor.hasJournal === true
+                                name: "note-pencil"
+                                size: 13
+                                color: Theme.textMuted
+                            }
+
+                            Row {
+                                anchors.right: parent.right
+                                anchors.rightMargin: 5
+                                y: 4
+                                spacing: -6
+                                layoutDirection: Qt.RightToLeft
+
+                                Repeater {
+                                    model: cell._stickers
+                                    delegate: Sticker {
+                                        required property var modelData
+                                        sticker: String(modelData)
+                                        size: cell.height > 80 ? 26 : 20
+                                    }
+                                }
+                            }
+
+                            Column {
+                                objectName: "chipColumn"
+                                x: 5
+                                y: 36
+                                width: cell.width - 10
+                                spacing: 2
+
+                                Repeater {
+                                    model: cell._items.slice(0, cell._shown)
+
+                                    delegate: Rectangle {
+                                        id: chip
+
+                                        required property var modelData
+                                        readonly property bool _isTask: modelData.kind === "task"
+                                        readonly property var _ev: modelData.data
+                                        readonly property bool _allDay: !_isTask && _ev.allDay === true
+                                        readonly property bool _timed: !_isTask && !_allDay
+                                        readonly property color _c: _isTask ? Theme.secondary : root._eventColor(_ev)
+
+                                        width: parent.width
+                                        height: 16
+                                        radius: 5
+                                        clip: true
+                                        color: Qt.rgba(_c.r, _c.g, _c.b,
+                                                       _allDay ? (Theme.darkMode ? 0.42 : 0.30)
+                                                               : (Theme.darkMode ? 0.24 : 0.15))
+
+                                        Rectangle {
+                                            visible: chip._timed
+                                            width: 3
+                                            height: parent.height
+                                            color: chip._c
+                                        }
+
+                                        Row {
+                                            x: chip._timed ? 7 : 5
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: chip.width - x - 4
+                                            spacing: 4
+
+                                            Icon {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                visible: chip._isTask
+                                                name: chip._isTask && chip._ev.isCompleted ? "check-circle" : "circle"
+                                                weight: chip._isTask && chip._ev.isCompleted ? "fill" : "regular"
+                                                size: 11
+                                                color: Theme.textSecondary
+                                            }
+                                            Sticker {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                visible: !chip._isTask && !!chip._ev.icon
+                                                sticker: !chip._isTask && chip._ev.icon ? chip._ev.icon : ""
+                                                size: 13
+                                            }
+                                            Text {
+                                                id: chipTime
+                                                objectName: "chipTime"
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                visible: chip._timed && chip._ev.continuesBefore !== true
+                                                text: chip._timed ? root._shortTime(chip._ev.startTime) : ""
+                                                font.family: Theme.fontBody
+                                                font.pixelSize: Theme.px(10)
+                                                font.weight: Font.ExtraBold
+                                                color: Theme.darkMode ? Qt.lighter(chip._c, 1.2) : Qt.darker(chip._c, 1.35)
+                                            }
+                                            Text {
+                                                objectName: "chipTitle"
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                width: Math.max(0, parent.width - x)
+                                                text: chip._ev.title || ""
+                                                textFormat: Text.PlainText
+                                                elide: Text.ElideRight
+                                                font.family: Theme.fontBody
+                                                font.pixelSize: Theme.px(10)
+                                                font.weight: Font.Bold
+                                                font.strikeout: chip._isTask && chip._ev.isCompleted === true
+                                                color: chip._isTask && chip._ev.isCompleted === true
+                                                       ? Theme.textMuted : Theme.textPrimary
+                                            }
+                                        }
+                                    }
+                                }
+
+                                Text {
+                                    objectName: "moreLine"
+                                    visible: cell._shown < cell._items.length
+                                    leftPadding: 4
+                                    text: "+" + (cell._items.length - cell._shown) + " more"
+                                    font.family: Theme.fontBody
+                                    font.pixelSize: Theme.px(10)
+                                    font.weight: Font.ExtraBold
+                                    color: Theme.textSecondary
+                                }
+                            }
+
+                            TandryToolTip {
+                                text: cell._holiday ? cell._holiday.name : ""
+                                visible: cellHover.hovered && cell._holiday !== undefined
+                            }
+
+                            HoverHandler {
+                                id: cellHover
+                                cursorShape: Qt.PointingHandCursor
+                            }
+
+                            TapHandler {
+                                gesturePolicy: TapHandler.ReleaseWithinBounds
+                                onTapped: root._cellTapped(cell._year, cell._month, cell._day, tapCount)
+                                onLongPressed: root._cellLongPressed(cell._year, cell._month, cell._day)
+                            }
+
+                            TapHandler {
+                                acceptedButtons: Qt.RightButton
+                                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                                gesturePolicy: TapHandler.ReleaseWithinBounds
+                                onTapped: root._openDayMenu(cell._year, cell._month, cell._day)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        DayPanel {
+            id: dayPanel
+            objectName: "dayPanel"
+            Layout.preferredWidth: Math.max(290, Math.min(370, 0.31 * root.width))
+            Layout.fillHeight: true
+            onCreateEvent: date => root.createEventOnDate(date, -1)
+            onOpenEvent: eventId => root.openEventDialog(eventId)
+        }
+    }
+
+    ContextMenu {
+        id: dayMenu
+        objectName: "dayMenu"
+
+        Action {
+            text: "New event"
+            icon.name: "calendar-plus"
+            onTriggered: {
+                const d = root._menuDay
+                if (d)
+                    root._createOn(d.year, d.month, d.day)
+            }
+        }
+        Action {
+            text: "Add a sticker"
+            icon.name: "sticker"
+            onTriggered: dayPanel.pickSticker()
+        }
+        Action {
+            text: "Write in journal"
+            icon.name: "note-pencil"
+            onTriggered: dayPanel.focusJournal()
+        }
+    }
+}

@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TandryPlanner
+import "util.js" as U
+
+// Open tasks that are overdue or due within the week, overdue first, ticked off in place.
+WidgetFrame {
+    id: widget
+
+    readonly property var _tasks: {
+        taskVM.revision
+        calendarVM.dayStamp
+        return taskVM.dueSoon(7)
+    }
+
+    // Only web links leave the planner; an imported task may carry anything.
+    function isWebLink(url) {
+        return /^https?:\/\/\S+$/i.test(String(url || ""))
+    }
+
+    title: "Due soon"
+    icon: "graduation-cap"
+    headerActionIcon: "arrow-right"
+    headerActionTip: "Open Tasks"
+    onHeaderAction: ApplicationWindow.window.navigate(2)
+
+    Column {
+        objectName: "emptyState"
+        anchors.centerIn: parent
+        spacing: 6
+        visible: widget._tasks.length === 0
+
+        Sticker {
+            anchors.horizontalCenter: parent.horizontalCenter
+            sticker: "party_popper"
+            size: 52
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "All caught up!"
+            font: Theme.bodyStrong
+            color: Theme.textSecondary
+        }
+    }
+
+    ListView {
+        objectName: "dueList"
+        anchors.fill: parent
+        visible: widget._tasks.length > 0
+        clip: true
+        spacing: 6
+        boundsBehavior: Flickable.StopAtBounds
+        model: widget._tasks
+
+        delegate: RowLayout {
+            id: row
+            required property var modelData
+            required property int index
+            readonly property bool _overdue: U.isOverdue(modelData)
+
+            objectName: "dueRow_" + index
+            width: ListView.view.width
+            height: 50
+            spacing: 6
+
+            TandryIconButton {
+                objectName: "tick"
+                size: 36
+                icon: "circle"
+                iconWeight: "regular"
+                iconColor: Theme.textSecondary
+                tooltip: "Mark done"
+                onClicked: taskVM.toggleCompleted(row.modelData.id)
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Text {
+                    objectName: "taskTitle"
+                    Layout.fillWidth: true
+                    text: row.modelData.title
+                    textFormat: Text.PlainText
+                    font: Theme.bodyStrong
+                    color: Theme.textPrimary
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "dueLine"
+                    Layout.fillWidth: true
+                    text: U.dueLabel(row.modelData, SettingsManager.use24Hour)
+                          + (row.modelData.course ? "  \u00B7  " + row.modelData.course : "")
+                    textFormat: Text.PlainText
+                    font: Theme.caption
+                    color: row._overdue ? Theme.error : Theme.textMuted
+                    elide: Text.ElideRight
+                }
+            }
+            TandryIconButton {
+                objectName: "openLink"
+                visible: !!row.modelData.url
+                enabled: widget.isWebLink(row.modelData.url)
+                size: 34
+                icon: "arrow-square-out"
+                tooltip: "Open in Canvas"
+                onClicked: {
+                    if (widget.isWebLink(row.modelData.url))
+                        Qt.openUrlExternally(row.modelData.url)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TandryPlanner
+import "util.js" as U
+
+// The next work shift, this week's hours and the schedule copy.
+WidgetFrame {
+    id: widget
+
+    property int _tick: 0
+    readonly property var _shifts: {
+        calendarVM.revision
+        _tick
+        const out = []
+        for (const day of calendarVM.agendaItems(-7, 35)) {
+            for (const e of day.events) {
+                if (e.source !== "starbucks" || e.continuesBefore)
+                    continue
+                if (e.allDay && String(e.title).toLowerCase().includes("time off"))
+                    continue
+                out.push(e)
+            }
+        }
+        return out
+    }
+    readonly property var _next: {
+        clock
+        const current = now()
+        for (const e of _shifts) {
+            if (U.parseLocal(e.endTime) > current)
+                return e
+        }
+        return null
+    }
+    readonly property real _weekHours: {
+        const today = now()
+        const offset = (today.getDay() - SettingsManager.firstDayOfWeek % 7 + 7) % 7
+        return weekHours(_shifts, new Date(today.getFullYear(), today.getMonth(), today.getDate() - offset))
+    }
+    readonly property real _span: _next ? U.parseLocal(_next.startTime) - now() : 0
+
+    // A shift past midnight counts whole: its full length, not only the part before midnight.
+    function weekHours(shifts, weekStart) {
+        const weekEnd = new Date(weekStart.getFullYear(), weekStart.getMonth(), weekStart.getDate() + 7)
+        let minutes = 0
+        for (const e of shifts) {
+            const start = U.parseLocal(e.startTime)
+            if (start >= weekStart && start < weekEnd)
+                minutes += Math.max(0, Math.floor((U.parseLocal(e.endTime) - start) / 60000))
+        }
+        return minutes / 60
+    }
+    function hoursText(hours) {
+        return String(Math.floor(hours * 100 + 0.5) / 100)
+    }
+
+    title: "Next shift"
+    icon: "coffee"
+
+    Timer {
+        interval: 60000
+        repeat: true
+        running: widget.visible
+        onTriggered: widget._tick++
+    }
+
+    Column {
+        objectName: "emptyState"
+        anchors.centerIn: parent
+        spacing: 8
+        visible: widget._next === null
+
+        Sticker {
+            anchors.horizontalCenter: parent.horizontalCenter
+            sticker: "hot_beverage"
+            size: 46
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "No shifts coming up"
+            font: Theme.bodyStrong
+            color: Theme.textSecondary
+        }
+        TandryButton {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Import schedule"
+            icon: "file-pdf"
+            variant: "secondary"
+            compact: true
+            onClicked: ApplicationWindow.window.openScheduleImport()
+        }
+    }
+
+    TapHandler {
+        enabled: widget._next !== null
+        onTapped: ApplicationWindow.window.openEditEvent(widget._next.id)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        visible: widget._next !== null
+
+        Text {
+            objectName: "shiftDay"
+            text: widget._next ? U.relativeDay(U.parseLocal(widget._next.startTime)) : ""
+            font: Theme.label
+            color: Theme.textMuted
+        }
+        Text {
+            objectName: "shiftRange"
+            Layout.fillWidth: true
+            text: widget._next ? U.time(widget._next.startTime, SettingsManager.use24Hour) + " \u2013 "
+                                 + U.time(widget._next.endTime, SettingsManager.use24Hour)
+                               : ""
+            font.family: Theme.fontDisplay
+            font.pixelSize: Theme.px(26)
+            font.weight: Font.DemiBold
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 16
+            color: Theme.textPrimary
+        }
+        Text {
+            objectName: "shiftCountdown"
+            visible: widget._span > 0 && widget._span < 86400000
+            text: visible ? U.countdown(widget._span) : ""
+            font: Theme.bodySmall
+            color: Theme.accentStrong
+        }
+        Item { Layout.fillHeight: true }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Text {
+                objectName: "weekHours"
+                Layout.fillWidth: true
+                text: "This week: " + widget.hoursText(widget._weekHours) + " hrs"
+                font: Theme.caption
+                color: Theme.textSecondary
+                elide: Text.ElideRight
+            }
+            TandryButton {
+                text: "Copy"
+                icon: "copy"
+                variant: "secondary"
+                compact: true
+                onClicked: ApplicationWindow.window.copyWorkSchedule()
+            }
+        }
+    }
+}

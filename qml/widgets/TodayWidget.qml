@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls
+import TandryPlanner
+import "util.js" as U
+
+// Today's events, then the tasks due today, with a tick for each task.
+WidgetFrame {
+    id: widget
+
+    property int _tick: 0
+    property var _now: now()
+    readonly property var _items: {
+        calendarVM.revision
+        taskVM.revision
+        const y = _now.getFullYear(), m = _now.getMonth() + 1, d = _now.getDate()
+        const rows = []
+        for (const e of calendarVM.eventsForDate(y, m, d))
+            rows.push({ kind: "event", data: e })
+        for (const t of taskVM.tasksDueOn(y, m, d))
+            rows.push({ kind: "task", data: t })
+        return rows
+    }
+
+    title: "Today"
+    icon: "sun"
+    headerActionIcon: "plus"
+    headerActionTip: "New event today"
+    onHeaderAction: ApplicationWindow.window.openNewEvent(now())
+
+    on_TickChanged: _now = now()
+    onClockChanged: _now = now()
+    Connections {
+        target: calendarVM
+        function onTodayChanged() { widget._now = widget.now() }
+    }
+
+    Timer {
+        interval: 60000
+        repeat: true
+        running: true
+        onTriggered: widget._tick++
+    }
+
+    Column {
+        objectName: "emptyState"
+        anchors.centerIn: parent
+        spacing: 6
+        visible: widget._items.length === 0
+
+        Sticker {
+            anchors.horizontalCenter: parent.horizontalCenter
+            sticker: "sun_with_face"
+            size: 56
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Your day is wide open"
+            font: Theme.bodyStrong
+            color: Theme.textSecondary
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "todayList"
+        anchors.fill: parent
+        visible: widget._items.length > 0
+        clip: true
+        spacing: 8
+        boundsBehavior: Flickable.StopAtBounds
+        model: widget._items
+
+        delegate: Rectangle {
+            id: row
+            required property var modelData
+            required property int index
+            readonly property bool _isTask: modelData.kind === "task"
+            readonly property var _d: modelData.data
+            readonly property bool _timed: !_isTask && !_d.allDay
+            readonly property bool _past: _timed && U.parseLocal(_d.endTime) < widget._now
+            readonly property bool _now: _timed && U.parseLocal(_d.startTime) <= widget._now
+                                         && U.parseLocal(_d.endTime) > widget._now
+            readonly property color _c: _isTask ? Theme.secondary : (_d.color ? _d.color : Theme.accent)
+
+            objectName: "todayRow_" + index
+            width: ListView.view.width
+            height: 54
+            radius: Theme.radiusMedium
+            color: Qt.rgba(_c.r, _c.g, _c.b, _now ? 0.22 : (Theme.darkMode ? 0.14 : 0.10))
+            opacity: _past ? 0.55 : 1
+            border.width: _now ? 1.5 : 0
+            border.color: _c
+
+            TapHandler {
+                enabled: !row._isTask
+                onTapped: ApplicationWindow.window.openEditEvent(row._d.id)
+            }
+
+            Row {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 8
+                spacing: 10
+
+                Text {
+                    objectName: "timeLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 70
+                    text: row._isTask ? (row._d.dueTime ? "Due" : "Today")
+                                      : row._d.allDay ? "All day"
+                                                      : U.time(row._d.startTime, SettingsManager.use24Hour)
+                    font: Theme.label
+                    color: Theme.textSecondary
+                    elide: Text.ElideRight
+                }
+                Sticker {
+                    id: rowSticker
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !row._isTask && !!row._d.icon
+                    sticker: visible ? row._d.icon : ""
+                    size: 22
+                }
+                Text {
+                    objectName: "rowTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 70 - parent.spacing
+                           - (rowSticker.visible ? 22 + parent.spacing : 0)
+                           - (badge.visible ? badge.width + parent.spacing : 0)
+                           - (toggle.visible ? 36 + parent.spacing : 0)
+                    text: row._d.title
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontBody
+                    font.pixelSize: Theme.px(15)
+                    font.weight: Font.Bold
+                    font.strikeout: row._isTask && row._d.isCompleted
+                    color: Theme.textPrimary
+                    elide: Text.ElideRight
+                }
+                Rectangle {
+                    id: badge
+                    objectName: "nowBadge"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: row._now
+                    height: 22
+                    radius: 11
+                    width: badgeText.implicitWidth + 14
+                    color: row._c
+                    Text {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: "Now"
+                        font: Theme.caption
+                        color: Theme.textOn(row._c)
+                    }
+                }
+                TandryIconButton {
+                    id: toggle
+                    objectName: "doneToggle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: row._isTask
+                    size: 36
+                    tooltip: "Mark done"
+                    icon: row._d.isCompleted ? "check-circle" : "circle"
+                    iconWeight: row._d.isCompleted ? "fill" : "regular"
+                    iconColor: row._d.isCompleted ? Theme.success : Theme.textSecondary
+                    onClicked: taskVM.toggleCompleted(row._d.id)
+                }
+            }
+        }
+    }
+}

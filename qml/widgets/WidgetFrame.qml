@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Layouts
+import TandryPlanner
+
+// The card every home widget is built on: header, content, and the customize-mode controls.
+// It only asks; the home page decides what a remove, resize or move does.
+GlassCard {
+    id: frame
+
+    default property alias body: bodyArea.data
+    property string title: ""
+    property string icon: ""
+    property string headerActionIcon: ""
+    property string headerActionTip: ""
+    property bool editing: false
+    property bool canResize: true
+    // The page hands in its clock so a test can move every widget to another day at once.
+    property var clock: null
+
+    signal headerAction()
+    signal removeRequested()
+    signal resizeRequested()
+    signal moveRequested(int delta)
+
+    function now() {
+        const pinned = clock ? clock.call(null) : null
+        return pinned ? pinned : new Date()
+    }
+
+    padding: 0
+    radius: Theme.radiusXLarge
+
+    content: [
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 18
+            anchors.rightMargin: 18
+            anchors.bottomMargin: 18
+            anchors.topMargin: 14
+            spacing: 8
+
+            RowLayout {
+                objectName: "frameHeader"
+                Layout.fillWidth: true
+                spacing: 8
+                visible: frame.title !== ""
+
+                Icon {
+                    name: frame.icon
+                    weight: "duotone"
+                    size: 20
+                    color: Theme.accent
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: frame.title
+                    font.family: Theme.fontBody
+                    font.pixelSize: Theme.px(13)
+                    font.weight: Font.ExtraBold
+                    font.letterSpacing: 0.4
+                    color: Theme.textSecondary
+                    elide: Text.ElideRight
+                }
+                TandryIconButton {
+                    objectName: "headerAction"
+                    icon: frame.headerActionIcon
+                    size: 34
+                    tooltip: frame.headerActionTip
+                    visible: frame.headerActionIcon !== "" && !frame.editing
+                    onClicked: frame.headerAction()
+                }
+            }
+
+            Item {
+                id: bodyArea
+                objectName: "frameBody"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                enabled: !frame.editing
+                opacity: frame.editing ? 0.3 : 1
+                Behavior on opacity { NumberAnimation { duration: Theme.animFast } }
+            }
+        },
+
+        Rectangle {
+            objectName: "editOverlay"
+            anchors.fill: parent
+            visible: frame.editing
+            radius: frame.radius
+            color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.06)
+            border.width: 2
+            border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.45)
+
+            TandryIconButton {
+                objectName: "removeBadge"
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 8
+                variant: "filled"
+                icon: "x"
+                size: 34
+                tooltip: "Remove"
+                onClicked: frame.removeRequested()
+            }
+
+            Rectangle {
+                objectName: "editBar"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 12
+                height: 50
+                // Three buttons of 42 with gaps of 2, or two without the size button.
+                width: (frame.canResize ? 3 * 42 + 2 * 2 : 2 * 42 + 2) + 12
+                radius: 25
+                color: Theme.surface
+                border.width: 1
+                border.color: Theme.cardBorder
+
+                Row {
+                    id: editRow
+                    anchors.centerIn: parent
+                    spacing: 2
+
+                    TandryIconButton {
+                        objectName: "moveEarlier"
+                        icon: "caret-left"
+                        size: 42
+                        tooltip: "Move earlier"
+                        onClicked: frame.moveRequested(-1)
+                    }
+                    TandryIconButton {
+                        objectName: "changeSize"
+                        icon: "arrows-out-cardinal"
+                        size: 42
+                        tooltip: "Change size"
+                        visible: frame.canResize
+                        onClicked: frame.resizeRequested()
+                    }
+                    TandryIconButton {
+                        objectName: "moveLater"
+                        icon: "caret-right"
+                        size: 42
+                        tooltip: "Move later"
+                        onClicked: frame.moveRequested(1)
+                    }
+                }
+            }
+        },
+
+        SequentialAnimation {
+            id: wiggle
+            running: frame.editing && !Theme.reduceMotion
+            loops: Animation.Infinite
+            NumberAnimation { target: frame; property: "rotation"; to: 0.5; duration: 140; easing.type: Easing.InOutSine }
+            NumberAnimation { target: frame; property: "rotation"; to: -0.5; duration: 280; easing.type: Easing.InOutSine }
+            NumberAnimation { target: frame; property: "rotation"; to: 0; duration: 140; easing.type: Easing.InOutSine }
+            onRunningChanged: if (!running) frame.rotation = 0
+        }
+    ]
+}

@@ -1,0 +1,155 @@
+import QtQuick
+import QtTest
+
+Item {
+    width: 200
+    height: 100
+
+    CalendarTestCase {
+        name: "DayPanel"
+
+        function panel() { return find("dayPanel", page) }
+        function journal() { return find("journal", page) }
+        function type(text) {
+            journal().area.forceActiveFocus()
+            keys.type(win, text)
+        }
+        function note(y, m, d) { return planner.entry(y, m, d).journal }
+
+        // The panel keeps a day's unsaved note and its wait; each test starts with a new one.
+        function cleanup() {
+            dropWindow()
+            compare(qmlWarnings.take(), [], "no QML warnings")
+        }
+
+        SignalSpy {
+            id: stored
+            target: planner
+            signalName: "changed"
+        }
+
+        function test_oneSave700msAfterTheLastKey() {
+            selectDay(2025, 3, 4)
+            stored.clear()
+            type("Went ")
+            wait(400)
+            type("well")
+            wait(500)
+            compare(stored.count, 0, "the wait restarts with each key")
+            tryCompare(stored, "count", 1, 1000)
+            wait(800)
+            compare(stored.count, 1, "exactly one save")
+            compare(note(2025, 3, 4), "Went well")
+        }
+
+        function test_dayChangeInsideTheWaitSavesToTheOldDay() {
+            planner.setJournal(2025, 3, 5, "Dentist")
+            selectDay(2025, 3, 4)
+            type("Gym")
+            stored.clear()
+            selectDay(2025, 3, 5)
+            compare(stored.count, 1)
+            compare(note(2025, 3, 4), "Gym")
+            compare(journal().text, "Dentist")
+            wait(900)
+            compare(stored.count, 1, "nothing is written to the new day")
+            compare(note(2025, 3, 5), "Dentist")
+        }
+
+        function test_monthChangeInsideTheWaitSavesOnlyToTheTypedDay() {
+            selectDay(2025, 1, 31)
+            type("Exam")
+            stored.clear()
+            selectDay(2025, 2, 28)
+            compare(stored.count, 1)
+            compare(note(2025, 1, 31), "Exam")
+            compare(journal().text, "")
+            wait(900)
+            compare(stored.count, 1)
+        }
+
+        function test_pendingNoteIsSavedWhenThePanelGoes() {
+            selectDay(2025, 3, 4)
+            type("Late thought")
+            dropWindow()
+            compare(note(2025, 3, 4), "Late thought")
+        }
+
+        function test_failedSaveSaysSoAndKeepsTheText() {
+            selectDay(2025, 3, 4)
+            breakJournalWrites()
+            ignoreWarning(new RegExp("PlannerViewModel::write failed"))
+            type("Keep me")
+            const toaster = find("toaster")
+            tryCompare(toaster, "message", "Couldn't save the note for March 4. It stays here and is tried again.", 1500)
+            compare(toaster.type, "error")
+            compare(journal().text, "Keep me")
+
+            // Moving away and back brings the unsaved text back, and it is tried again.
+            journal().area.focus = false
+            selectDay(2025, 3, 6)
+            compare(journal().text, "")
+            sql.exec("DROP TRIGGER temp.fail_journal_insert")
+            sql.exec("DROP TRIGGER temp.fail_journal_update")
+            stored.clear()
+            selectDay(2025, 3, 4)
+            compare(journal().text, "Keep me")
+            tryCompare(stored, "count", 1, 1500)
+            compare(note(2025, 3, 4), "Keep me")
+        }
+
+        function test_stickerGoesToTheDayThePickerOpenedFor() {
+            selectDay(2025, 3, 4)
+            panel().pickSticker()
+            const picker = find("stickerPicker", page)
+            tryCompare(picker, "opened", true)
+            selectDay(2025, 3, 9)
+            picker.picked("red_heart")
+            compare(planner.entry(2025, 3, 4).stickers, ["red_heart"])
+            compare(planner.entry(2025, 3, 9).stickers, [])
+            picker.close()
+        }
+
+        function test_taskLinksOpenOnlyWebAddresses_data() {
+            return [
+                { tag: "https", url: "https://canvas.example.edu/courses/1", shown: true },
+                { tag: "http", url: "http://example.edu/a", shown: true },
+                { tag: "javascript", url: "javascript:alert(1)", shown: false },
+                { tag: "file", url: "file:///etc/passwd", shown: false },
+                { tag: "command", url: "calc.exe", shown: false },
+                { tag: "none", url: "", shown: false },
+            ]
+        }
+        function test_taskLinksOpenOnlyWebAddresses(data) {
+            selectDay(2025, 3, 4)
+            const id = addTask("Essay", at(2025, 3, 4), "09:05")
+            setTaskSource(id, data.url, "<i>BIO 101</i>")
+            tryCompare(panel()._tasks, "length", 1)
+            compare(findAll(page, "taskLink").length, data.shown ? 1 : 0)
+            compare(panel()._isWebLink(data.url), data.shown)
+        }
+
+        function test_eventRowTimes_data() {
+            return [
+                { tag: "morning to noon", s: [4, 0, 5], e: [4, 12, 30], label: "12:05 AM", sub: "12:30 PM" },
+                { tag: "from yesterday", s: [3, 22, 0], e: [4, 10, 30], label: "Until", sub: "10:30 AM" },
+                { tag: "into tomorrow", s: [4, 22, 0], e: [5, 2, 0], label: "10:00 PM", sub: "Next day" },
+                { tag: "to midnight", s: [4, 22, 0], e: [5, 0, 0], label: "10:00 PM", sub: "12:00 AM" },
+                { tag: "across the day", s: [3, 22, 0], e: [5, 2, 0], label: "All day", sub: "" },
+            ]
+        }
+        function test_eventRowTimes(data) {
+            selectDay(2025, 3, 4)
+            addEvent("<b>Shift</b>", at(2025, 3, data.s[0], data.s[1], data.s[2]),
+                     at(2025, 3, data.e[0], data.e[1], data.e[2]), { location: "<a href='x'>Store</a>" })
+            const rows = findAll(page, "eventRow")
+            compare(rows.length, 1)
+            compare(findAll(rows[0], "timeLabel")[0].text, data.label)
+            const sub = findAll(rows[0], "timeSubLabel")
+            compare(sub.length ? sub[0].text : "", data.sub)
+            const title = findAll(rows[0], "eventTitle")[0]
+            compare([title.text, title.textFormat], ["<b>Shift</b>", Text.PlainText])
+            compare(findAll(rows[0], "eventLocation")[0].textFormat, Text.PlainText)
+        }
+    }
+}

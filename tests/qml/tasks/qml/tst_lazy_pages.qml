@@ -1,0 +1,60 @@
+import QtQuick
+import QtTest
+
+Item {
+    id: root
+    width: 400
+    height: 300
+
+    // Pages are built when first shown: one built after the data changed shows the new data,
+    // and once built it follows later changes.
+    TestCase {
+        name: "PagesBuiltWhenFirstShown"
+        when: windowShown
+
+        property var win: null
+
+        function titles(page) {
+            return page._rows.filter(r => r.kind !== "header").map(r => r.task.title)
+        }
+
+        function init() {
+            sql.exec("DELETE FROM tasks")
+            taskVM.refresh()
+            Prefs.set("welcome.seen", true)
+            win = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/Main.qml").createObject(null)
+            verify(win !== null)
+        }
+        function cleanup() {
+            win.destroy()
+            win = null
+            wait(0)
+        }
+
+        function test_pageBuiltAfterAnImportShowsTheImportedData() {
+            verify(findChild(win.contentItem, "tasksPage") === null)
+            // An import writes the rows itself, then reloads the models.
+            verify(sql.exec("INSERT INTO tasks (title, sort_order) VALUES ('Imported essay', 0)"))
+            taskVM.refresh()
+
+            win.navigate(2)
+            const page = findChild(win.contentItem, "tasksPage")
+            verify(page !== null)
+            compare(titles(page), ["Imported essay"])
+
+            taskVM.createTask({ title: "Lab report" })
+            compare(titles(page).sort(), ["Imported essay", "Lab report"])
+
+            win.navigate(0)
+            win.navigate(2)
+            verify(findChild(win.contentItem, "tasksPage") === page)
+        }
+
+        function test_actionsBuildThePageTheyNeed() {
+            verify(findChild(win.contentItem, "tasksPage") === null)
+            win.openNewTask()
+            compare(win.currentPage, 2)
+            verify(findChild(win.contentItem, "tasksPage") !== null)
+        }
+    }
+}

@@ -1,0 +1,19 @@
+#include <QtQuickTest>
+
+#include "resources/Resources.h"
+#include "tests/common/TestMain.h"
+
+class UtilSetup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void applicationAvailable()
+    {
+        TandryTest::makePrivateProfile();
+        tandryInitResources();
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_qml_util, UtilSetup)
+
+#include "tst_qml_util.moc"
