@@ -10,6 +10,7 @@
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
+#include "data/DataFolderLock.h"
 #include "data/Database.h"
 #include "maintenance/BackupManager.h"
 #include "maintenance/DataManager.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QQmlApplicationEngine>
@@ -33,15 +35,21 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <memory>
+
 namespace SystemServices {
 
 namespace {
 
 SingleInstance *theSingleInstance = nullptr;
+// Never freed: the lock must outlive every object that still has the database open.
+DataFolderLock *theDataFolderLock = nullptr;
 AppSystem *theAppSystem = nullptr;
 
 constexpr qint64 logLimitBytes = 1048576;
 constexpr int logCopies = 3;
+constexpr int restartWaitMs = 15000;
+const QString afterRestartWord = QStringLiteral("--after-restart");
 
 } // namespace
 
@@ -58,6 +66,31 @@ bool ensureSingleInstance(QApplication *application)
 {
     theSingleInstance = new SingleInstance(SingleInstance::instanceKey(), application);
     return theSingleInstance->claim(application->arguments().mid(1));
+}
+
+bool claimDataFolder(const QStringList &arguments, int *exitCode)
+{
+    auto lock = std::make_unique<DataFolderLock>(dataFolder());
+    // A restart waits for the planner it replaces, as the single-instance claim does.
+    if (lock->tryLock(0) ||
+        (arguments.contains(afterRestartWord) && lock->tryLock(restartWaitMs))) {
+        if (theSingleInstance && theSingleInstance->isListening())
+            lock->writeNote(QFile::encodeName(theSingleInstance->serverPath()));
+        theDataFolderLock = lock.release();
+        return true;
+    }
+    // Another planner, started with another runtime folder, uses this data folder.
+    QStringList forwarded = arguments;
+    forwarded.removeAll(afterRestartWord);
+    const QString server = QFile::decodeName(DataFolderLock::readNote(dataFolder()));
+    if (theSingleInstance && theSingleInstance->sendTo(server, forwarded)) {
+        *exitCode = 0;
+        return false;
+    }
+    qWarning().noquote() << "Another Tandry is using the data folder"
+                         << QDir::toNativeSeparators(dataFolder()) << "- exiting";
+    *exitCode = 1;
+    return false;
 }
 
 void startLogging()
@@ -99,7 +132,9 @@ QString databaseFileName()
 
 void applyPendingRestore()
 {
-    if (BackupManager::applyPendingRestore(dataFolder(), databaseFileName()))
+    const DataFolderLock notHeld(dataFolder());
+    const DataFolderLock &lock = theDataFolderLock ? *theDataFolderLock : notHeld;
+    if (BackupManager::applyPendingRestore(lock, databaseFileName()))
         qInfo() << "Backup restore applied";
 }
 
@@ -248,6 +283,11 @@ void detachMainWindow()
 {
     if (theAppSystem)
         theAppSystem->attachWindow(nullptr);
+}
+
+DataFolderLock *dataFolderLock()
+{
+    return theDataFolderLock;
 }
 
 SingleInstance *singleInstance()
