@@ -120,7 +120,11 @@ bool SingleInstance::claim(const QStringList &arguments)
 
 bool SingleInstance::sendToPrimary(const QStringList &arguments)
 {
-    const QString path = serverPath();
+    return sendTo(serverPath(), arguments);
+}
+
+bool SingleInstance::sendTo(const QString &path, const QStringList &arguments)
+{
     if (path.isEmpty())
         return false;
     QLocalSocket socket;

@@ -26,6 +26,8 @@ public:
     bool claim(const QStringList &arguments);
     bool tryLock(int milliseconds);
     bool sendToPrimary(const QStringList &arguments);
+    // The same to the server at the given path (the one a data folder's owner noted).
+    bool sendTo(const QString &serverPath, const QStringList &arguments);
     void listen();
 
     bool isPrimary() const { return m_primary; }

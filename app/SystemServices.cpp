@@ -11,6 +11,7 @@
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
+#include "data/DataFolderLock.h"
 #include "data/Database.h"
 #include "integrations/IntegrationSetup.h"
 #include "maintenance/BackupManager.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QQmlApplicationEngine>
@@ -35,15 +37,21 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <memory>
+
 namespace SystemServices {
 
 namespace {
 
 SingleInstance *theSingleInstance = nullptr;
+// Never freed: the lock must outlive every object that still has the database open.
+DataFolderLock *theDataFolderLock = nullptr;
 AppSystem *theAppSystem = nullptr;
 
 constexpr qint64 logLimitBytes = 1048576;
 constexpr int logCopies = 3;
+constexpr int restartWaitMs = 15000;
+const QString afterRestartWord = QStringLiteral("--after-restart");
 
 } // namespace
 
@@ -60,6 +68,31 @@ bool ensureSingleInstance(QApplication *application)
 {
     theSingleInstance = new SingleInstance(SingleInstance::instanceKey(), application);
     return theSingleInstance->claim(application->arguments().mid(1));
+}
+
+bool claimDataFolder(const QStringList &arguments, int *exitCode)
+{
+    auto lock = std::make_unique<DataFolderLock>(dataFolder());
+    // A restart waits for the planner it replaces, as the single-instance claim does.
+    if (lock->tryLock(0) ||
+        (arguments.contains(afterRestartWord) && lock->tryLock(restartWaitMs))) {
+        if (theSingleInstance && theSingleInstance->isListening())
+            lock->writeNote(QFile::encodeName(theSingleInstance->serverPath()));
+        theDataFolderLock = lock.release();
+        return true;
+    }
+    // Another planner, started with another runtime folder, uses this data folder.
+    QStringList forwarded = arguments;
+    forwarded.removeAll(afterRestartWord);
+    const QString server = QFile::decodeName(DataFolderLock::readNote(dataFolder()));
+    if (theSingleInstance && theSingleInstance->sendTo(server, forwarded)) {
+        *exitCode = 0;
+        return false;
+    }
+    qWarning().noquote() << "Another Tandry is using the data folder"
+                         << QDir::toNativeSeparators(dataFolder()) << "- exiting";
+    *exitCode = 1;
+    return false;
 }
 
 void startLogging()
@@ -100,7 +133,9 @@ QString databaseFileName()
 
 void applyPendingRestore()
 {
-    if (BackupManager::applyPendingRestore(dataFolder(), databaseFileName()))
+    const DataFolderLock notHeld(dataFolder());
+    const DataFolderLock &lock = theDataFolderLock ? *theDataFolderLock : notHeld;
+    if (BackupManager::applyPendingRestore(lock, databaseFileName()))
         qInfo() << "Backup restore applied";
 }
 
@@ -252,6 +287,11 @@ void detachMainWindow()
 {
     if (theAppSystem)
         theAppSystem->attachWindow(nullptr);
+}
+
+DataFolderLock *dataFolderLock()
+{
+    return theDataFolderLock;
 }
 
 SingleInstance *singleInstance()

@@ -6,6 +6,7 @@
 
 class AppSystem;
 class ContextPublisher;
+class DataFolderLock;
 class DataManager;
 class EventViewModel;
 class QQmlContext;
@@ -20,6 +21,10 @@ namespace SystemServices {
 
 void setIdentity(QApplication *application);
 bool ensureSingleInstance(QApplication *application);
+// Makes this process the one user of the data folder, for the rest of its life. False: the
+// arguments went to the planner that uses it (exit code 0), or it could not be reached and a
+// message says so (exit code 1).
+bool claimDataFolder(const QStringList &arguments, int *exitCode);
 void startLogging();
 // The first log line of a run: name, version, Qt, system and the arguments less the program.
 QString startLine(const QStringList &arguments);
@@ -50,6 +55,7 @@ void detachMainWindow();
 QString dataFolder();
 QString databaseFileName();
 SingleInstance *singleInstance();
+DataFolderLock *dataFolderLock();
 AppSystem *appSystem();
 
 } // namespace SystemServices

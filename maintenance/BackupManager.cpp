@@ -1,5 +1,6 @@
 #include "maintenance/BackupManager.h"
 
+#include "data/DataFolderLock.h"
 #include "models/Clock.h"
 
 #include <QCoreApplication>
@@ -400,20 +401,26 @@ bool BackupManager::stageRestore(const QString &source, const QString &dataFolde
     return true;
 }
 
-bool BackupManager::applyPendingRestore(const QString &dataFolder, const QString &fileName)
+bool BackupManager::applyPendingRestore(const DataFolderLock &lock, const QString &fileName)
 {
-    return applyPendingRestore(dataFolder, fileName, [](const QString &path, QString *error) {
+    return applyPendingRestore(lock, fileName, [](const QString &path, QString *error) {
         return validateBackup(path, error);
     });
 }
 
-bool BackupManager::applyPendingRestore(const QString &dataFolder, const QString &fileName,
+bool BackupManager::applyPendingRestore(const DataFolderLock &lock, const QString &fileName,
                                         const OpenCheck &opensAfterSwap)
 {
-    const QDir folder(dataFolder);
+    const QDir folder(lock.folder());
     const QString markerPath = folder.filePath(pendingMarkerName);
     if (!QFile::exists(markerPath))
         return false;
+    // On Linux an open database file can be deleted under its user, so "in use" can't be
+    // told from the files: only the folder's lock says that nobody else has it open.
+    if (!lock.isHeld()) {
+        qWarning() << "Restore postponed: another Tandry is using the data folder";
+        return false;
+    }
     QString source;
     {
         QFile marker(markerPath);

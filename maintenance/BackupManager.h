@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class DataFolderLock;
+
 // Dated copies of the planner database ("tandry-yyyy-MM-dd.db", the 14 newest kept) and the
 // restore that is staged beside the live database and applied at the next start.
 class BackupManager : public QObject
@@ -36,10 +38,12 @@ public:
     static int latestKnownSchemaVersion();
 
     static bool stageRestore(const QString &source, const QString &dataFolder, QString *error);
-    static bool applyPendingRestore(const QString &dataFolder, const QString &fileName);
+    // Swaps a staged restore in, in the folder of the given lock and only while that lock is
+    // held: no other process can then have the database open.
+    static bool applyPendingRestore(const DataFolderLock &lock, const QString &fileName);
     // The same, with the check that the swapped-in database opens given by the caller (tests).
     using OpenCheck = std::function<bool(const QString &path, QString *error)>;
-    static bool applyPendingRestore(const QString &dataFolder, const QString &fileName,
+    static bool applyPendingRestore(const DataFolderLock &lock, const QString &fileName,
                                     const OpenCheck &opensAfterSwap);
     static bool hasPendingRestore(const QString &dataFolder);
 

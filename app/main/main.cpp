@@ -81,6 +81,10 @@ int main(int argc, char *argv[])
     SystemServices::setIdentity(application.get());
     if (!SystemServices::ensureSingleInstance(application.get()))
         return 0;
+    if (int exitCode = 0;
+        !SystemServices::claimDataFolder(application->arguments().mid(1), &exitCode)) {
+        return exitCode;
+    }
     // Caught from before the first log line on: a signal during start-up waits for the event
     // loop, so a restore or a migration is never cut off half-way.
     auto termination = std::make_unique<TerminationSignals>();

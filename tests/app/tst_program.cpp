@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,6 +48,7 @@ private slots:
     void unopenableDatabaseExitsWithOne();
     void terminationDuringStartUpEndsCleanly_data();
     void terminationDuringStartUpEndsCleanly();
+    void secondUserOfTheDataFolderHandsOverOrRefuses();
 
 private:
     QString dataFolder() const
@@ -55,7 +57,10 @@ private:
     }
     QString logText() const;
     int count(const QString &needle) const { return int(logText().count(needle)); }
-    void start(QProcess &process, const QStringList &arguments = {});
+    // An empty environment means the test's own.
+    void start(QProcess &process, const QStringList &arguments = {},
+               const QProcessEnvironment &environment = {});
+    QProcessEnvironment withOtherRuntimeFolder() const;
     int runToEnd(const QStringList &arguments);
     bool waitForAttached(int times);
 
@@ -91,13 +96,24 @@ QString TestProgram::logText() const
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-void TestProgram::start(QProcess &process, const QStringList &arguments)
+void TestProgram::start(QProcess &process, const QStringList &arguments,
+                        const QProcessEnvironment &environment)
 {
-    process.setProcessEnvironment(m_env);
+    process.setProcessEnvironment(environment.isEmpty() ? m_env : environment);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QStringLiteral(TANDRY_EXECUTABLE), arguments);
     QVERIFY(process.waitForStarted());
+}
+
+QProcessEnvironment TestProgram::withOtherRuntimeFolder() const
+{
+    const QString folder = m_dir->filePath(QStringLiteral("other-runtime"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = m_env;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+    return environment;
 }
 
 int TestProgram::runToEnd(const QStringList &arguments)
@@ -221,6 +237,61 @@ void TestProgram::terminationDuringStartUpEndsCleanly()
     QVERIFY2(hasLine(logText().trimmed().section(QLatin1Char('\n'), -1),
                      QStringLiteral("\\[info\\] Tandry exiting")),
              qPrintable(logText()));
+}
+
+// Two launches with different runtime folders share one data folder: the second must neither
+// run beside the first nor swap a staged restore in under it.
+void TestProgram::secondUserOfTheDataFolderHandsOverOrRefuses()
+{
+    QProcess primary;
+    start(primary);
+    QVERIFY(waitForAttached(1));
+    const QDir data(dataFolder());
+    const QString marker = data.filePath(QStringLiteral("restore-pending.txt"));
+    for (const QString &name : {QStringLiteral("restore-pending.db"), marker}) {
+        QFile file(data.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("staged by hand\n");
+    }
+    const auto inode = [&data] {
+        struct stat info
+        {
+        };
+        return ::stat(QFile::encodeName(data.filePath(QStringLiteral("tandry_planner.db"))),
+                      &info) == 0
+                   ? info.st_ino
+                   : ino_t(0);
+    };
+    const ino_t liveBefore = inode();
+
+    // The first planner takes the launch over.
+    QProcess second;
+    start(second, {}, withOtherRuntimeFolder());
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(count(QStringLiteral("starting - Qt")), 1);
+    QVERIFY(QFile::exists(marker));
+    QCOMPARE(inode(), liveBefore);
+    primary.terminate();
+    QVERIFY(primary.waitForFinished(10000));
+
+    // A holder that can't be reached: the launch refuses and says why.
+    QProcess holder;
+    holder.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec 9>>\"$1\" && flock -n 9 && echo held && exec sleep 60"),
+                  QStringLiteral("sh"), data.filePath(QStringLiteral("tandry.lock"))});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QProcess third;
+    third.setProcessEnvironment(withOtherRuntimeFolder());
+    third.start(QStringLiteral(TANDRY_EXECUTABLE), QStringList());
+    QVERIFY(third.waitForFinished(20000));
+    QCOMPARE(third.exitCode(), 1);
+    QVERIFY(third.readAllStandardError().contains("Another Tandry is using the data folder"));
+    QCOMPARE(count(QStringLiteral("starting - Qt")), 1);
+    QVERIFY(QFile::exists(marker));
+    holder.kill();
+    holder.waitForFinished();
 }
 
 TANDRY_TEST_MAIN(TestProgram)

@@ -1,6 +1,7 @@
 #include "app/AppSystem.h"
 #include "app/ContextPublisher.h"
 #include "app/SystemServices.h"
+#include "data/DataFolderLock.h"
 #include "data/Database.h"
 #include "maintenance/BackupManager.h"
 #include "tests/common/TestMain.h"
@@ -108,6 +109,15 @@ void TestStartup::stagedRestoreIsAppliedBeforeTheDatabaseOpens()
     QVERIFY2(BackupManager::stageRestore(staging, SystemServices::dataFolder(), &error),
              qPrintable(error));
 
+    // Not this process's folder yet: the swap waits.
+    QTest::ignoreMessage(QtWarningMsg,
+                         "Restore postponed: another Tandry is using the data folder");
+    SystemServices::applyPendingRestore();
+    QVERIFY(BackupManager::hasPendingRestore(SystemServices::dataFolder()));
+
+    int exitCode = -1;
+    QVERIFY(SystemServices::claimDataFolder({}, &exitCode));
+    QVERIFY(SystemServices::dataFolderLock()->isHeld());
     QTest::ignoreMessage(QtInfoMsg,
                          QRegularExpression(QStringLiteral("^Restored the database from")));
     QTest::ignoreMessage(QtInfoMsg, "Backup restore applied");

@@ -1,8 +1,10 @@
+#include "data/DataFolderLock.h"
 #include "maintenance/BackupManager.h"
 #include "models/Clock.h"
 #include "tests/common/TestMain.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -133,6 +135,7 @@ private slots:
     void failedOpenAfterSwapPutsOldDatabaseBack();
     void skippedWhenStagedCopyIsGone();
     void keptCopiesOfOneSecondAreNumbered();
+    void restoreWaitsWhileAnotherProcessHoldsTheFolder();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -141,6 +144,7 @@ private:
     QString backupFolder() const { return path(QStringLiteral("Tandry Backups")); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DataFolderLock> m_lock;
     QSqlDatabase m_live;
 };
 
@@ -148,6 +152,8 @@ void TestBackupManager::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QDir().mkpath(dataFolder());
+    m_lock = std::make_unique<DataFolderLock>(dataFolder());
+    QVERIFY(m_lock->tryLock(0));
     m_live = openLive(liveDb());
     QVERIFY(m_live.isOpen());
     createPlannerSchema(m_live);
@@ -157,6 +163,7 @@ void TestBackupManager::cleanup()
 {
     m_live = QSqlDatabase();
     closeLive();
+    m_lock.reset();
     m_dir.reset();
 }
 
@@ -279,7 +286,7 @@ void TestBackupManager::restoreRoundTripKeepsCopyOfReplacedDatabase()
 
     m_live = QSqlDatabase();
     closeLive();
-    QVERIFY(BackupManager::applyPendingRestore(dataFolder(), QStringLiteral("tandry_planner.db")));
+    QVERIFY(BackupManager::applyPendingRestore(*m_lock, QStringLiteral("tandry_planner.db")));
     QCOMPARE(eventTitles(liveDb()), QStringList{"A"});
     QVERIFY(!BackupManager::hasPendingRestore(dataFolder()));
     QVERIFY(!QFile::exists(path(QStringLiteral("data/restore-pending.db"))));
@@ -289,7 +296,7 @@ void TestBackupManager::restoreRoundTripKeepsCopyOfReplacedDatabase()
     QCOMPARE(eventTitles(QDir(dataFolder()).filePath(kept.first())), (QStringList{"A", "B"}));
 
     // Nothing pending: nothing happens.
-    QVERIFY(!BackupManager::applyPendingRestore(dataFolder(), QStringLiteral("tandry_planner.db")));
+    QVERIFY(!BackupManager::applyPendingRestore(*m_lock, QStringLiteral("tandry_planner.db")));
 }
 
 void TestBackupManager::refusedFilesChangeNothing_data()
@@ -401,7 +408,7 @@ void TestBackupManager::failedOpenAfterSwapPutsOldDatabaseBack()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Restore undone:")));
     const bool applied = BackupManager::applyPendingRestore(
-        dataFolder(), QStringLiteral("tandry_planner.db"), [](const QString &, QString *message) {
+        *m_lock, QStringLiteral("tandry_planner.db"), [](const QString &, QString *message) {
             *message = QStringLiteral("disk I/O error");
             return false;
         });
@@ -418,7 +425,7 @@ void TestBackupManager::skippedWhenStagedCopyIsGone()
     m_live = QSqlDatabase();
     closeLive();
     QTest::ignoreMessage(QtWarningMsg, "Restore skipped: \"The backup file doesn't exist.\"");
-    QVERIFY(!BackupManager::applyPendingRestore(dataFolder(), QStringLiteral("tandry_planner.db")));
+    QVERIFY(!BackupManager::applyPendingRestore(*m_lock, QStringLiteral("tandry_planner.db")));
     QVERIFY(!BackupManager::hasPendingRestore(dataFolder()));
     QCOMPARE(eventTitles(liveDb()), QStringList{"A"});
 }
@@ -443,7 +450,7 @@ void TestBackupManager::keptCopiesOfOneSecondAreNumbered()
         writeFile(path(QStringLiteral("data/before-restore-%1.db").arg(stamp)), "first");
         writeFile(path(QStringLiteral("data/before-restore-%1-2.db").arg(stamp)), "second");
     }
-    QVERIFY(BackupManager::applyPendingRestore(dataFolder(), QStringLiteral("tandry_planner.db")));
+    QVERIFY(BackupManager::applyPendingRestore(*m_lock, QStringLiteral("tandry_planner.db")));
 
     const QStringList third =
         QDir(dataFolder()).entryList({QStringLiteral("before-restore-*-3.db")});
@@ -454,6 +461,46 @@ void TestBackupManager::keptCopiesOfOneSecondAreNumbered()
         QCOMPARE(readFile(path(QStringLiteral("data/before-restore-%1.db").arg(stamp))),
                  QByteArray("first"));
     }
+}
+
+// Another process (here a shell holding the lock) may have the database open: deleting the
+// file under it would succeed on Linux and lose its later writes, so the swap waits.
+void TestBackupManager::restoreWaitsWhileAnotherProcessHoldsTheFolder()
+{
+    addEvent(m_live, QStringLiteral("A"));
+    BackupManager manager(backupFolder(), liveName);
+    QVERIFY(manager.backupNow());
+    addEvent(m_live, QStringLiteral("B"));
+    QString error;
+    QVERIFY(BackupManager::stageRestore(manager.backups().first().toMap().value("path").toString(),
+                                        dataFolder(), &error));
+    m_live = QSqlDatabase();
+    closeLive();
+    m_lock.reset();
+
+    QProcess holder;
+    holder.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec 9>>\"$1\" && flock -n 9 && echo held && exec sleep 60"),
+                  QStringLiteral("sh"),
+                  QDir(dataFolder()).filePath(DataFolderLock::lockFileName())});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readAll(), QByteArray("held\n"));
+
+    DataFolderLock lock(dataFolder());
+    QVERIFY(!lock.tryLock(0));
+    QTest::ignoreMessage(QtWarningMsg,
+                         "Restore postponed: another Tandry is using the data folder");
+    QVERIFY(!BackupManager::applyPendingRestore(lock, QStringLiteral("tandry_planner.db")));
+    QVERIFY(BackupManager::hasPendingRestore(dataFolder()));
+    QCOMPARE(eventTitles(liveDb()), (QStringList{"A", "B"}));
+
+    // Once the other process is gone, the next start applies it.
+    holder.kill();
+    holder.waitForFinished();
+    QVERIFY(lock.tryLock(5000));
+    QVERIFY(BackupManager::applyPendingRestore(lock, QStringLiteral("tandry_planner.db")));
+    QCOMPARE(eventTitles(liveDb()), QStringList{"A"});
 }
 
 TANDRY_TEST_MAIN(TestBackupManager)
