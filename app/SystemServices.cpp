@@ -233,15 +233,7 @@ AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher
 DataManager *createDataManager(QQmlContext *context, QObject *parent)
 {
     // The system object comes later in the start-up order; it is looked up when an erase runs.
-    auto backupFirst = [](QString *error) {
-        AppSystem *system = appSystem();
-        if (!system)
-            return true;
-        if (system->backupNow())
-            return true;
-        *error = system->backupManager()->lastError();
-        return false;
-    };
+    auto backupFirst = [](QString *error) { return backupBeforeErase(appSystem(), error); };
     auto *manager = new DataManager(backupFirst, parent);
     // Done here rather than on a page, so pages created later start from the new data too.
     QObject::connect(manager, &DataManager::importCompleted, parent, [context](bool success) {
@@ -249,6 +241,14 @@ DataManager *createDataManager(QQmlContext *context, QObject *parent)
             reloadViewModels(context);
     });
     return manager;
+}
+
+bool backupBeforeErase(AppSystem *system, QString *error)
+{
+    if (!system || system->backupNow())
+        return true;
+    *error = system->backupManager()->lastError();
+    return false;
 }
 
 void reloadViewModels(QQmlContext *context)

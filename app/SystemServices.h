@@ -47,6 +47,9 @@ AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher
 void attachMainWindow(QQmlApplicationEngine &engine);
 // The export, import and erase service; a successful import or erase reloads the view models.
 DataManager *createDataManager(QQmlContext *context, QObject *parent);
+// The safety copy before an erase: true without a system object; otherwise the backup's result,
+// with its message in `error` on failure.
+bool backupBeforeErase(AppSystem *system, QString *error);
 // Every view model reloads from the database, in the order that keeps their links consistent.
 void reloadViewModels(QQmlContext *context);
 // Lets go of the main window before the engine destroys it.

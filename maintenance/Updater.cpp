@@ -81,6 +81,11 @@ Updater::Updater(QSettings *settings, QObject *parent, UpdaterConfig config)
 
 Updater::~Updater() = default;
 
+QString Updater::updateHost() const
+{
+    return updateUrl(QStringLiteral("latest.json")).host();
+}
+
 QString Updater::currentVersion() const
 {
     return QCoreApplication::applicationVersion();

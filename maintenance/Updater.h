@@ -44,6 +44,7 @@ class Updater : public QObject
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(bool autoCheck READ autoCheck WRITE setAutoCheck NOTIFY autoCheckChanged)
+    Q_PROPERTY(QString updateHost READ updateHost CONSTANT)
 
 public:
     explicit Updater(QSettings *settings, QObject *parent = nullptr,
@@ -51,6 +52,8 @@ public:
     ~Updater() override;
 
     QString currentVersion() const;
+    // The web domain the updates come from, for the settings page's wording.
+    QString updateHost() const;
     QString state() const { return m_state; }
     QString availableVersion() const { return m_availableVersion; }
     QString notes() const { return m_notes; }

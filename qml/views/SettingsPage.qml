@@ -1,24 +1,982 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import TandryPlanner
+import "../widgets/util.js" as U
 
-// Stands in for the Settings page until it is built.
+// Every general setting in one scrolling column. The page keeps no state of its own beyond what
+// is being typed and which confirmation is open: each control shows its service's value and
+// writes the user's choice back, so a change made elsewhere shows here at once.
 Item {
     id: page
+    objectName: "settingsPage"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 6
+    // Optional services: null when the program runs without them. Assignable so that a picture
+    // sheet can hand in stand-ins.
+    property var sys: typeof appSystem !== "undefined" ? appSystem : null
+    property var canvas: typeof canvasSync !== "undefined" ? canvasSync : null
+    property var updater: typeof appUpdater !== "undefined" ? appUpdater : null
+    property var schedules: typeof scheduleImporter !== "undefined" ? scheduleImporter : null
+    property var syllabi: typeof syllabusImporter !== "undefined" ? syllabusImporter : null
+    readonly property var dataService: typeof dataManager !== "undefined" ? dataManager : null
 
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Settings"
-            font: Theme.headingLarge
-            color: Theme.textPrimary
+    readonly property var _reminderMinutes: [0, 5, 15, 30, 60]
+    readonly property var _reminderLabels: ["None", "5 min", "15 min", "30 min", "1 hour"]
+    property bool _showFeed: false
+
+    readonly property var _courses: {
+        void taskVM.revision
+        return taskVM.courses()
+    }
+    readonly property var _backups: sys ? (sys.backups || []).slice(0, 5) : []
+    readonly property string _updateHost: updater && updater.updateHost ? updater.updateHost
+                                                                        : "tandryplanner.app"
+
+    // ---- Time wording ---------------------------------------------------------------------
+
+    function _when(d) {
+        if (!d || !(d instanceof Date) || isNaN(d.getTime()))
+            return "never"
+        return U.relativeDay(d) + " at " + U.clock(d.getHours(), d.getMinutes(),
+                                                   SettingsManager.use24Hour)
+    }
+
+    function _isoWhen(iso) {
+        return iso ? _when(U.parseLocal(iso)) : "never"
+    }
+
+    function _backupDay(ymd) {
+        if (!ymd)
+            return ""
+        const d = U.parseDay(ymd)
+        const near = U.relativeDay(d)
+        if (near === "Today" || near === "Yesterday")
+            return near
+        return U.dayShort[d.getDay()] + ", " + U.monthShort[d.getMonth()] + " " + d.getDate()
+    }
+
+    function _restoreWhen(ymd) {
+        const day = _backupDay(ymd)
+        if (day === "Today")
+            return "earlier today"
+        if (day === "Yesterday")
+            return "yesterday"
+        return "on " + day
+    }
+
+    // ---- Actions ----------------------------------------------------------------------------
+
+    function _toast(message, type) {
+        const win = ApplicationWindow.window
+        if (win && typeof win.toast === "function")
+            win.toast(message, type)
+    }
+
+    function _callWindow(name) {
+        const win = ApplicationWindow.window
+        if (win && typeof win[name] === "function")
+            win[name]()
+    }
+
+    function _connectFeed() {
+        if (!canvas)
+            return
+        if (canvas.connectFeed(feedField.text.trim())) {
+            feedField.text = ""
+            _showFeed = false
+            _toast("Canvas connected \u2014 syncing now", "success")
         }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Coming soon"
-            font: Theme.body
-            color: Theme.textMuted
+    }
+
+    function _backUpNow() {
+        if (sys && sys.backupNow())
+            _toast("Backup saved", "success")
+    }
+
+    function _askRestore(entry) {
+        restoreDialog.path = entry.path
+        restoreDialog.when = _restoreWhen(entry.date)
+        restoreDialog.open()
+    }
+
+    function _export() {
+        const path = dataService ? dataService.openExportDialog() : ""
+        if (path !== "")
+            dataService.exportToJson(path)
+    }
+
+    function _import() {
+        const path = dataService ? dataService.openImportDialog() : ""
+        if (path !== "")
+            dataService.importFromJson(path)
+    }
+
+    // The data manager saves a backup first and erases nothing when that backup fails.
+    function _erase() {
+        if (dataService)
+            dataService.resetAllData()
+    }
+
+    function _openCategoryMenu(entry) {
+        categoryMenu.categoryId = entry.id
+        categoryMenu.categoryName = entry.name || ""
+        categoryMenu.categoryColor = entry.color || ""
+        categoryMenu.popup()
+    }
+
+    // Start-up reloads every view model after an import or a reset; the page only reports.
+    Connections {
+        target: page.dataService
+        function onExportCompleted(success, message) {
+            page._toast(message, success ? "success" : "error")
         }
+        function onImportCompleted(success, message) {
+            page._toast(message, success ? "success" : "error")
+        }
+    }
+
+    // ---- Small parts ------------------------------------------------------------------------
+
+    // Wrapping text sized by its parent's width: layouts misplace wrapped text whose height
+    // settles after they have run, so text blocks stack in plain columns.
+    component Caption: Text {
+        width: parent ? parent.width : 0
+        font: Theme.bodySmall
+        color: Theme.textSecondary
+        wrapMode: Text.WordWrap
+    }
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: Theme.divider
+    }
+
+    component ImportTile: Rectangle {
+        property string sticker: ""
+        Layout.alignment: Qt.AlignTop
+        implicitWidth: 56
+        implicitHeight: 56
+        radius: 18
+        color: Theme.accentSoft
+        Sticker {
+            anchors.centerIn: parent
+            sticker: parent.sticker
+            size: 38
+        }
+    }
+
+    // ---- Layout -----------------------------------------------------------------------------
+
+    Flickable {
+        id: scroller
+        objectName: "settingsScroller"
+        anchors.fill: parent
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: width
+        contentHeight: column.implicitHeight + 32
+        ScrollBar.vertical: ScrollBar {
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AsNeeded
+                                                             : ScrollBar.AlwaysOff
+        }
+
+        ColumnLayout {
+            id: column
+            width: Math.min(880, scroller.width)
+            x: (scroller.width - width) / 2
+            spacing: 14
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                Layout.topMargin: 6
+                spacing: 14
+
+                Sticker {
+                    sticker: "puzzle_piece"
+                    size: 56
+                }
+                Column {
+                    Layout.fillWidth: true
+                    Text {
+                        text: "Settings"
+                        font: Theme.display
+                        color: Theme.textPrimary
+                    }
+                    Text {
+                        width: parent.width
+                        text: "How Tandry behaves, your school and work imports, and your backups."
+                        font: Theme.bodyStrong
+                        color: Theme.textSecondary
+                        wrapMode: Text.WordWrap
+                    }
+                }
+            }
+
+            // -- About you --
+            SettingsSection {
+                objectName: "aboutYouSection"
+                title: "About you"
+                icon: "user"
+
+                SettingRow {
+                    label: "Your name"
+                    hint: "Used for greetings on Home"
+                    TandryTextField {
+                        id: nameField
+                        objectName: "nameField"
+                        width: 260
+                        placeholderText: "Your name"
+                        Component.onCompleted: text = String(Prefs.get("profile.name", ""))
+                        onTextChanged: nameSave.restart()
+                    }
+                }
+                Timer {
+                    id: nameSave
+                    interval: 600
+                    onTriggered: Prefs.set("profile.name", nameField.text.trim())
+                }
+            }
+
+            // -- General --
+            SettingsSection {
+                objectName: "generalSection"
+                title: "General"
+                icon: "sliders-horizontal"
+
+                SettingRow {
+                    enabled: page.sys !== null
+                    label: "Open Tandry when you log in"
+                    hint: "It starts quietly in the system tray, ready for reminders"
+                    TandrySwitch {
+                        objectName: "startWithLoginSwitch"
+                        checked: page.sys ? page.sys.startWithWindows : false
+                        onToggled: on => page.sys.startWithWindows = on
+                    }
+                }
+                SettingRow {
+                    enabled: page.sys !== null && page.sys.trayAvailable
+                    label: "Keep running in the tray when closed"
+                    hint: "Closing the window hides Tandry so reminders still pop up. Quit from the tray icon."
+                    TandrySwitch {
+                        objectName: "closeToTraySwitch"
+                        checked: page.sys ? page.sys.closeToTray : false
+                        onToggled: on => page.sys.closeToTray = on
+                    }
+                }
+                SettingRow {
+                    enabled: page.sys !== null
+                    label: "Full screen"
+                    hint: "Hides the taskbar and title bar (F11 switches too). Tandry always reopens the way you left it."
+                    TandrySwitch {
+                        objectName: "fullScreenSwitch"
+                        checked: page.sys ? page.sys.fullScreen : false
+                        onToggled: on => page.sys.fullScreen = on
+                    }
+                }
+                SettingRow {
+                    label: "Week starts on"
+                    SegmentedControl {
+                        objectName: "weekStartControl"
+                        compact: true
+                        model: ["Sunday", "Monday"]
+                        currentIndex: SettingsManager.firstDayOfWeek === 7 ? 0 : 1
+                        onActivated: index => SettingsManager.firstDayOfWeek = index === 0 ? 7 : 1
+                    }
+                }
+                SettingRow {
+                    label: "Time format"
+                    SegmentedControl {
+                        objectName: "timeFormatControl"
+                        compact: true
+                        model: ["1:30 PM", "13:30"]
+                        currentIndex: SettingsManager.use24Hour ? 1 : 0
+                        onActivated: index => SettingsManager.use24Hour = index === 1
+                    }
+                }
+                SettingRow {
+                    label: "Show holidays"
+                    hint: "US holidays appear on the calendar with a sticker"
+                    TandrySwitch {
+                        objectName: "holidaysSwitch"
+                        checked: Holidays.enabled
+                        onToggled: on => {
+                            Holidays.enabled = on
+                            calendarVM.refreshEvents()
+                        }
+                    }
+                }
+            }
+
+            // -- Reminders --
+            SettingsSection {
+                objectName: "remindersSection"
+                title: "Reminders"
+                icon: "bell-ringing"
+
+                SettingRow {
+                    label: "Reminder pop-ups"
+                    hint: "Shows a desktop notification (and a banner in Tandry) when something is coming up"
+                    TandrySwitch {
+                        objectName: "notificationsSwitch"
+                        checked: SettingsManager.notificationsEnabled
+                        onToggled: on => SettingsManager.notificationsEnabled = on
+                    }
+                }
+                SettingRow {
+                    objectName: "defaultReminderRow"
+                    enabled: SettingsManager.notificationsEnabled
+                    opacity: enabled ? 1.0 : 0.5
+                    label: "Default reminder for new events"
+                    SegmentedControl {
+                        objectName: "defaultReminderControl"
+                        compact: true
+                        model: page._reminderLabels
+                        currentIndex: Math.max(0, page._reminderMinutes.indexOf(
+                                                   SettingsManager.defaultReminderMinutes))
+                        onActivated: index => SettingsManager.defaultReminderMinutes
+                                     = page._reminderMinutes[index]
+                    }
+                }
+            }
+
+            // -- School --
+            SettingsSection {
+                objectName: "schoolSection"
+                title: "School"
+                icon: "graduation-cap"
+                subtitle: "Turn each class's syllabus into tasks with due dates, so nothing sneaks up on you."
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 14
+
+                    ImportTile { sticker: "books" }
+                    Column {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 200
+                        Layout.alignment: Qt.AlignVCenter
+                        spacing: 2
+                        Text {
+                            text: "Import a syllabus"
+                            font: Theme.title
+                            color: Theme.textPrimary
+                        }
+                        Caption {
+                            text: "Open the class's Syllabus page in Canvas, print it and choose Save as PDF. Tandry adds every assignment, quiz and discussion as a task."
+                        }
+                        Caption {
+                            objectName: "syllabusUnavailable"
+                            visible: page.syllabi === null
+                            text: "Syllabus import isn't available in this copy of Tandry yet."
+                            color: Theme.textMuted
+                        }
+                    }
+                    TandryButton {
+                        objectName: "importSyllabusButton"
+                        Layout.alignment: Qt.AlignVCenter
+                        text: "Import syllabus"
+                        variant: "primary"
+                        icon: "file-pdf"
+                        enabled: page.syllabi !== null
+                        onClicked: page._callWindow("openSyllabusImport")
+                    }
+                }
+
+                Flow {
+                    objectName: "courseChips"
+                    Layout.fillWidth: true
+                    visible: page._courses.length > 0
+                    spacing: 8
+
+                    Repeater {
+                        model: page._courses
+                        delegate: Rectangle {
+                            required property var modelData
+                            objectName: "courseChip"
+                            width: courseLabel.implicitWidth + 40
+                            height: 36
+                            radius: 18
+                            color: "transparent"
+                            border.width: 1
+                            border.color: Theme.divider
+
+                            Rectangle {
+                                x: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 10
+                                height: 10
+                                radius: 5
+                                color: U.courseColor(modelData.name, Theme.eventPalette, page.canvas)
+                            }
+                            Text {
+                                id: courseLabel
+                                objectName: "courseLabel"
+                                x: 28
+                                anchors.verticalCenter: parent.verticalCenter
+                                // Course names come from imported files.
+                                textFormat: Text.PlainText
+                                text: modelData.name + "  \u00B7  " + modelData.open + " to do"
+                                font: Theme.label
+                                color: Theme.textPrimary
+                            }
+                        }
+                    }
+                }
+
+                Divider {}
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+
+                    Icon {
+                        Layout.alignment: Qt.AlignVCenter
+                        name: "link"
+                        size: 20
+                        color: Theme.textSecondary
+                    }
+                    Column {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 200
+                        Layout.alignment: Qt.AlignVCenter
+                        Text {
+                            text: "Canvas calendar feed"
+                            font: Theme.bodyStrong
+                            color: Theme.textPrimary
+                        }
+                        Text {
+                            objectName: "feedStatus"
+                            width: parent.width
+                            wrapMode: Text.WordWrap
+                            font: Theme.caption
+                            color: page.canvas && page.canvas.lastError !== "" ? Theme.error
+                                                                                : Theme.textMuted
+                            text: {
+                                if (!page.canvas)
+                                    return ""
+                                if (page.canvas.connected)
+                                    return page.canvas.syncing
+                                            ? "Syncing\u2026"
+                                            : "Connected \u00B7 last synced "
+                                              + page._isoWhen(page.canvas.lastSync)
+                                return "Optional. Keeps due dates in sync on its own, even when a teacher moves one."
+                            }
+                        }
+                    }
+                    TandryButton {
+                        objectName: "syncNowButton"
+                        visible: page.canvas !== null && page.canvas.connected
+                        text: "Sync now"
+                        icon: "arrows-clockwise"
+                        variant: "ghost"
+                        compact: true
+                        onClicked: page.canvas.syncNow()
+                    }
+                    TandryButton {
+                        objectName: "feedButton"
+                        visible: page.canvas !== null
+                        text: page.canvas && page.canvas.connected ? "Disconnect"
+                                                                   : page._showFeed ? "Hide" : "Set up"
+                        variant: "ghost"
+                        compact: true
+                        onClicked: {
+                            if (page.canvas.connected)
+                                disconnectDialog.open()
+                            else
+                                page._showFeed = !page._showFeed
+                        }
+                    }
+                }
+
+                Column {
+                    objectName: "feedPanel"
+                    Layout.fillWidth: true
+                    visible: page._showFeed && page.canvas !== null && !page.canvas.connected
+                    spacing: 8
+
+                    Caption {
+                        textFormat: Text.StyledText
+                        text: "In Canvas, open <b>Calendar</b> and click <b>Calendar Feed</b> at the bottom right. Copy the link and paste it here."
+                    }
+                    RowLayout {
+                        width: parent.width
+                        spacing: 8
+                        TandryTextField {
+                            id: feedField
+                            objectName: "feedField"
+                            Layout.fillWidth: true
+                            placeholderText: "https://canvas.maplewood.edu/feeds/calendars/user_\u2026.ics"
+                            field.onAccepted: page._connectFeed()
+                        }
+                        TandryButton {
+                            objectName: "connectButton"
+                            text: "Connect"
+                            variant: "secondary"
+                            icon: "link"
+                            onClicked: page._connectFeed()
+                        }
+                    }
+                    Caption {
+                        objectName: "feedError"
+                        visible: page.canvas !== null && page.canvas.lastError !== ""
+                        textFormat: Text.PlainText
+                        text: page.canvas ? page.canvas.lastError : ""
+                        color: Theme.error
+                    }
+                }
+            }
+
+            // -- Work --
+            SettingsSection {
+                objectName: "workSection"
+                title: "Work"
+                icon: "coffee"
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 14
+
+                    ImportTile { sticker: "hot_beverage" }
+                    Column {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 200
+                        Layout.alignment: Qt.AlignVCenter
+                        spacing: 2
+                        Text {
+                            text: "Work schedule"
+                            font: Theme.title
+                            color: Theme.textPrimary
+                        }
+                        Caption {
+                            text: "Works with Starbucks Partner Hours: print My Schedule as a PDF (one per week) and add them here. Re-importing updates shifts that changed."
+                        }
+                        Caption {
+                            objectName: "scheduleUnavailable"
+                            visible: page.schedules === null
+                            text: "Schedule import isn't available in this copy of Tandry yet."
+                            color: Theme.textMuted
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.alignment: Qt.AlignVCenter
+                        Layout.fillWidth: false
+                        spacing: 8
+                        TandryButton {
+                            objectName: "importScheduleButton"
+                            Layout.fillWidth: true
+                            text: "Import schedule"
+                            variant: "primary"
+                            icon: "file-pdf"
+                            enabled: page.schedules !== null
+                            onClicked: page._callWindow("openScheduleImport")
+                        }
+                        TandryButton {
+                            objectName: "copyScheduleButton"
+                            Layout.fillWidth: true
+                            text: "Copy my schedule"
+                            variant: "secondary"
+                            icon: "copy"
+                            onClicked: page._callWindow("copyWorkSchedule")
+                        }
+                    }
+                }
+            }
+
+            // -- Categories --
+            SettingsSection {
+                objectName: "categoriesSection"
+                title: "Categories"
+                icon: "tag"
+                subtitle: "Color-code events and tasks."
+
+                Flow {
+                    objectName: "categoryChips"
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    Repeater {
+                        model: categoryVM.categories
+                        delegate: Rectangle {
+                            id: chip
+                            required property var modelData
+                            objectName: "categoryChip"
+                            width: chipRow.implicitWidth + 24
+                            height: 44
+                            radius: 22
+                            color: chipHover.hovered ? Theme.surfaceAlt : "transparent"
+                            border.width: 1
+                            border.color: Theme.divider
+
+                            Row {
+                                id: chipRow
+                                anchors.centerIn: parent
+                                spacing: 8
+                                Rectangle {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 14
+                                    height: 14
+                                    radius: 7
+                                    color: chip.modelData.color ? chip.modelData.color : Theme.accent
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    textFormat: Text.PlainText
+                                    text: chip.modelData.name || ""
+                                    font: Theme.bodyStrong
+                                    color: Theme.textPrimary
+                                }
+                                Icon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "pencil-simple"
+                                    size: 14
+                                    color: Theme.textMuted
+                                }
+                            }
+
+                            HoverHandler {
+                                id: chipHover
+                                cursorShape: Qt.PointingHandCursor
+                            }
+                            TapHandler {
+                                acceptedButtons: Qt.LeftButton
+                                onTapped: categoryDialog.openEdit(chip.modelData.id,
+                                                                  chip.modelData.name || "",
+                                                                  chip.modelData.color || "")
+                                onLongPressed: page._openCategoryMenu(chip.modelData)
+                            }
+                            TapHandler {
+                                acceptedButtons: Qt.RightButton
+                                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                                onTapped: page._openCategoryMenu(chip.modelData)
+                            }
+                        }
+                    }
+
+                    TandryButton {
+                        objectName: "newCategoryButton"
+                        text: "New category"
+                        variant: "ghost"
+                        icon: "plus"
+                        onClicked: categoryDialog.openCreate()
+                    }
+                }
+            }
+
+            // -- Backups & data --
+            SettingsSection {
+                objectName: "backupsSection"
+                title: "Backups & data"
+                icon: "cloud-check"
+                subtitle: page.sys ? "Tandry saves a backup of everything each day and keeps the last two weeks. Last backup: "
+                                     + page._when(page.sys.lastBackup) + "." : ""
+
+                Flow {
+                    Layout.fillWidth: true
+                    visible: page.sys !== null
+                    spacing: 8
+                    TandryButton {
+                        objectName: "backUpNowButton"
+                        text: "Back up now"
+                        variant: "secondary"
+                        icon: "cloud-arrow-down"
+                        onClicked: page._backUpNow()
+                    }
+                    TandryButton {
+                        objectName: "openBackupFolderButton"
+                        text: "Open backup folder"
+                        variant: "ghost"
+                        icon: "folder"
+                        onClicked: page.sys.openBackupFolder()
+                    }
+                }
+
+                Repeater {
+                    model: page._backups
+                    delegate: RowLayout {
+                        required property var modelData
+                        objectName: "backupRow"
+                        Layout.fillWidth: true
+                        spacing: 10
+
+                        Icon {
+                            name: "clock-counter-clockwise"
+                            size: 18
+                            color: Theme.textMuted
+                        }
+                        Text {
+                            objectName: "backupLabel"
+                            Layout.fillWidth: true
+                            text: page._backupDay(modelData.date) + "  \u00B7  "
+                                  + Math.max(1, Math.round(Number(modelData.sizeKB) || 0)) + " KB"
+                            font: Theme.body
+                            color: Theme.textPrimary
+                            elide: Text.ElideRight
+                        }
+                        TandryButton {
+                            objectName: "restoreButton"
+                            text: "Restore"
+                            variant: "ghost"
+                            compact: true
+                            onClicked: page._askRestore(modelData)
+                        }
+                    }
+                }
+
+                Divider {}
+
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    TandryButton {
+                        objectName: "exportButton"
+                        text: "Export to a file"
+                        variant: "ghost"
+                        icon: "upload-simple"
+                        onClicked: page._export()
+                    }
+                    TandryButton {
+                        objectName: "importButton"
+                        text: "Import from a file"
+                        variant: "ghost"
+                        icon: "download-simple"
+                        onClicked: page._import()
+                    }
+                    TandryButton {
+                        objectName: "eraseButton"
+                        text: "Erase everything"
+                        variant: "danger"
+                        icon: "warning"
+                        onClicked: eraseDialog.open()
+                    }
+                }
+            }
+
+            // -- About --
+            SettingsSection {
+                objectName: "aboutSection"
+                title: "About"
+                icon: "info"
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 16
+
+                    Image {
+                        Layout.preferredWidth: 64
+                        Layout.preferredHeight: 64
+                        source: "qrc:/images/tandry_logo.png"
+                        sourceSize: Qt.size(128, 128)
+                        fillMode: Image.PreserveAspectFit
+                        smooth: true
+                        mipmap: true
+                    }
+                    Column {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 200
+                        Layout.alignment: Qt.AlignVCenter
+                        spacing: 2
+                        Text {
+                            objectName: "versionText"
+                            text: "Tandry " + (page.sys ? page.sys.version : Qt.application.version)
+                            font: Theme.headingSmall
+                            color: Theme.textPrimary
+                        }
+                        Text {
+                            objectName: "madeWithLove"
+                            width: parent.width
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            text: {
+                                void Prefs.revision
+                                const name = String(Prefs.get("profile.name", ""))
+                                return "Made with love" + (name !== "" ? " for " + name : "") + " \u2665"
+                            }
+                            font: Theme.bodyStrong
+                            color: Theme.accentStrong
+                        }
+                        Text {
+                            visible: page.sys !== null
+                            text: page.sys ? "Built " + page.sys.buildDate : ""
+                            font: Theme.caption
+                            color: Theme.textMuted
+                        }
+                    }
+                    TandryButton {
+                        objectName: "logFileButton"
+                        visible: page.sys !== null
+                        text: "Log file"
+                        variant: "ghost"
+                        compact: true
+                        onClicked: page.sys.openLogFolder()
+                    }
+                }
+
+                RowLayout {
+                    objectName: "updateRow"
+                    Layout.fillWidth: true
+                    visible: page.updater !== null
+                    spacing: 10
+
+                    readonly property string updateState: page.updater ? page.updater.state : "idle"
+                    readonly property bool failed: updateState === "error"
+                    readonly property bool busy: updateState === "checking" || updateState === "downloading"
+                                                 || updateState === "installing"
+
+                    Icon {
+                        Layout.alignment: Qt.AlignVCenter
+                        weight: "duotone"
+                        size: 20
+                        color: parent.failed ? Theme.error : Theme.accent
+                        name: {
+                            switch (parent.updateState) {
+                            case "upToDate": return "check-circle"
+                            case "available": return "sparkle"
+                            case "error": return "warning-circle"
+                            default: return "arrows-clockwise"
+                            }
+                        }
+                    }
+                    Text {
+                        objectName: "updateText"
+                        Layout.fillWidth: true
+                        wrapMode: Text.WordWrap
+                        textFormat: Text.PlainText
+                        font: Theme.bodySmall
+                        color: parent.failed ? Theme.error : Theme.textSecondary
+                        text: {
+                            const u = page.updater
+                            if (!u)
+                                return ""
+                            switch (parent.updateState) {
+                            case "checking": return "Checking for updates\u2026"
+                            case "upToDate": return "You have the latest version."
+                            case "available": return "Tandry " + u.availableVersion + " is available."
+                            case "downloading":
+                                return "Downloading\u2026 " + Math.round(Number(u.progress) * 100) + "%"
+                            case "installing": return "Installing \u2014 Tandry will restart."
+                            case "error": return u.error
+                            default:
+                                return "Updates come from " + page._updateHost
+                                        + " and are checked before they install."
+                            }
+                        }
+                    }
+                    TandryButton {
+                        objectName: "updateNowButton"
+                        visible: parent.updateState === "available"
+                        text: "Update now"
+                        variant: "primary"
+                        icon: "download-simple"
+                        compact: true
+                        onClicked: page.updater.installUpdate()
+                    }
+                    TandryButton {
+                        objectName: "checkUpdatesButton"
+                        visible: parent.updateState !== "available"
+                        enabled: !parent.busy
+                        text: "Check for updates"
+                        variant: "secondary"
+                        icon: "arrows-clockwise"
+                        compact: true
+                        onClicked: page.updater.check(false)
+                    }
+                }
+
+                SettingRow {
+                    visible: page.updater !== null
+                    label: "Check for updates automatically"
+                    hint: "Tandry asks before installing anything"
+                    TandrySwitch {
+                        objectName: "autoCheckSwitch"
+                        checked: page.updater ? page.updater.autoCheck : false
+                        onToggled: on => page.updater.autoCheck = on
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- Menu and dialogs -------------------------------------------------------------------
+
+    ContextMenu {
+        id: categoryMenu
+        objectName: "categoryMenu"
+        property int categoryId: -1
+        property string categoryName: ""
+        property string categoryColor: ""
+
+        Action {
+            text: "Edit"
+            icon.name: "pencil-simple"
+            onTriggered: categoryDialog.openEdit(categoryMenu.categoryId, categoryMenu.categoryName,
+                                                 categoryMenu.categoryColor)
+        }
+        Action {
+            readonly property bool danger: true
+            text: "Delete"
+            icon.name: "trash"
+            onTriggered: {
+                deleteCategoryDialog.targetCategoryId = categoryMenu.categoryId
+                deleteCategoryDialog.open()
+            }
+        }
+    }
+
+    CategoryDialog {
+        id: categoryDialog
+        objectName: "categoryDialog"
+    }
+
+    ConfirmDialog {
+        id: deleteCategoryDialog
+        objectName: "deleteCategoryDialog"
+        property int targetCategoryId: -1
+        title: "Delete category?"
+        message: "Events and tasks in this category keep their details but lose the color tag."
+        confirmText: "Delete"
+        confirmVariant: "danger"
+        onConfirmed: {
+            if (targetCategoryId >= 0)
+                categoryVM.deleteCategory(targetCategoryId)
+        }
+    }
+
+    ConfirmDialog {
+        id: restoreDialog
+        objectName: "restoreDialog"
+        property string path: ""
+        property string when: ""
+        title: "Restore this backup?"
+        message: "Tandry goes back to how everything was " + when + ". Anything added since then is replaced (your current data is kept as a copy, just in case). Tandry restarts to finish."
+        confirmText: "Restore"
+        onConfirmed: {
+            if (page.sys)
+                page.sys.restoreBackup(path)
+        }
+    }
+
+    ConfirmDialog {
+        id: disconnectDialog
+        objectName: "disconnectDialog"
+        title: "Disconnect Canvas?"
+        message: "Tandry stops syncing the feed. Tasks it already added stay unless you remove them in Tasks."
+        confirmText: "Disconnect"
+        confirmVariant: "danger"
+        onConfirmed: {
+            if (page.canvas)
+                page.canvas.disconnectFeed(false)
+        }
+    }
+
+    ConfirmDialog {
+        id: eraseDialog
+        objectName: "eraseDialog"
+        title: "Erase everything?"
+        message: "This deletes all events, tasks, journal entries, stickers, categories and presets, then starts fresh. Your look and preferences are kept. A backup is saved first."
+        confirmText: "Erase everything"
+        confirmVariant: "danger"
+        onConfirmed: page._erase()
     }
 }

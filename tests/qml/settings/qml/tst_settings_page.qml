@@ -1,0 +1,292 @@
+import QtQuick
+import QtTest
+
+Item {
+    id: root
+    width: 400
+    height: 300
+
+    TestCase {
+        name: "SettingsPage"
+        when: windowShown
+
+        property var win: null
+        property var page: null
+
+        function part(name) { return findChild(page, name) }
+        function toaster() { return findChild(win.contentItem, "toaster") }
+        function findAll(item, test, out) {
+            out = out || []
+            if (test(item))
+                out.push(item)
+            const kids = item.children || []
+            for (let i = 0; i < kids.length; ++i)
+                findAll(kids[i], test, out)
+            return out
+        }
+        // Scrolls the page so the item is on screen, then clicks it.
+        function click(item, button) {
+            const scroller = part("settingsScroller")
+            const y = item.mapToItem(scroller.contentItem, 0, 0).y
+            scroller.contentY = Math.max(0, Math.min(y - 60, scroller.contentHeight - scroller.height))
+            mouseClick(item, item.width / 2, item.height / 2, button || Qt.LeftButton)
+        }
+        function clickSegment(control, label) {
+            click(findAll(control, i => i.modelData === label)[0])
+        }
+        function confirm(dialogName) {
+            const dialog = part(dialogName)
+            verify(dialog.dialogVisible)
+            mouseClick(findChild(dialog, "confirmButton"))
+        }
+        function openWindow() {
+            win = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/Main.qml").createObject(null)
+            verify(win !== null)
+            win.visible = true
+            win.navigate(6)
+            page = findChild(win.contentItem, "settingsPage")
+            verify(page !== null)
+        }
+        function closeWindow() {
+            win.destroy()
+            win = null
+            page = null
+            wait(0)
+        }
+
+        function init() {
+            failOnWarning(/./)
+            SettingsManager.firstDayOfWeek = 1
+            SettingsManager.use24Hour = false
+            SettingsManager.notificationsEnabled = true
+            SettingsManager.defaultReminderMinutes = 15
+            Holidays.enabled = true
+            appSystem.closeToTray = true
+            appSystem.startWithWindows = false
+            appUpdater.autoCheck = true
+            Prefs.set("profile.name", "")
+            Prefs.set("welcome.seen", true)
+            sql.breakBackups(false)
+            sql.publishImporters(false)
+            sql.exec("DELETE FROM tasks")
+            taskVM.refresh()
+            openWindow()
+        }
+        function cleanup() {
+            if (win)
+                closeWindow()
+        }
+
+        function test_settingReachesItsServiceAndSurvivesRestart_data() {
+            const flip = name => () => click(part(name))
+            const pick = (name, label) => () => clickSegment(part(name), label)
+            return [
+                { tag: "your name", act: () => { part("nameField").field.insert(0, "  Robin  "); wait(700) },
+                  read: () => Prefs.get("profile.name", ""), want: "Robin",
+                  shown: () => part("nameField").text, shownBefore: "  Robin  ", shownWant: "Robin" },
+                { tag: "open at login", act: flip("startWithLoginSwitch"),
+                  read: () => appSystem.startWithWindows, want: true,
+                  shown: () => part("startWithLoginSwitch").checked, shownWant: true },
+                { tag: "keep running in the tray", act: flip("closeToTraySwitch"),
+                  read: () => appSystem.closeToTray, want: false,
+                  shown: () => part("closeToTraySwitch").checked, shownWant: false },
+                { tag: "week starts on Sunday", act: pick("weekStartControl", "Sunday"),
+                  read: () => sql.stored("calendar/firstDayOfWeek"), want: 7,
+                  shown: () => part("weekStartControl").currentIndex, shownWant: 0 },
+                { tag: "24-hour clock", act: pick("timeFormatControl", "13:30"),
+                  read: () => sql.stored("calendar/use24Hour"), want: true,
+                  shown: () => part("timeFormatControl").currentIndex, shownWant: 1 },
+                { tag: "holidays off", act: flip("holidaysSwitch"),
+                  read: () => Holidays.enabled, want: false,
+                  shown: () => part("holidaysSwitch").checked, shownWant: false },
+                { tag: "reminder pop-ups off", act: flip("notificationsSwitch"),
+                  read: () => sql.stored("notifications/enabled"), want: false,
+                  shown: () => part("notificationsSwitch").checked, shownWant: false },
+                { tag: "default reminder of an hour", act: pick("defaultReminderControl", "1 hour"),
+                  read: () => sql.stored("notifications/defaultReminder"), want: 60,
+                  shown: () => part("defaultReminderControl").currentIndex, shownWant: 4 },
+                { tag: "no automatic update checks", act: flip("autoCheckSwitch"),
+                  read: () => appUpdater.autoCheck, want: false,
+                  shown: () => part("autoCheckSwitch").checked, shownWant: false },
+            ]
+        }
+        function test_settingReachesItsServiceAndSurvivesRestart(data) {
+            verify(data.read() != data.want)
+            data.act()
+            // Stored values come back as text from some stores; compare loosely.
+            verify(data.read() == data.want, String(data.read()))
+            compare(data.shown(), data.shownBefore !== undefined ? data.shownBefore : data.shownWant)
+
+            closeWindow()
+            sql.restartServices()
+            openWindow()
+            verify(data.read() == data.want, String(data.read()))
+            compare(data.shown(), data.shownWant)
+        }
+
+        function test_nameIsSavedAfterThePause() {
+            const field = part("nameField")
+            field.field.insert(0, " Sam")
+            wait(400)
+            field.field.insert(field.field.length, " ")
+            wait(400)
+            compare(Prefs.get("profile.name", ""), "")
+            tryVerify(() => Prefs.get("profile.name", "") === "Sam", 1000)
+            compare(field.text, " Sam ")
+            compare(part("madeWithLove").text, "Made with love for Sam \u2665")
+        }
+
+        function test_holidaySwitchRefreshesTheCalendar() {
+            const before = calendarVM.revision
+            click(part("holidaysSwitch"))
+            verify(calendarVM.revision > before)
+        }
+
+        function test_defaultReminderFollowsPopUps() {
+            SettingsManager.defaultReminderMinutes = 10
+            compare(part("defaultReminderControl").currentIndex, 0)
+            click(part("notificationsSwitch"))
+            const row = part("defaultReminderRow")
+            compare(row.enabled, false)
+            compare(row.opacity, 0.5)
+            clickSegment(part("defaultReminderControl"), "30 min")
+            compare(SettingsManager.defaultReminderMinutes, 10)
+            click(part("notificationsSwitch"))
+            compare(row.enabled, true)
+            compare(row.opacity, 1)
+        }
+
+        function test_fullScreenSwitchFollowsTheSystem() {
+            const sw = part("fullScreenSwitch")
+            compare(sw.checked, appSystem.fullScreen)
+            verify(sw.enabled)
+        }
+
+        function test_importReloadsEveryViewOnceInOrder() {
+            verify(sql.exec("INSERT INTO categories (name, color, sort_order) VALUES ('Pottery', '#123456', 50)"))
+            verify(dataManager.exportToJson(sql.exportFile()))
+            verify(sql.exec("DELETE FROM categories WHERE name = 'Pottery'"))
+            categoryVM.refresh()
+            sql.clearReloads()
+
+            verify(dataManager.importFromJson(sql.exportFile()))
+            compare(toaster().type, "success")
+            verify(categoryVM.categories.some(c => c.name === "Pottery"))
+            const order = sql.reloads
+            const first = ["categoryVM", "eventVM", "taskVM", "rightNowVM", "planner"]
+                    .map(name => order.indexOf(name))
+            verify(first.every((at, i) => at >= 0 && (i === 0 || at > first[i - 1])), order.join())
+            compare(order[order.length - 1], "calendarVM")
+            // Start-up does the reloading; the page must not do it a second time.
+            compare(order.filter(name => name === "categoryVM").length, 1)
+            compare(order.filter(name => name === "taskVM").length, 1)
+        }
+
+        function test_eraseAsksFirstAndTakesABackup() {
+            verify(sql.exec("INSERT INTO tasks (title) VALUES ('Essay draft')"))
+            const backups = sql.backupFiles()
+
+            click(part("eraseButton"))
+            verify(part("eraseDialog").dialogVisible)
+            compare(sql.count("SELECT COUNT(*) FROM tasks"), 1)
+            compare(sql.backupFiles(), backups)
+            mouseClick(findChild(part("eraseDialog"), "cancelButton"))
+            compare(sql.count("SELECT COUNT(*) FROM tasks"), 1)
+
+            click(part("eraseButton"))
+            confirm("eraseDialog")
+            compare(sql.backupFiles(), Math.max(backups, 1))
+            compare(sql.count("SELECT COUNT(*) FROM tasks"), 0)
+            compare(toaster().type, "success")
+            compare(toaster().message, "All data has been reset")
+        }
+
+        function test_eraseStopsWhenTheBackupFails() {
+            verify(sql.exec("INSERT INTO tasks (title) VALUES ('Essay draft')"))
+            sql.breakBackups(true)
+            ignoreWarning(/Backup failed/)
+            click(part("eraseButton"))
+            confirm("eraseDialog")
+            compare(sql.count("SELECT COUNT(*) FROM tasks"), 1)
+            compare(toaster().type, "error")
+            verify(toaster().message.startsWith("Nothing was erased"), toaster().message)
+        }
+
+        function test_backupNowListsTheBackupAndOffersItsRestore() {
+            sql.breakBackups(false)
+            click(part("backUpNowButton"))
+            compare(toaster().message, "Backup saved")
+            const rows = findAll(page, i => i.objectName === "backupRow")
+            compare(rows.length, 1)
+            verify(findChild(rows[0], "backupLabel").text.startsWith("Today  \u00B7  "))
+            verify(part("backupsSection").subtitle.includes("Last backup: Today at "))
+            click(findChild(rows[0], "restoreButton"))
+            const dialog = part("restoreDialog")
+            verify(dialog.dialogVisible)
+            verify(dialog.message.startsWith("Tandry goes back to how everything was earlier today."))
+            mouseClick(findChild(dialog, "cancelButton"))
+        }
+
+        function test_backupDayWording() {
+            const t = new Date()
+            const ymd = d => d.getFullYear() + "-" + String(d.getMonth() + 1).padStart(2, "0")
+                             + "-" + String(d.getDate()).padStart(2, "0")
+            const ago = n => ymd(new Date(t.getFullYear(), t.getMonth(), t.getDate() - n))
+            compare(page._backupDay(""), "")
+            compare(page._backupDay(ago(1)), "Yesterday")
+            compare(page._restoreWhen(ago(1)), "yesterday")
+            const old = new Date(t.getFullYear(), t.getMonth(), t.getDate() - 9)
+            const shortDays = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
+            const shortMonths = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep",
+                                 "Oct", "Nov", "Dec"]
+            compare(page._restoreWhen(ago(9)), "on " + shortDays[old.getDay()] + ", "
+                    + shortMonths[old.getMonth()] + " " + old.getDate())
+            compare(page._when(new Date(NaN)), "never")
+            compare(page._isoWhen(""), "never")
+        }
+
+        function test_importedNamesAreShownAsPlainText() {
+            verify(sql.exec("INSERT INTO tasks (title, course) VALUES ('Quiz', '<b>Bio</b> <img src=x>')"))
+            taskVM.refresh()
+            const label = findChild(part("courseChips"), "courseLabel")
+            compare(label.textFormat, Text.PlainText)
+            compare(label.text, "<b>Bio</b> <img src=x>  \u00B7  1 to do")
+        }
+
+        function test_refusedFeedLinkKeepsThePanelOpen() {
+            click(part("feedButton"))
+            verify(part("feedPanel").visible)
+            part("feedField").text = "   "
+            click(part("connectButton"))
+            verify(part("feedPanel").visible)
+            compare(part("feedError").text, "Paste your Canvas Calendar Feed link first.")
+            compare(part("feedError").textFormat, Text.PlainText)
+            verify(Qt.colorEqual(part("feedStatus").color, Theme.error))
+            compare(part("feedButton").text, "Hide")
+        }
+
+        function test_importButtonsFollowTheImporters_data() {
+            return [ { tag: "importers missing", present: false },
+                     { tag: "importers present", present: true } ]
+        }
+        function test_importButtonsFollowTheImporters(data) {
+            closeWindow()
+            sql.publishImporters(data.present)
+            openWindow()
+            compare(part("importScheduleButton").enabled, data.present)
+            compare(part("importSyllabusButton").enabled, data.present)
+            compare(part("scheduleUnavailable").visible, !data.present)
+            compare(part("copyScheduleButton").enabled, true)
+        }
+
+        function test_aboutNamesTheVersionAndOpensTheLogFolder() {
+            compare(part("versionText").text, "Tandry 2.1.2")
+            sql.takeOpened()
+            click(part("logFileButton"))
+            const opened = sql.takeOpened()
+            compare(opened.length, 1)
+            verify(opened[0].startsWith("file://"), opened[0])
+            verify(part("updateText").text.startsWith("Updates come from "))
+        }
+    }
+}
