@@ -393,6 +393,7 @@ Item {
                     Repeater {
                         model: page._courses
                         delegate: Rectangle {
+                            id: courseChip
                             required property var modelData
                             objectName: "courseChip"
                             width: courseLabel.implicitWidth + 40
@@ -408,7 +409,8 @@ Item {
                                 width: 10
                                 height: 10
                                 radius: 5
-                                color: U.courseColor(modelData.name, Theme.eventPalette, page.canvas)
+                                color: U.courseColor(courseChip.modelData.name, Theme.eventPalette,
+                                                     page.canvas)
                             }
                             Text {
                                 id: courseLabel
@@ -417,7 +419,8 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 // Course names come from imported files.
                                 textFormat: Text.PlainText
-                                text: modelData.name + "  \u00B7  " + modelData.open + " to do"
+                                text: courseChip.modelData.name + "  \u00B7  " + courseChip.modelData.open
+                                      + " to do"
                                 font: Theme.label
                                 color: Theme.textPrimary
                             }
@@ -767,7 +770,8 @@ Item {
                         Layout.preferredWidth: 64
                         Layout.preferredHeight: 64
                         source: "qrc:/images/tandry_logo.png"
-                        sourceSize: Qt.size(128, 128)
+                        sourceSize.width: 128
+                        sourceSize.height: 128
                         fillMode: Image.PreserveAspectFit
                         smooth: true
                         mipmap: true
