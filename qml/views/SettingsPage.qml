@@ -124,6 +124,14 @@ Item {
         categoryMenu.popup()
     }
 
+    // A name still waiting for its pause is stored when the page goes (at quit).
+    Component.onDestruction: {
+        if (nameSave.running) {
+            nameSave.stop()
+            Prefs.set("profile.name", nameField.text.trim())
+        }
+    }
+
     // Start-up reloads every view model after an import or a reset; the page only reports.
     Connections {
         target: page.dataService
@@ -228,8 +236,15 @@ Item {
                         objectName: "nameField"
                         width: 260
                         placeholderText: "Your name"
-                        Component.onCompleted: text = String(Prefs.get("profile.name", ""))
-                        onTextChanged: nameSave.restart()
+                        property bool loaded: false
+                        Component.onCompleted: {
+                            text = String(Prefs.get("profile.name", ""))
+                            loaded = true
+                        }
+                        onTextChanged: {
+                            if (loaded)
+                                nameSave.restart()
+                        }
                     }
                 }
                 Timer {

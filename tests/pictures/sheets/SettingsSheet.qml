@@ -37,9 +37,18 @@ Item {
         findNamed(createPage, "categoryDialog").openCreate()
         const cat = categoryVM.categories[1] || { id: 1, name: "Work", color: "#6BACE8" }
         findNamed(editPage, "categoryDialog").openEdit(cat.id, cat.name, "#123456")
-        scrollPage(feedPage, "schoolSection")
-        scrollPage(barePage, "backupsSection")
-        scrollPage(updatePage, "aboutSection")
+        settle.start()
+    }
+
+    // The pages' columns settle after the first layout passes; scroll once they have.
+    Timer {
+        id: settle
+        interval: 150
+        onTriggered: {
+            sheet.scrollPage(feedPage, "schoolSection")
+            sheet.scrollPage(barePage, "backupsSection")
+            sheet.scrollPage(updatePage, "aboutSection")
+        }
     }
 
     QtObject {

@@ -125,6 +125,10 @@ Item {
         }
 
         function test_nameIsSavedAfterThePause() {
+            // Opening the page writes nothing.
+            const revision = Prefs.revision
+            wait(700)
+            compare(Prefs.revision, revision)
             const field = part("nameField")
             field.field.insert(0, " Sam")
             wait(400)
@@ -134,6 +138,12 @@ Item {
             tryVerify(() => Prefs.get("profile.name", "") === "Sam", 1000)
             compare(field.text, " Sam ")
             compare(part("madeWithLove").text, "Made with love for Sam \u2665")
+        }
+
+        function test_pendingNameIsSavedWhenThePageGoes() {
+            part("nameField").field.insert(0, "Ana ")
+            closeWindow()
+            compare(Prefs.get("profile.name", ""), "Ana")
         }
 
         function test_holidaySwitchRefreshesTheCalendar() {
