@@ -6,6 +6,33 @@ Item {
     width: 400
     height: 300
 
+    Component {
+        id: updaterStandIn
+        QtObject {
+            property string state: "idle"
+            property string availableVersion: "2.2.0"
+            property double progress: 0.456
+            property string error: "The update's signature didn't match."
+            property bool autoCheck: true
+            property string updateHost: "updates.example.test"
+            function check(quiet) {}
+            function installUpdate() {}
+        }
+    }
+    Component {
+        id: systemStandIn
+        QtObject {
+            property string version: "2.1.2"
+            property string buildDate: "2026-12-01"
+            property bool startWithWindows: false
+            property bool closeToTray: true
+            property bool trayAvailable: false
+            property bool fullScreen: false
+            property var lastBackup: new Date(NaN)
+            property var backups: []
+        }
+    }
+
     TestCase {
         name: "SettingsPage"
         when: windowShown
@@ -235,6 +262,38 @@ Item {
             verify(dialog.dialogVisible)
             verify(dialog.message.startsWith("Tandry goes back to how everything was earlier today."))
             mouseClick(findChild(dialog, "cancelButton"))
+        }
+
+        function test_updateRowFollowsTheUpdater_data() {
+            return [
+                { tag: "idle", state: "idle", text: "Updates come from updates.example.test and are checked before they install.",
+                  now: false, check: true, failed: false },
+                { tag: "available", state: "available", text: "Tandry 2.2.0 is available.",
+                  now: true, check: false, failed: false },
+                { tag: "downloading", state: "downloading", text: "Downloading\u2026 46%",
+                  now: false, check: true, enabled: false, failed: false },
+                { tag: "error", state: "error", text: "The update's signature didn't match.",
+                  now: false, check: true, failed: true },
+            ]
+        }
+        function test_updateRowFollowsTheUpdater(data) {
+            page.updater = updaterStandIn.createObject(page, { state: data.state })
+            compare(part("updateText").text, data.text)
+            compare(part("updateNowButton").visible, data.now)
+            compare(part("checkUpdatesButton").visible, data.check)
+            compare(part("checkUpdatesButton").enabled, data.enabled !== false)
+            compare(Qt.colorEqual(part("updateText").color, Theme.error), data.failed)
+        }
+
+        function test_onlyTheFiveNewestBackupsAreListed() {
+            const list = []
+            for (let i = 0; i < 14; ++i)
+                list.push({ path: "/b/" + i, fileName: "b" + i, date: "2026-01-" + (20 - i), sizeKB: i === 0 ? 0 : 400 })
+            page.sys = systemStandIn.createObject(page, { backups: list })
+            const rows = findAll(page, i => i.objectName === "backupRow")
+            compare(rows.length, 5)
+            verify(findChild(rows[0], "backupLabel").text.endsWith("  \u00B7  1 KB"))
+            verify(part("backupsSection").subtitle.endsWith("Last backup: never."))
         }
 
         function test_backupDayWording() {
