@@ -10,7 +10,13 @@ using namespace SqlValues;
 namespace {
 const QString kSelect =
     QStringLiteral("SELECT id, name, color, icon_name, sort_order FROM categories ");
+
+// The colour column takes no NULL; a category without a colour (drawn in the accent) keeps ''.
+QVariant colorValue(const QString &color)
+{
+    return color.isNull() ? QVariant(QStringLiteral("")) : QVariant(color);
 }
+} // namespace
 
 CategoryRepository::CategoryRepository(QSqlDatabase &db)
     : m_db(db)
@@ -31,7 +37,7 @@ int CategoryRepository::create(const Category &category)
         m_db,
         QStringLiteral(
             "INSERT INTO categories (name, color, icon_name, sort_order) VALUES (?, ?, ?, ?)"),
-        {category.name, category.color, category.iconName, nextSortOrder()},
+        {category.name, colorValue(category.color), category.iconName, nextSortOrder()},
         "CategoryRepository::create");
 }
 
@@ -40,7 +46,7 @@ bool CategoryRepository::update(const Category &category)
     return changeRows(m_db,
                       QStringLiteral("UPDATE categories SET name = ?, color = ?, icon_name = ?, "
                                      "updated_at = datetime('now') WHERE id = ?"),
-                      {category.name, category.color, category.iconName, category.id},
+                      {category.name, colorValue(category.color), category.iconName, category.id},
                       "CategoryRepository::update");
 }
 

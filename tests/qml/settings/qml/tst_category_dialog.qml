@@ -119,6 +119,20 @@ Item {
             compare(stored("Test Choir"), 0)
         }
 
+        function test_categoryWithoutColourShowsTheAccent() {
+            verify(sql.exec("INSERT INTO categories (name, color, sort_order) VALUES ('Test Plain', '', 90)"))
+            categoryVM.refresh()
+            const c = placedChip("Test Plain")
+            const dot = c.children[0].children[0]
+            verify(Qt.colorEqual(dot.color, Theme.accent))
+            reveal(c)
+            mouseClick(c)
+            verify(dialog.dialogVisible)
+            compare(highlighted(), [])
+            mouseClick(part("saveButton"))
+            compare(sql.count("SELECT COUNT(*) FROM categories WHERE name = 'Test Plain' AND color = ''"), 1)
+        }
+
         function test_cancelAndOverlayKeepNothing() {
             dialog.openCreate()
             typeName("Test Draft")
