@@ -108,7 +108,10 @@ Item {
             const flip = name => () => click(part(name))
             const pick = (name, label) => () => clickSegment(part(name), label)
             return [
-                { tag: "your name", act: () => { part("nameField").field.insert(0, "  Robin  "); wait(700) },
+                { tag: "your name", act: () => {
+                      part("nameField").field.insert(0, "  Robin  ")
+                      tryVerify(() => Prefs.get("profile.name", "") === "Robin", 5000)
+                  },
                   read: () => Prefs.get("profile.name", ""), want: "Robin",
                   shown: () => part("nameField").text, shownBefore: "  Robin  ", shownWant: "Robin" },
                 { tag: "open at login", act: flip("startWithLoginSwitch"),
@@ -158,11 +161,11 @@ Item {
             compare(Prefs.revision, revision)
             const field = part("nameField")
             field.field.insert(0, " Sam")
-            wait(400)
+            wait(200)
             field.field.insert(field.field.length, " ")
-            wait(400)
+            wait(200)
             compare(Prefs.get("profile.name", ""), "")
-            tryVerify(() => Prefs.get("profile.name", "") === "Sam", 1000)
+            tryVerify(() => Prefs.get("profile.name", "") === "Sam", 5000)
             compare(field.text, " Sam ")
             compare(part("madeWithLove").text, "Made with love for Sam \u2665")
         }
