@@ -8,6 +8,8 @@ Item {
     property string text: ""
     property string placeholderText: "Search..."
     property bool hovered: hoverHandler.hovered
+    // The inner text field, so an owner can give it the keyboard focus.
+    readonly property alias field: editor
 
     signal searchTriggered(string query)
     signal searchTextChanged(string text)

@@ -43,22 +43,3 @@ public:
             QTest::keyClick(window, c.toLatin1());
     }
 };
-
-// Collects the QML warnings of the run, so each test can require that it caused none.
-class WarningProbe : public QObject
-{
-    Q_OBJECT
-public:
-    explicit WarningProbe(QObject *parent = nullptr);
-    ~WarningProbe() override;
-    Q_INVOKABLE QStringList take()
-    {
-        const QStringList out = m_warnings;
-        m_warnings.clear();
-        return out;
-    }
-    void record(const QString &line) { m_warnings.append(line); }
-
-private:
-    QStringList m_warnings;
-};

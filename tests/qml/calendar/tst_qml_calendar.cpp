@@ -16,36 +16,8 @@
 #include "models/PlannerViewModel.h"
 #include "models/TaskViewModel.h"
 #include "resources/Resources.h"
+#include "tests/common/QmlWarningProbe.h"
 #include "tests/common/TestMain.h"
-
-namespace {
-
-WarningProbe *theProbe = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    const bool fromQml = QByteArray(context.file ? context.file : "").endsWith(".qml") ||
-                         message.contains(QLatin1String(".qml:"));
-    if (theProbe && type != QtDebugMsg && type != QtInfoMsg && fromQml)
-        theProbe->record(message);
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-} // namespace
-
-WarningProbe::WarningProbe(QObject *parent)
-    : QObject(parent)
-{
-    theProbe = this;
-    previousHandler = qInstallMessageHandler(recordWarnings);
-}
-
-WarningProbe::~WarningProbe()
-{
-    theProbe = nullptr;
-}
 
 class CalendarSetup : public QObject
 {
@@ -76,7 +48,7 @@ public slots:
         root->setContextProperty(QStringLiteral("calendarVM"), new CalendarViewModel(engine));
         root->setContextProperty(QStringLiteral("taskVM"), new TaskViewModel(engine));
         root->setContextProperty(QStringLiteral("sql"), new SqlProbe(engine));
-        root->setContextProperty(QStringLiteral("qmlWarnings"), new WarningProbe(engine));
+        root->setContextProperty(QStringLiteral("qmlWarnings"), new QmlWarningProbe(engine));
         root->setContextProperty(QStringLiteral("keys"), new KeyDriver(engine));
     }
 };

@@ -112,6 +112,17 @@ Item {
             compare(calendarVM.currentDay, new Date(new Date().getTime() + 2 * 86400000).getDate())
         }
 
+        function test_taskHitOpensItsEditorOnTheTasksPage() {
+            addTask("Essay draft", dayAt(3), false)
+            type("essay")
+            key(Qt.Key_Return)
+            verify(!overlay.shown)
+            compare(win.currentPage, 2)
+            const editor = findChild(win.contentItem, "taskDialog")
+            verify(editor.dialogVisible)
+            compare(findChild(editor, "titleField").text, "Essay draft")
+        }
+
         function test_enterWithoutHitsDoesNothing() {
             type("nothing here")
             key(Qt.Key_Return)
