@@ -103,6 +103,9 @@ void PdfTextReader::readPages(PdfDocument &document, const QList<PdfPage> &pages
             const QList<PdfObject> &box = page.mediaBox->items;
             text.width = std::abs(boxCoordinate(box[2]) - boxCoordinate(box[0]));
             text.height = std::abs(boxCoordinate(box[3]) - boxCoordinate(box[1]));
+            // Coordinates near the limits of a double overflow in the difference.
+            if (!std::isfinite(text.width) || !std::isfinite(text.height))
+                text.width = text.height = 0;
         }
         const QByteArray content = pageContent(document, *page.dictionary);
         walker.beginPage(&text.runs);

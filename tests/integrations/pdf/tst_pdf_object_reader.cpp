@@ -93,6 +93,7 @@ private slots:
     void filters();
     void inflateStopsAtItsLimit();
     void referencesFollowEightHops();
+    void cachedObjectsStayPut();
     void trailerFromCrossReferenceStream();
 };
 
@@ -325,6 +326,22 @@ void TestPdfObjectReader::referencesFollowEightHops()
     toTwo.refNumber = 2;
     QVERIFY(document.resolve(&toTwo)->isNull());
     QVERIFY(document.resolve(nullptr)->isNull());
+}
+
+void TestPdfObjectReader::cachedObjectsStayPut()
+{
+    PdfBuilder pdf;
+    for (int i = 1; i <= 5000; ++i)
+        pdf.add("(object " + QByteArray::number(i) + ")");
+    const QByteArray file = pdf.build({});
+    PdfDocument document(file);
+    document.scanObjectHeaders();
+    const PdfObject *first = document.object(1);
+    // Thousands of later lookups grow the cache; what was handed out earlier stays valid.
+    for (int i = 2; i <= 5000; ++i)
+        QCOMPARE(document.object(i)->bytes, "object " + QByteArray::number(i));
+    QCOMPARE(first, document.object(1));
+    QCOMPARE(first->bytes, QByteArray("object 1"));
 }
 
 void TestPdfObjectReader::trailerFromCrossReferenceStream()

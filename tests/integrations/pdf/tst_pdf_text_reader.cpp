@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 using TandryTest::PdfBuilder;
 
 namespace {
@@ -294,6 +296,13 @@ void TestPdfTextReader::hostileFilesFinish_data()
         QTest::newRow("huge length") << huge << 1;
     }
     {
+        const QByteArray huge = "1" + QByteArray(308, '0');
+        QByteArray file = PdfBuilder::singlePage("BT /F1 12 Tf (A) Tj ET");
+        file.replace("/MediaBox [0 0 612 792]",
+                     "/MediaBox [-" + huge + " -" + huge + " " + huge + " " + huge + "]");
+        QTest::newRow("overflowing media box") << file << 1;
+    }
+    {
         // Two nodes that list each other twice: a tree of 2^33 paths without the limits.
         PdfBuilder pdf;
         const int a = pdf.reserve();
@@ -356,6 +365,11 @@ void TestPdfTextReader::hostileFilesFinish()
     QVERIFY2(reader.load(data), qPrintable(reader.error()));
     QVERIFY(!reader.pages().isEmpty());
     QVERIFY(reader.pages().size() <= maxPages);
+    for (const PdfPageText &page : reader.pages()) {
+        QVERIFY(std::isfinite(page.width) && std::isfinite(page.height));
+        for (const TextRun &run : page.runs)
+            QVERIFY(std::isfinite(run.x) && std::isfinite(run.y) && std::isfinite(run.xEnd));
+    }
 }
 
 TANDRY_TEST_MAIN(TestPdfTextReader)
