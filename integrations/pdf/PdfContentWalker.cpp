@@ -257,10 +257,21 @@ void PdfContentWalker::moveTextLine(double tx, double ty)
     m_textMatrix = m_lineMatrix;
 }
 
+// Content can name one dictionary over and over: each look-up costs work by its size, so a
+// huge dictionary cannot be searched without bound.
+const PdfObject *PdfContentWalker::lookUp(const PdfObject &dictionary, QByteArrayView key)
+{
+    if (!m_document.spendWork(dictionary.keys.size() + 1))
+        return &PdfObject::null();
+    return m_document.resolve(dictionary.get(key));
+}
+
 void PdfContentWalker::selectFont(const QByteArray &name, const PdfObject &resources)
 {
     m_state.font = nullptr;
-    const PdfObject *fonts = m_document.resolvedGet(resources, "Font");
+    const PdfObject *fonts = lookUp(resources, "Font");
+    if (!m_document.spendWork(fonts->keys.size() + 1))
+        return;
     const PdfObject *entry = fonts->get(name);
     if (!entry)
         return;
@@ -281,15 +292,14 @@ void PdfContentWalker::drawForm(const QByteArray &name, const PdfObject &resourc
 {
     if (depth > MaxFormDepth)
         return;
-    const PdfObject *xobjects = m_document.resolvedGet(resources, "XObject");
-    const PdfObject *form = m_document.resolve(xobjects->get(name));
-    if (!form->isStream() || m_document.resolvedGet(*form, "Subtype")->bytes != "Form")
+    const PdfObject *form = lookUp(*lookUp(resources, "XObject"), name);
+    if (!form->isStream() || lookUp(*form, "Subtype")->bytes != "Form")
         return;
     const QByteArray content = decodeStream(m_document, *form);
-    const PdfObject *ownResources = m_document.resolvedGet(*form, "Resources");
+    const PdfObject *ownResources = lookUp(*form, "Resources");
     const PdfObject &formResources = ownResources->isDictionary() ? *ownResources : resources;
     PdfMatrix formMatrix;
-    const PdfObject *matrix = m_document.resolvedGet(*form, "Matrix");
+    const PdfObject *matrix = lookUp(*form, "Matrix");
     if (matrix->isArray() && matrix->items.size() == 6) {
         const QList<PdfObject> &m = matrix->items;
         formMatrix = {numberOf(m[0]), numberOf(m[1]), numberOf(m[2]),

@@ -54,6 +54,7 @@ private:
     void selectFont(const QByteArray &name, const PdfObject &resources);
     void drawForm(const QByteArray &name, const PdfObject &resources, int depth);
     void appendCodeText(const PdfFont &font, quint32 code, QString &text) const;
+    const PdfObject *lookUp(const PdfObject &dictionary, QByteArrayView key);
 
     PdfDocument &m_document;
     QList<TextRun> *m_output = nullptr;

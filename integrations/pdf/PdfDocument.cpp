@@ -228,6 +228,8 @@ void PdfDocument::collectPages(const PdfObject *node, const PdfObject *resources
     const PdfObject *kids = resolvedGet(*node, "Kids");
     if (type == "Pages" || (type.isEmpty() && kids->isArray())) {
         for (const PdfObject &kid : kids->items) {
+            if (!spendWork(1))
+                return;
             const PdfObject *child = resolve(&kid);
             if (child->isDictionary() && child != node)
                 collectPages(child, resources, mediaBox, depth + 1, budget, pages);

@@ -79,6 +79,8 @@ void PdfFont::readCompositeWidths(PdfDocument &document, const PdfObject &widthA
     const QList<PdfObject> &items = widthArray.items;
     qsizetype i = 0;
     while (i + 1 < items.size()) {
+        if (!document.spendWork(1))
+            return;
         const PdfObject *first = document.resolve(&items.at(i));
         if (!first->isNumber()) {
             ++i;
@@ -89,6 +91,8 @@ void PdfFont::readCompositeWidths(PdfDocument &document, const PdfObject &widthA
         if (next->isArray()) {
             qint64 code = c;
             for (const PdfObject &item : next->items) {
+                if (!document.spendWork(1))
+                    return;
                 const PdfObject *width = document.resolve(&item);
                 if (width->isNumber() && !setWidth(document, code, width->number))
                     return;

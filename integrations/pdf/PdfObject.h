@@ -42,3 +42,4 @@ struct PdfObject
     // The one null object that every failed lookup hands out.
     static const PdfObject &null();
 };
+Q_DECLARE_TYPEINFO(PdfObject, Q_RELOCATABLE_TYPE);

@@ -37,6 +37,8 @@ QByteArray pageContent(PdfDocument &document, const PdfObject &page)
     QByteArray content;
     if (contents->isArray()) {
         for (const PdfObject &part : contents->items) {
+            if (!document.spendWork(1))
+                break;
             content.append(decodeStream(document, *document.resolve(&part)));
             content.append('\n');
         }

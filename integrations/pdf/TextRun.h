@@ -16,3 +16,4 @@ struct TextRun
     // each other and a gap under 0.3 of the size. A gap over 0.12 of the size becomes a space.
     bool tryAppend(const TextRun &next);
 };
+Q_DECLARE_TYPEINFO(TextRun, Q_RELOCATABLE_TYPE);

@@ -355,6 +355,42 @@ void TestPdfTextReader::hostileFilesFinish_data()
             << pdf.buildPage(QByteArray("BT /F1 12 Tf <0001> Tj ET ").repeated(10000), resources)
             << 1;
     }
+    {
+        // Two page-tree nodes that list each other, each with a million kids that are not
+        // nodes: every visit would walk them all.
+        PdfBuilder pdf;
+        const int a = pdf.reserve();
+        const int b = pdf.reserve();
+        const int page = pdf.add("<< /Type /Page >>");
+        const QByteArray junk = QByteArray("0 ").repeated(1000000);
+        pdf.set(a, "<< /Type /Pages /Kids [" + ref(b) + " " + ref(b) + " " + ref(page) + " " +
+                       junk + "] >>");
+        pdf.set(b, "<< /Type /Pages /Kids [" + ref(a) + " " + ref(a) + " " + junk + "] >>");
+        QTest::newRow("looping tree with huge kids arrays") << withPageTree(pdf, a) << 10000;
+    }
+    {
+        // A font dictionary of 200,000 entries searched by 100,000 font selections.
+        PdfBuilder pdf;
+        QByteArray fonts;
+        for (int i = 0; i < 200000; ++i)
+            fonts += "/F" + QByteArray::number(i) + " 0 ";
+        const int fontDictionary = pdf.add("<< " + fonts + "/Last << /Subtype /Type1 >> >>");
+        QTest::newRow("huge font dictionary")
+            << pdf.buildPage(QByteArray("/Last 12 Tf ").repeated(100000) +
+                                 "BT /Last 12 Tf (A) Tj ET",
+                             "<< /Font " + ref(fontDictionary) + " >>")
+            << 1;
+    }
+    {
+        // Ten thousand pages, each with a million parts in its Contents.
+        PdfBuilder pdf;
+        const int parts = pdf.add("[" + QByteArray("0 ").repeated(1000000) + "]");
+        const int page = pdf.add("<< /Type /Page /Contents " + ref(parts) + " >>");
+        const int pages =
+            pdf.add("<< /Type /Pages /Kids [" + (ref(page) + " ").repeated(10000) + "] >>");
+        QTest::newRow("huge contents arrays on repeated pages")
+            << withPageTree(pdf, pages) << 10000;
+    }
 }
 
 void TestPdfTextReader::hostileFilesFinish()
