@@ -34,12 +34,18 @@
 
 namespace {
 
+// The day the theme takes for today; invalid means the real date.
+QDate themeToday;
+
 // Lets a sheet seed rows the view models can't write (an imported task, say).
 class SheetSql : public QObject
 {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit SheetSql(ThemeProvider *theme, QObject *parent)
+        : QObject(parent)
+        , m_theme(theme)
+    {}
     Q_INVOKABLE bool exec(const QString &sql)
     {
         QSqlQuery query(Database::instance().connection());
@@ -51,6 +57,23 @@ public:
         Clock::setNow(QDateTime::currentDateTime().addSecs(secondsAhead));
     }
     Q_INVOKABLE void releaseClock() { Clock::reset(); }
+    // Moves the theme's calendar to a day ("yyyy-MM-dd") with seasonal themes on, so a sheet
+    // can show each season in force; releaseThemeDate() returns to the real date, seasons off.
+    Q_INVOKABLE void pinThemeDate(const QString &isoDay)
+    {
+        themeToday = QDate::fromString(isoDay, Qt::ISODate);
+        m_theme->setSeasonalEnabled(true);
+        m_theme->recheckSeason();
+    }
+    Q_INVOKABLE void releaseThemeDate()
+    {
+        themeToday = QDate();
+        m_theme->setSeasonalEnabled(false);
+        m_theme->recheckSeason();
+    }
+
+private:
+    ThemeProvider *m_theme;
 };
 
 void registerFonts()
@@ -71,7 +94,8 @@ public:
     Services()
     {
         Database::instance().initialize();
-        m_theme = new ThemeProvider(qApp);
+        m_theme = new ThemeProvider(
+            qApp, [] { return themeToday.isValid() ? themeToday : QDate::currentDate(); });
         // Pictures should not change with the calendar.
         m_theme->setSeasonalEnabled(false);
         m_stickers = new StickerCatalog(qApp);
@@ -80,7 +104,7 @@ public:
         m_tasks = new TaskViewModel(qApp);
         m_categories = new CategoryViewModel(qApp);
         m_focus = new RightNowViewModel(qApp);
-        m_sql = new SheetSql(qApp);
+        m_sql = new SheetSql(m_theme, qApp);
         m_planner = new PlannerViewModel(qApp);
         m_search = new SearchEngine(qApp);
         m_calendar = new CalendarViewModel(qApp);
@@ -156,6 +180,10 @@ bool renderSheet(Services &services, const QString &sheetPath, bool dark, const 
         QTest::mouseMove(&view, hover.toPointF().toPoint());
     // Long enough for the slow animations and the asynchronous stickers to settle.
     QTest::qWait(900);
+    // A sheet that builds its picture in steps says so through a property "busy".
+    if (view.rootObject()->property("busy").isValid() &&
+        !QTest::qWaitFor([&] { return !view.rootObject()->property("busy").toBool(); }, 60000))
+        qWarning().noquote() << "Still busy:" << sheetPath;
 
     const QImage image = view.grabWindow();
     if (image.isNull() || !image.save(outPath)) {

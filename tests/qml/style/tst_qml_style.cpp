@@ -1,0 +1,149 @@
+#include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QtQuickTest>
+
+#include "appearance/HolidayProvider.h"
+#include "appearance/IconImageProvider.h"
+#include "appearance/Prefs.h"
+#include "appearance/SettingsManager.h"
+#include "appearance/StickerCatalog.h"
+#include "appearance/ThemeProvider.h"
+#include "data/Database.h"
+#include "resources/Resources.h"
+#include "tests/common/PageFakes.h"
+#include "tests/common/QmlWarningProbe.h"
+#include "tests/common/TestMain.h"
+
+namespace {
+
+// The day the theme takes for today; invalid means the real date.
+QDate pinnedToday;
+
+} // namespace
+
+// The appearance services of a running program, which a test can stop and start again on the
+// same private profile, move to another day, and feed picture files.
+class StyleServices : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StyleServices(QQmlEngine *engine)
+        : QObject(engine)
+        , m_context(engine->rootContext())
+    {
+        connect(SettingsManager::instance(), &SettingsManager::darkModeChanged, this, [this] {
+            if (m_theme)
+                m_theme->setDarkMode(SettingsManager::instance()->darkMode());
+        });
+        start();
+    }
+
+    // A fresh start: what the services show afterwards is what they read back from storage.
+    Q_INVOKABLE void restart()
+    {
+        QObject *oldTheme = m_theme;
+        QObject *oldPrefs = m_prefs;
+        start();
+        delete oldTheme;
+        delete oldPrefs;
+    }
+
+    // Forgets every look setting and dark mode, as on a first run.
+    Q_INVOKABLE void forgetStyle()
+    {
+        QSqlQuery query(Database::instance().connection());
+        query.exec(QStringLiteral("DELETE FROM user_settings"));
+        SettingsManager::instance()->setDarkMode(false);
+        // A day outside every seasonal window, so the chosen theme is the one on screen.
+        pinnedToday = QDate(2026, 5, 12);
+        restart();
+    }
+
+    // "yyyy-MM-dd".
+    Q_INVOKABLE void setToday(const QString &isoDay)
+    {
+        pinnedToday = QDate::fromString(isoDay, Qt::ISODate);
+        m_theme->recheckSeason();
+        emit m_theme->themeChanged();
+    }
+
+    Q_INVOKABLE QString storedStyle() const
+    {
+        QSqlQuery query(Database::instance().connection());
+        query.exec(QStringLiteral("SELECT value FROM user_settings WHERE key = 'style'"));
+        return query.next() ? query.value(0).toString() : QString();
+    }
+
+    // A small picture outside the program's folders; returns its file URL.
+    Q_INVOKABLE QString makePicture(const QString &name)
+    {
+        const QString path = QDir(TandryTest::makePrivateProfile().path()).filePath(name);
+        QImage image(64, 40, QImage::Format_RGB32);
+        image.fill(QColor(QStringLiteral("#5E9FE6")));
+        image.save(path);
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    Q_INVOKABLE QStringList wallpaperFiles() const
+    {
+        return QDir(wallpaperFolder()).entryList(QDir::Files, QDir::Name);
+    }
+    Q_INVOKABLE QString wallpaperFolder() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+               QStringLiteral("/wallpapers");
+    }
+    Q_INVOKABLE bool exists(const QString &fileUrl) const
+    {
+        return QFile::exists(QUrl(fileUrl).toLocalFile());
+    }
+
+private:
+    void start()
+    {
+        m_theme = new ThemeProvider(
+            this, [] { return pinnedToday.isValid() ? pinnedToday : QDate::currentDate(); });
+        m_prefs = new Prefs(this);
+        m_context->setContextProperty(QStringLiteral("Theme"), m_theme);
+        m_context->setContextProperty(QStringLiteral("Prefs"), m_prefs);
+    }
+
+    QQmlContext *m_context;
+    QPointer<ThemeProvider> m_theme;
+    QPointer<Prefs> m_prefs;
+};
+
+class StyleSetup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void applicationAvailable()
+    {
+        TandryTest::makePrivateProfile();
+        tandryInitResources();
+    }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        QVERIFY(Database::instance().initialize());
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        new MainFakes(engine);
+        // The real appearance layer in place of the window's stand-ins.
+        engine->removeImageProvider(QStringLiteral("icon"));
+        engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+        QQmlContext *root = engine->rootContext();
+        root->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(engine));
+        root->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(engine));
+        root->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
+        root->setContextProperty(QStringLiteral("services"), new StyleServices(engine));
+        root->setContextProperty(QStringLiteral("qmlWarnings"), new QmlWarningProbe(engine));
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_qml_style, StyleSetup)
+
+#include "tst_qml_style.moc"
