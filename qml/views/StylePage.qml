@@ -695,7 +695,7 @@ Item {
                                 compact: true
                                 onClicked: {
                                     wallpaperDialogLoader.active = true
-                                    wallpaperDialogLoader.item.open()
+                                    (wallpaperDialogLoader.item as FileDialog).open()
                                 }
                             }
                             TandryButton {
@@ -851,7 +851,7 @@ Item {
                             gesturePolicy: TapHandler.ReleaseWithinBounds
                             onTapped: {
                                 stickerPickerLoader.active = true
-                                stickerPickerLoader.item.open()
+                                (stickerPickerLoader.item as StickerPicker).open()
                             }
                         }
                     }
