@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QImageReader>
 #include <QtMath>
 
 #include <algorithm>
@@ -215,7 +216,8 @@ void ThemeProvider::clearOverrides()
 bool ThemeProvider::importWallpaper(const QUrl &file)
 {
     const QString source = ImportedFiles::sourcePath(file);
-    if (!QFile::exists(source))
+    // A file that is no picture would leave an empty backdrop and cost the previous wallpaper.
+    if (!QFile::exists(source) || !QImageReader(source).canRead())
         return false;
     const QString folder = ImportedFiles::folder(QStringLiteral("wallpapers"));
     const QString copy = ImportedFiles::copyInto(

@@ -123,6 +123,8 @@ Item {
                 Layout.fillWidth: true
                 Layout.maximumWidth: 520
                 text: root.message
+                // Messages quote names the user typed or imported: never read them as markup.
+                textFormat: Text.PlainText
                 font: Theme.bodyStrong
                 color: Theme.darkMode ? Theme.textPrimary : Theme.surface
                 elide: Text.ElideRight

@@ -3,8 +3,10 @@
 #include "tests/appearance/AppearanceTestSupport.h"
 #include "tests/common/TestMain.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -38,7 +40,19 @@ private:
         return list;
     }
 
-    static QString writeFile(const QString &path, const QByteArray &bytes = "picture")
+    // A tiny PNG: wallpapers must be pictures the program can read.
+    static QByteArray pictureBytes()
+    {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    static QString writeFile(const QString &path, const QByteArray &bytes = pictureBytes())
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPointer>
 #include <QQmlContext>
@@ -86,6 +87,16 @@ public:
         QImage image(64, 40, QImage::Format_RGB32);
         image.fill(QColor(QStringLiteral("#5E9FE6")));
         image.save(path);
+        return QUrl::fromLocalFile(path).toString();
+    }
+
+    // A file with a picture's name that holds no picture; returns its file URL.
+    Q_INVOKABLE QString makeNonPicture(const QString &name)
+    {
+        const QString path = QDir(TandryTest::makePrivateProfile().path()).filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("these are my notes, not a photo");
         return QUrl::fromLocalFile(path).toString();
     }
 

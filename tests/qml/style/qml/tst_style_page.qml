@@ -201,11 +201,18 @@ Item {
             verify(services.exists(kept), "Remove leaves the copy on disk")
         }
 
-        function test_missingPictureSaysSoAndKeepsTheWallpaper() {
+        function test_badPictureSaysSoAndKeepsTheWallpaper_data() {
+            return [
+                { tag: "missing file", file: () => "file:///no/such/folder/gone.png" },
+                { tag: "not a picture", file: () => services.makeNonPicture("notes.png") },
+            ]
+        }
+        function test_badPictureSaysSoAndKeepsTheWallpaper(row) {
             page.useWallpaper(services.makePicture("keep.png"))
             const before = Theme.wallpaper
-            page.useWallpaper("file:///no/such/folder/gone.png")
+            page.useWallpaper(row.file())
             compare(Theme.wallpaper, before)
+            verify(services.exists(before), "the wallpaper in use stays")
             verify(toaster().visible)
             compare(find("messageText", toaster()).text, "Couldn't use that picture")
             compare(toaster().type, "error")
@@ -218,6 +225,7 @@ Item {
             field.text = "  Pink <b>Latte</b> "
             click(find("saveLook", page))
             compare(find("messageText", toaster()).text, "Saved \u201CPink <b>Latte</b>\u201D")
+            compare(find("messageText", toaster()).textFormat, Text.PlainText)
             compare(toaster().type, "success")
             compare(field.text, "")
 
