@@ -172,4 +172,4 @@ private slots:
 };
 
 TANDRY_TEST_MAIN(TestStickerCatalog)
-#include "tst_stickercatalog.moc"
+#include "tst_sticker_catalog.moc"

@@ -141,4 +141,4 @@ private slots:
 };
 
 TANDRY_TEST_MAIN(TestHolidayProvider)
-#include "tst_holidayprovider.moc"
+#include "tst_holiday_provider.moc"

@@ -163,4 +163,4 @@ private slots:
 };
 
 TANDRY_TEST_MAIN(TestIconImageProvider)
-#include "tst_iconimageprovider.moc"
+#include "tst_icon_image_provider.moc"

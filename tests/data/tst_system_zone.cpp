@@ -172,4 +172,4 @@ void TestSystemZone::keepsZoneChosenByCaller()
 }
 
 TANDRY_TEST_MAIN(TestSystemZone)
-#include "tst_systemzone.moc"
+#include "tst_system_zone.moc"

@@ -134,4 +134,4 @@ private slots:
 };
 
 TANDRY_TEST_MAIN(TestThemeCatalog)
-#include "tst_themecatalog.moc"
+#include "tst_theme_catalog.moc"

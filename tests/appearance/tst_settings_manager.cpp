@@ -109,4 +109,4 @@ private slots:
 };
 
 TANDRY_TEST_MAIN(TestSettingsManager)
-#include "tst_settingsmanager.moc"
+#include "tst_settings_manager.moc"

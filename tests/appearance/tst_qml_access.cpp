@@ -127,4 +127,4 @@ private slots:
 };
 
 TANDRY_TEST_MAIN(TestQmlAccess)
-#include "tst_qmlaccess.moc"
+#include "tst_qml_access.moc"

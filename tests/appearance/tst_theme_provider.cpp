@@ -636,4 +636,4 @@ private slots:
 };
 
 TANDRY_TEST_MAIN(TestThemeProvider)
-#include "tst_themeprovider.moc"
+#include "tst_theme_provider.moc"

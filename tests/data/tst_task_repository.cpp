@@ -253,4 +253,4 @@ void TestTaskRepository::subtaskCountsAndCascade()
 }
 
 TANDRY_TEST_MAIN(TestTaskRepository)
-#include "tst_taskrepository.moc"
+#include "tst_task_repository.moc"

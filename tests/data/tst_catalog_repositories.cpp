@@ -334,4 +334,4 @@ void TestCatalogRepositories::planFailures()
 }
 
 TANDRY_TEST_MAIN(TestCatalogRepositories)
-#include "tst_catalogrepositories.moc"
+#include "tst_catalog_repositories.moc"

@@ -68,4 +68,4 @@ void TestFontLibrary::allFamiliesForListings()
 }
 
 TANDRY_TEST_MAIN(TestFontLibrary)
-#include "tst_fontlibrary.moc"
+#include "tst_font_library.moc"

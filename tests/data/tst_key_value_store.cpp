@@ -158,4 +158,4 @@ void TestKeyValueStore::failedWriteIsLoggedAndChangesNothing()
 }
 
 TANDRY_TEST_MAIN(TestKeyValueStore)
-#include "tst_keyvaluestore.moc"
+#include "tst_key_value_store.moc"

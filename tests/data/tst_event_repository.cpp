@@ -346,4 +346,4 @@ void TestEventRepository::normalizeRewritesUtcTexts()
 }
 
 TANDRY_TEST_MAIN(TestEventRepository)
-#include "tst_eventrepository.moc"
+#include "tst_event_repository.moc"

@@ -266,4 +266,4 @@ void TestReminderAndRuleRepositories::ruleMissingIdsAndRemoval()
 }
 
 TANDRY_TEST_MAIN(TestReminderAndRuleRepositories)
-#include "tst_reminderandrulerepositories.moc"
+#include "tst_reminder_and_rule_repositories.moc"
