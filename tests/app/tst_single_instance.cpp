@@ -53,6 +53,8 @@ private slots:
     void socketIsPrivateToUser();
     void unresponsivePrimaryEndsTheLaunch();
     void restartWaitsForTheOldInstance();
+    void restartWordIsNeverForwarded();
+    void floodingAndIdleClientsAreCut();
 
 private:
     QTemporaryDir m_dir;
@@ -249,6 +251,47 @@ void TestSingleInstance::restartWaitsForTheOldInstance()
     QVERIFY(timer.elapsed() >= 800);
     QVERIFY(restarted.isListening());
     old.waitForFinished();
+}
+
+void TestSingleInstance::restartWordIsNeverForwarded()
+{
+    // The running planner never lets go, so the restarted launch hands its arguments over after
+    // its wait; the restart word is for this launch alone.
+    const QString key = QStringLiteral("TandryPlanner-restart-word");
+    SingleInstance primary(key, nullptr, m_dir.path());
+    QVERIFY(primary.claim({}));
+    QSignalSpy messages(&primary, &SingleInstance::messageReceived);
+    QVERIFY(!claimOnOtherThread(key, m_dir.path(),
+                                {QStringLiteral("--after-restart"), QStringLiteral("--tray")}));
+    QTRY_COMPARE(messages.size(), 1);
+    QCOMPARE(messages.at(0).at(0).toStringList(), QStringList{QStringLiteral("--tray")});
+}
+
+void TestSingleInstance::floodingAndIdleClientsAreCut()
+{
+    SingleInstance primary(QStringLiteral("TandryPlanner-cut"), nullptr, m_dir.path());
+    QVERIFY(primary.claim({}));
+    QSignalSpy messages(&primary, &SingleInstance::messageReceived);
+
+    QLocalSocket flooding;
+    QLocalSocket idle;
+    flooding.connectToServer(primary.serverPath());
+    idle.connectToServer(primary.serverPath());
+    QVERIFY(flooding.waitForConnected(1000));
+    QVERIFY(idle.waitForConnected(1000));
+
+    // 64 KiB without a line end is more than any launch sends: the connection goes at once.
+    QElapsedTimer timer;
+    timer.start();
+    flooding.write(QByteArray(70000, 'x'));
+    QTRY_COMPARE_WITH_TIMEOUT(flooding.state(), QLocalSocket::UnconnectedState, 5000);
+    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(idle.state(), QLocalSocket::ConnectedState);
+
+    // A client that says nothing is dropped after its 10 s.
+    QTRY_COMPARE_WITH_TIMEOUT(idle.state(), QLocalSocket::UnconnectedState, 15000);
+    QVERIFY(timer.elapsed() >= 9000);
+    QCOMPARE(messages.size(), 0);
 }
 
 TANDRY_TEST_MAIN(TestSingleInstance)
