@@ -519,6 +519,9 @@ ApplicationWindow {
 
     Loader {
         id: welcomeLoader
+        objectName: "welcomeLoader"
+        anchors.fill: parent
+        z: (item as Item)?.z ?? 0
         active: false
         source: window._moduleRoot + "dialogs/WelcomeDialog.qml"
     }

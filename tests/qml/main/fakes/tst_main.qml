@@ -5,7 +5,7 @@ import TandryPlanner
 Item {
     id: root
     width: 400
-    height: 300
+    height: 720
 
     // Stand-ins for the editor and the search panel, which are built on their own.
     Component {
@@ -30,6 +30,14 @@ Item {
     Component {
         id: frameComponent
         TandryDialog {}
+    }
+    Component {
+        id: railComponent
+        NavigationRail { height: 700 }
+    }
+    SignalSpy {
+        id: railSpy
+        signalName: "navigationChanged"
     }
 
     TestCase {
@@ -504,6 +512,69 @@ Item {
             win = openWindow()
             wait(50)
             compare(win._dialogStack.length, 0)
+        }
+
+        function test_railEntriesEmitTheirIndex() {
+            const rail = createTemporaryObject(railComponent, root)
+            railSpy.target = rail
+            railSpy.clear()
+            for (let i = 6; i >= 0; --i) {
+                mouseClick(findChild(rail, "navItem" + i))
+                compare(railSpy.count, 7 - i)
+                compare(railSpy.signalArguments[6 - i][0], i)
+                compare(rail.currentIndex, i)
+            }
+            railSpy.target = null
+        }
+
+        function test_railButtonsReachTheirServices() {
+            const search = part("searchLoader")
+            search.sourceComponent = fakeSearch
+            mouseClick(part("railSearch"))
+            compare(search.item.opened, 1)
+
+            const dark = SettingsManager.darkMode
+            mouseClick(part("railDarkSwitch"))
+            compare(SettingsManager.darkMode, !dark)
+            mouseClick(part("railDarkSwitch"))
+            compare(SettingsManager.darkMode, dark)
+
+            const exit = part("railExitFullScreen")
+            verify(!exit.visible)
+            appSystem.fullScreen = true
+            tryCompare(exit, "visible", true)
+            mouseClick(exit)
+            verify(!appSystem.fullScreen)
+        }
+
+        function test_welcomeLaterPages() {
+            win.destroy()
+            Prefs.clear()
+            testDriver.setSystem(false)
+            win = openWindow()
+            tryCompare(win._dialogStack, "length", 1)
+            const welcome = win._dialogStack[0]
+            part("welcomeName").text = "  Sam  "
+            mouseClick(part("welcomeNext"))
+            compare(welcome.step, 1)
+
+            // The scrim does not close the greeting.
+            mouseClick(win.contentItem, 4, win.height - 4)
+            compare(win._dialogStack.length, 1)
+
+            mouseClick(part("look_lilac"))
+            compare(Theme.lightThemeId, "lilac")
+            mouseClick(part("welcomeNext"))
+            compare(welcome.step, 2)
+
+            const importer = part("syllabusImportLoader")
+            importer.sourceComponent = fakeSearch
+            mouseClick(part("import_syllabus"))
+            compare(importer.item.opened, 1)
+            compare(win._dialogStack.length, 0)
+            compare(Prefs.get("profile.name", ""), "Sam")
+            compare(Prefs.get("welcome.seen", false), true)
+            Theme.applyTheme("blossom")
         }
 
         function test_startsVisibleOnlyWithoutSystem() {
