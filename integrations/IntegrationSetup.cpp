@@ -3,6 +3,8 @@
 #include "data/Database.h"
 #include "integrations/CanvasSync.h"
 #include "integrations/IntegrationStore.h"
+#include "integrations/ScheduleImporter.h"
+#include "integrations/SyllabusImporter.h"
 #include "models/EventViewModel.h"
 #include "models/TaskViewModel.h"
 
@@ -31,7 +33,8 @@ void registerIntegrations(const PublishObject &publish, QObject *application,
                           EventViewModel *eventViewModel, TaskViewModel *taskViewModel)
 {
     auto *canvasSync = new CanvasSync(application, true);
-    // The schedule and syllabus importers are created here, after the feed service.
+    auto *scheduleImporter = new ScheduleImporter(application);
+    auto *syllabusImporter = new SyllabusImporter(application);
 
     applyDefaultCategories();
 
@@ -43,9 +46,20 @@ void registerIntegrations(const PublishObject &publish, QObject *application,
                          if (eventViewModel)
                              eventViewModel->refresh();
                      });
-    // The importers' importedItemsChanged are connected here: schedules reload the events,
-    // syllabi the tasks.
+    QObject::connect(scheduleImporter, &ScheduleImporter::importedItemsChanged, application,
+                     [eventViewModel] {
+                         applyDefaultCategories();
+                         if (eventViewModel)
+                             eventViewModel->refresh();
+                     });
+    QObject::connect(syllabusImporter, &SyllabusImporter::importedItemsChanged, application,
+                     [taskViewModel] {
+                         applyDefaultCategories();
+                         if (taskViewModel)
+                             taskViewModel->refresh();
+                     });
 
     publish(QStringLiteral("canvasSync"), canvasSync);
-    // Then "scheduleImporter" and "syllabusImporter".
+    publish(QStringLiteral("scheduleImporter"), scheduleImporter);
+    publish(QStringLiteral("syllabusImporter"), syllabusImporter);
 }

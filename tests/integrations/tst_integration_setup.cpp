@@ -1,5 +1,7 @@
 #include "integrations/CanvasSync.h"
 #include "integrations/IntegrationSetup.h"
+#include "integrations/ScheduleImporter.h"
+#include "integrations/SyllabusImporter.h"
 #include "models/EventViewModel.h"
 #include "models/TaskViewModel.h"
 #include "tests/common/TestMain.h"
@@ -33,6 +35,7 @@ struct Published
         return qobject_cast<CanvasSync *>(
             objects.value(names.indexOf(QStringLiteral("canvasSync"))));
     }
+    QObject *object(const char *name) const { return objects.value(names.indexOf(name)); }
 };
 
 void addUncategorisedImports()
@@ -63,6 +66,7 @@ private slots:
     void servicesArePublishedAndCategoriesApplied();
     void feedSyncReloadsTasksThenEvents();
     void missingTaskListStillReloadsEvents();
+    void importersReloadWhatTheyWrite();
     void storedFeedSyncsSoonAfterStart();
 };
 
@@ -123,6 +127,36 @@ void TestIntegrationSetup::missingTaskListStillReloadsEvents()
     emit published.canvasSync()->importedItemsChanged();
     QCOMPARE(reloaded.size(), 1);
     QCOMPARE(uncategorisedImports(), 0);
+}
+
+void TestIntegrationSetup::importersReloadWhatTheyWrite()
+{
+    QObject application;
+    auto *events = new EventViewModel(&application);
+    auto *tasks = new TaskViewModel(&application);
+    Published published;
+    registerIntegrations(published.recorder(), &application, events, tasks);
+    QCOMPARE(published.names, QStringList({"canvasSync", "scheduleImporter", "syllabusImporter"}));
+    auto *schedule = qobject_cast<ScheduleImporter *>(published.object("scheduleImporter"));
+    auto *syllabus = qobject_cast<SyllabusImporter *>(published.object("syllabusImporter"));
+    QVERIFY(schedule && syllabus);
+    QCOMPARE(schedule->parent(), &application);
+    QCOMPARE(syllabus->parent(), &application);
+
+    QSignalSpy eventReloads(events, &EventViewModel::eventsChanged);
+    QSignalSpy taskReloads(tasks, &TaskViewModel::tasksChanged);
+    exec(QStringLiteral("INSERT INTO events (title, start_time, end_time, source, external_id) "
+                        "VALUES ('Shift', '2024-01-11T09:00:00', '2024-01-11T17:00:00', "
+                        "'starbucks', 'shift-2024-01-11')"));
+    emit schedule->importedItemsChanged();
+    QCOMPARE(eventReloads.size(), 1);
+    QCOMPARE(taskReloads.size(), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM events e JOIN categories c ON "
+                                  "c.id = e.category_id WHERE c.name = 'Work'")),
+             1);
+    emit syllabus->importedItemsChanged();
+    QCOMPARE(eventReloads.size(), 1);
+    QCOMPARE(taskReloads.size(), 1);
 }
 
 void TestIntegrationSetup::storedFeedSyncsSoonAfterStart()
