@@ -24,7 +24,8 @@ set(TANDRY_QML_TYPES
   views/MonthView views/DayView views/WeekView views/YearView views/AgendaView
   dialogs/RecurrenceDialog dialogs/TaskDialog dialogs/PresetTaskDialog dialogs/TemplateDialog
   views/RightNowPresets views/RightNowSession
-  dialogs/ReminderDialog dialogs/ScheduleImportDialog dialogs/SyllabusImportDialog
+  dialogs/ReminderDialog dialogs/StatusPill dialogs/PdfImportDialog dialogs/ScheduleImportDialog
+  dialogs/SyllabusImportDialog
   dialogs/WelcomeDialog dialogs/FontPickerDialog
   components/InputFrame
 )
