@@ -5,35 +5,13 @@
 #include "models/EventViewModel.h"
 #include "models/TaskViewModel.h"
 #include "resources/Resources.h"
+#include "tests/common/ImageRequests.h"
 #include "tests/common/ImporterStandIns.h"
 #include "tests/common/PageFakes.h"
 #include "tests/common/QmlWarningProbe.h"
 #include "tests/common/TestMain.h"
 
 // Counts every image that rich text asks the engine for; markup from a PDF must ask for none.
-class ImageRequests : public QQuickImageProvider
-{
-    Q_OBJECT
-    Q_PROPERTY(int count READ count)
-public:
-    ImageRequests()
-        : QQuickImageProvider(QQuickImageProvider::Image)
-    {}
-    int count() const { return m_count; }
-    QImage requestImage(const QString &, QSize *size, const QSize &) override
-    {
-        ++m_count;
-        QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::red);
-        if (size)
-            *size = image.size();
-        return image;
-    }
-
-private:
-    int m_count = 0;
-};
-
 class ImportsSetup : public QObject
 {
     Q_OBJECT
