@@ -26,6 +26,8 @@ TandryDialog {
     property string reviewSticker: ""
     property string countText: ""
     property string summaryText: ""
+    // One elided line, or every part on as many lines as it takes.
+    property bool summaryWraps: false
     property string footerNote: ""
     property string applyText: ""
     property string applyIcon: ""
@@ -254,8 +256,9 @@ TandryDialog {
                         Layout.fillWidth: true
                         text: frame.summaryText
                         textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
+                        elide: frame.summaryWraps ? Text.ElideNone : Text.ElideRight
+                        wrapMode: frame.summaryWraps ? Text.WordWrap : Text.NoWrap
+                        maximumLineCount: frame.summaryWraps ? undefined : 1
                         font: Theme.bodySmall
                         color: Theme.textSecondary
                     }

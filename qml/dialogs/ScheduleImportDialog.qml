@@ -164,6 +164,8 @@ PdfImportDialog {
     reviewSticker: "hot_beverage"
     countText: _ok ? _countLine() : ""
     summaryText: _ok ? _summary() : ""
+    // What will be removed must not be cut off.
+    summaryWraps: true
     applyText: _applyText()
     applyIcon: "calendar-plus"
     onApplyClicked: {

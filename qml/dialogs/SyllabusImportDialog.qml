@@ -31,9 +31,10 @@ PdfImportDialog {
     }
 
     // Course code and name come from the PDF: escaped before they go into the chip's markup.
+    // Markup folds a run of blanks into one, so each double blank keeps one as &nbsp;.
     function _chipText(course) {
-        return "<b>" + _escapeMarkup(course.code) + "</b>  " + _escapeMarkup(course.name)
-                + "  \u00B7  " + _escapeMarkup(course.count)
+        return "<b>" + _escapeMarkup(course.code) + "</b>&nbsp; " + _escapeMarkup(course.name)
+                + "&nbsp; \u00B7&nbsp; " + _escapeMarkup(course.count)
     }
 
     function _past(item) {

@@ -22,6 +22,7 @@
 #include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
 #include "data/Database.h"
+#include "integrations/IntegrationSetup.h"
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
 #include "models/Clock.h"
@@ -111,6 +112,9 @@ public:
         m_events = new EventViewModel(qApp);
         QObject::connect(m_events, &EventViewModel::eventsChanged, m_calendar,
                          &CalendarViewModel::refreshEvents);
+        registerIntegrations(
+            [this](const QString &name, QObject *object) { m_integrations.insert(name, object); },
+            qApp, m_events, m_tasks);
     }
 
     void setDark(bool dark) { m_theme->setDarkMode(dark); }
@@ -134,6 +138,14 @@ public:
         engine.rootContext()->setContextProperty(QStringLiteral("eventVM"), m_events);
         engine.rootContext()->setContextProperty(QStringLiteral("Theme"), m_theme);
         engine.rootContext()->setContextProperty(QStringLiteral("Stickers"), m_stickers);
+        // The real PDF importers and the printed fixtures they read. The feed service stays
+        // out: sheets that show it bring stand-ins, and a page without one shows its set-up.
+        for (const QString &name :
+             {QStringLiteral("scheduleImporter"), QStringLiteral("syllabusImporter")})
+            engine.rootContext()->setContextProperty(name, m_integrations.value(name));
+        engine.rootContext()->setContextProperty(
+            QStringLiteral("printouts"),
+            QUrl::fromLocalFile(QStringLiteral(TANDRY_PRINTOUTS_DIR "/")).toString());
     }
 
 private:
@@ -149,6 +161,7 @@ private:
     SearchEngine *m_search = nullptr;
     CalendarViewModel *m_calendar = nullptr;
     EventViewModel *m_events = nullptr;
+    QHash<QString, QObject *> m_integrations;
 };
 
 bool renderSheet(Services &services, const QString &sheetPath, bool dark, const QString &outPath)

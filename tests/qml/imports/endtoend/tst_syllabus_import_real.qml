@@ -90,7 +90,7 @@ Item {
             verify(part("previewStep").visible)
             compare(part("countLine").text, "7 assignments")
             compare(part("summaryLine").text, "7 new")
-            compare(chips(), ["<b>BIO 101</b>  Cells and Tissues  \u00B7  7"])
+            compare(chips(), ["<b>BIO 101</b>&nbsp; Cells and Tissues&nbsp; \u00B7&nbsp; 7"])
             compare(rowTexts(), [
                 "Lab safety quiz | BIO 101  \u00B7  Mon, Jan 11 \u00B7 11:59 PM | New",
                 "Reading response one | BIO 101  \u00B7  Mon, Jan 11 \u00B7 5:00 PM | New",
@@ -160,8 +160,8 @@ Item {
         function test_twoClassesAtOnce() {
             dialog._load([fixtures.printout("syllabus-two-pages-libreoffice.pdf"), fixtures.printout(bio[1])])
             compare(part("countLine").text, "56 assignments")
-            compare(chips(), ["<b>CHEM 210</b>  General Chemistry II  \u00B7  49",
-                              "<b>BIO 101</b>  Cells and Tissues  \u00B7  7"])
+            compare(chips(), ["<b>CHEM 210</b>&nbsp; General Chemistry II&nbsp; \u00B7&nbsp; 49",
+                              "<b>BIO 101</b>&nbsp; Cells and Tissues&nbsp; \u00B7&nbsp; 7"])
             const list = part("itemList")
             verify(list.height < list.contentHeight, "a long list scrolls inside the dialog")
             const rows = rowTexts()

@@ -139,6 +139,15 @@ Item {
             compare(toast().message, "1 shift added, 2 updated, 1 removed")
         }
 
+        function test_longSummaryWrapsWhole() {
+            load(twoWeeks(["new", "changed", "unchanged", "unchanged"],
+                          [{ date: "2027-01-07", start: "09:00", end: "15:00", eventId: 9 }]))
+            const summary = part("summaryLine")
+            compare(summary.text,
+                    "1 new  \u00B7  1 changed  \u00B7  2 already on your calendar  \u00B7  1 no longer scheduled")
+            verify(!summary.truncated, "what will be removed is never cut off")
+        }
+
         function test_nothingToDoClosesWithoutWriting() {
             scheduleImporter.storedOptions = Object.assign({}, scheduleImporter.storedOptions, { reminderMinutes: 45 })
             win.openScheduleImport()

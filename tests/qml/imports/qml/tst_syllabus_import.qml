@@ -63,7 +63,7 @@ Item {
                   item("Extra credit", "", "", "new")])
             compare(part("countLine").text, "3 assignments")
             compare(part("summaryLine").text, "3 new")
-            compare(findChild(part("courseChips"), "chipText").text, "<b>BIO 101</b>  Cells and Tissues  \u00B7  3")
+            compare(findChild(part("courseChips"), "chipText").text, "<b>BIO 101</b>&nbsp; Cells and Tissues&nbsp; \u00B7&nbsp; 3")
             compare(part("applyButton").text, "Add 3 assignments")
             compare(caption(1).text, "BIO 101  \u00B7  Mon, Jan 14 \u00B7 5:00 PM")
             compare(caption(2).text, "BIO 101  \u00B7  No due date")
@@ -136,7 +136,7 @@ Item {
             load([item("<img src=\"image://probe/title\">Essay", "2030-01-20", "", "new")],
                  [{ code: "<img src=\"image://probe/code\">", name: "A & B <i>", count: 1 }])
             compare(findChild(part("courseChips"), "chipText").text,
-                    "<b>&lt;img src=&quot;image://probe/code&quot;&gt;</b>  A &amp; B &lt;i&gt;  \u00B7  1")
+                    "<b>&lt;img src=&quot;image://probe/code&quot;&gt;</b>&nbsp; A &amp; B &lt;i&gt;&nbsp; \u00B7&nbsp; 1")
             compare(findChild(row(0), "itemTitle").textFormat, Text.PlainText)
             compare(findChild(row(0), "itemTitle").text, "<img src=\"image://probe/title\">Essay")
             wait(50)
