@@ -41,10 +41,19 @@ Item {
             }
             return out
         }
+        // Layouts place their items on the next frame: wait for it before clicking.
+        function load(files) {
+            dialog._load(files)
+            waitForRendering(dialog)
+        }
+        function click(name) {
+            mouseClick(part(name))
+            waitForRendering(dialog)
+        }
         function reopenWith(files) {
             win.openScheduleImport()
             verify(part("chooseStep").visible)
-            dialog._load(files)
+            load(files)
         }
         // Every stored schedule event as "external id start end", oldest first.
         function storedShifts() {
@@ -67,6 +76,7 @@ Item {
             qmlWarnings.take()
             win = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/Main.qml").createObject(null)
             verify(win !== null)
+            win.visible = true
             win.openScheduleImport()
             dialog = findChild(win.contentItem, "scheduleImportDialog")
             verify(dialog !== null)
@@ -86,7 +96,7 @@ Item {
             ]
         }
         function test_reviewAndImport(data) {
-            dialog._load([data.file])
+            load([data.file])
             verify(part("previewStep").visible)
             compare(part("countLine").text, "4 shifts  \u00B7  Dec 14 \u2013 Dec 20")
             compare(part("summaryLine").text, "4 new")
@@ -102,7 +112,7 @@ Item {
             verify(!part("removeSwitch").visible, "nothing stored, nothing to remove")
             compare(part("applyButton").text, "Add 4 shifts")
 
-            mouseClick(part("timeOffSwitch"))
+            click("timeOffSwitch")
             part("reminderChoice").activated(1)
             compare(part("applyButton").text, "Add 4 shifts")
             mouseClick(part("applyButton"))
@@ -144,7 +154,7 @@ Item {
         // The week of 4 January printed twice: first in a two-week printout, then reposted
         // with Monday moved, Wednesday dropped and Thursday added.
         function test_laterScheduleUpdatesInPlace() {
-            dialog._load([fixtures.printout("schedule-two-weeks-chromium.pdf")])
+            load([fixtures.printout("schedule-two-weeks-chromium.pdf")])
             compare(part("countLine").text, "4 shifts  \u00B7  Jan 4 \u2013 Jan 17")
             mouseClick(part("applyButton"))
             compare(toast().message, "4 shifts added")
@@ -186,6 +196,41 @@ Item {
             compare(storedShifts().length, 4)
         }
 
+        // A day off that the reposted week no longer has goes only when time off is imported:
+        // the review lists its removal only then.
+        function test_vanishedDayOffFollowsTheTimeOffSwitch() {
+            load([fixtures.printout(december[0])])
+            click("timeOffSwitch")
+            mouseClick(part("applyButton"))
+            compare(toast().message, "4 shifts added")
+            // As if the earlier printout had Thursday off, not Wednesday.
+            verify(fixtures.exec("UPDATE events SET external_id = 'timeoff-2026-12-17', "
+                                 + "start_time = '2026-12-17T00:00:00', end_time = '2026-12-17T23:59:00' "
+                                 + "WHERE external_id = 'timeoff-2026-12-16'"))
+
+            reopenWith([fixtures.printout(december[0])])
+            compare(part("summaryLine").text, "4 already on your calendar  \u00B7  1 no longer scheduled")
+            compare(rowTexts().slice(2, 5), [
+                "Time off | Will be added as time off | ",
+                "10:00 PM \u2013 2:00 AM (next day) | 4 hrs  \u00B7  Barista | Same",
+                "Time off | No longer on your schedule \u2014 will be removed | Removed"
+            ])
+            verify(part("removeSwitch").visible)
+
+            click("timeOffSwitch")
+            compare(part("summaryLine").text, "4 already on your calendar")
+            compare(rowTexts().length, 7, "no removal row")
+            verify(!part("removeSwitch").visible, "nothing left that it would remove")
+            compare(part("applyButton").text, "All up to date")
+
+            click("timeOffSwitch")
+            compare(part("applyButton").text, "Update calendar")
+            mouseClick(part("applyButton"))
+            compare(toast().message, "1 removed")
+            compare(fixtures.rows("SELECT external_id FROM events WHERE external_id LIKE 'timeoff-%' ORDER BY external_id"),
+                    ["timeoff-2026-12-16", "timeoff-2026-12-18", "timeoff-2026-12-19"])
+        }
+
         function test_messages_data() {
             return [
                 { tag: "the printout's web page", files: [fixtures.printout("schedule-two-weeks.html")],
@@ -209,7 +254,7 @@ Item {
         }
         function test_messages(data) {
             verify(scheduleImporter.preview([fixtures.printout("schedule-two-weeks-chromium.pdf")]).ok)
-            dialog._load(data.files)
+            load(data.files)
             verify(part("chooseStep").visible)
             verify(!part("previewStep").visible)
             verify(part("errorBox").visible)

@@ -51,10 +51,15 @@ Item {
             }
             return out
         }
+        // Layouts place their items on the next frame: wait for it before clicking.
+        function load(files) {
+            dialog._load(files)
+            waitForRendering(dialog)
+        }
         function reopenWith(files) {
             win.openSyllabusImport()
             verify(part("chooseStep").visible)
-            dialog._load(files)
+            load(files)
         }
         function storedTasks() {
             return fixtures.rows("SELECT title || ' ' || COALESCE(due_date, '-') || ' ' || COALESCE(due_time, '-') "
@@ -71,6 +76,7 @@ Item {
             qmlWarnings.take()
             win = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/Main.qml").createObject(null)
             verify(win !== null)
+            win.visible = true
             win.openSyllabusImport()
             dialog = findChild(win.contentItem, "syllabusImportDialog")
             verify(dialog !== null)
@@ -83,10 +89,14 @@ Item {
         }
 
         function test_reviewAndImport_data() {
-            return bio.map(file => ({ tag: file, file: file }))
+            return [
+                { tag: "printed by Chromium, as text", file: fixtures.printout(bio[0]) },
+                // The file picker and a drop hand over url values.
+                { tag: "printed by LibreOffice, as a url", file: Qt.resolvedUrl(fixtures.printout(bio[1])) }
+            ]
         }
         function test_reviewAndImport(data) {
-            dialog._load([fixtures.printout(data.file)])
+            load([data.file])
             verify(part("previewStep").visible)
             compare(part("countLine").text, "7 assignments")
             compare(part("summaryLine").text, "7 new")
@@ -123,7 +133,7 @@ Item {
 
         // A teacher moved the lab report; the group discussion is done.
         function test_secondImportUpdatesMovedDates() {
-            dialog._load([fixtures.printout(bio[0])])
+            load([fixtures.printout(bio[0])])
             mouseClick(part("applyButton"))
             compare(toast().message, "7 assignments added")
             const report = fixtures.rows("SELECT id FROM tasks WHERE title = 'Lab report'")
@@ -158,7 +168,7 @@ Item {
         }
 
         function test_twoClassesAtOnce() {
-            dialog._load([fixtures.printout("syllabus-two-pages-libreoffice.pdf"), fixtures.printout(bio[1])])
+            load([fixtures.printout("syllabus-two-pages-libreoffice.pdf"), fixtures.printout(bio[1])])
             compare(part("countLine").text, "56 assignments")
             compare(chips(), ["<b>CHEM 210</b>&nbsp; General Chemistry II&nbsp; \u00B7&nbsp; 49",
                               "<b>BIO 101</b>&nbsp; Cells and Tissues&nbsp; \u00B7&nbsp; 7"])
@@ -190,7 +200,7 @@ Item {
         }
         function test_messages(data) {
             verify(syllabusImporter.preview([fixtures.printout(bio[0])]).ok)
-            dialog._load(data.files)
+            load(data.files)
             verify(part("chooseStep").visible)
             verify(!part("previewStep").visible)
             verify(part("errorBox").visible)
