@@ -69,6 +69,7 @@ Item {
             for (const table of ["reminders", "events"])
                 fixtures.exec("DELETE FROM " + table)
             fixtures.exec("DELETE FROM user_settings WHERE key LIKE 'starbucks.%'")
+            fixtures.exec("DROP TRIGGER IF EXISTS temp.fail_write")
             eventVM.refresh()
             eventsReloaded.clear()
             SettingsManager.use24Hour = false
@@ -229,6 +230,25 @@ Item {
             compare(toast().message, "1 removed")
             compare(fixtures.rows("SELECT external_id FROM events WHERE external_id LIKE 'timeoff-%' ORDER BY external_id"),
                     ["timeoff-2026-12-16", "timeoff-2026-12-18", "timeoff-2026-12-19"])
+        }
+
+        function test_failedWriteKeepsThePreview() {
+            load([fixtures.printout("schedule-two-weeks-chromium.pdf")])
+            verify(fixtures.exec("CREATE TEMP TRIGGER fail_write BEFORE INSERT ON events WHEN "
+                                 + "NEW.external_id = 'shift-2027-01-12' BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+            ignoreWarning(/failed:/)
+            mouseClick(part("applyButton"))
+            compare(toast().message, "Couldn't save your shifts. Please try again.")
+            compare(toast().type, "error")
+            verify(dialog.dialogVisible)
+            verify(part("previewStep").visible)
+            compare(part("applyButton").text, "Add 4 shifts")
+            compare(storedShifts(), [], "nothing of the failed import stays")
+
+            fixtures.exec("DROP TRIGGER temp.fail_write")
+            mouseClick(part("applyButton"))
+            compare(toast().message, "4 shifts added")
+            compare(storedShifts().length, 4)
         }
 
         function test_messages_data() {

@@ -69,6 +69,7 @@ Item {
 
         function init() {
             fixtures.exec("DELETE FROM tasks")
+            fixtures.exec("DROP TRIGGER IF EXISTS temp.fail_write")
             taskVM.refresh()
             tasksReloaded.clear()
             SettingsManager.use24Hour = false
@@ -181,6 +182,23 @@ Item {
             compare(toast().message, "56 assignments added")
             compare(fixtures.rows("SELECT course || ' ' || COUNT(*) FROM tasks GROUP BY course ORDER BY course"),
                     ["BIO 101 7", "CHEM 210 49"])
+        }
+
+        function test_failedWriteKeepsThePreview() {
+            load([fixtures.printout(bio[0])])
+            verify(fixtures.exec("CREATE TEMP TRIGGER fail_write BEFORE INSERT ON tasks WHEN "
+                                 + "NEW.title = 'Lab report' BEGIN SELECT RAISE(ABORT, 'refused'); END"))
+            ignoreWarning(/failed:/)
+            mouseClick(part("applyButton"))
+            compare(toast().message, "Couldn't save the assignments. Please try again.")
+            compare(toast().type, "error")
+            verify(part("previewStep").visible)
+            compare(part("applyButton").text, "Add 7 assignments")
+            compare(storedTasks(), [], "nothing of the failed import stays")
+
+            fixtures.exec("DROP TRIGGER temp.fail_write")
+            mouseClick(part("applyButton"))
+            compare(toast().message, "7 assignments added")
         }
 
         function test_messages_data() {
