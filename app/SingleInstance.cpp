@@ -42,10 +42,9 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent, const QStrin
 
 SingleInstance::~SingleInstance()
 {
+    // The socket goes before the lock, so a launch that takes the lock over can listen at once.
     if (m_server)
         m_server->close();
-    // The lock object is released on purpose only when the process ends.
-    (void)m_lock.release();
 }
 
 QString SingleInstance::instanceKeyFor(const QString &domain, const QString &user)

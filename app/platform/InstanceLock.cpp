@@ -13,9 +13,11 @@ InstanceLock::InstanceLock(const QString &path)
     : m_path(path)
 {}
 
-// The descriptor stays open until the process ends: the lock must outlive every object
-// that still has the database open, or a restarting instance could swap the file too early.
-InstanceLock::~InstanceLock() = default;
+// The data folder's own lock guards the database, so this one may go with its owner.
+InstanceLock::~InstanceLock()
+{
+    release();
+}
 
 bool InstanceLock::open(int *error)
 {

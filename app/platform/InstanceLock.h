@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// An exclusive advisory lock on a file, the stand-in for a named mutex. The kernel drops it
-// when the owning process ends, however it ends.
+// An exclusive advisory lock on a file, the stand-in for a named mutex. Held until the object
+// goes; the kernel drops it when the owning process ends, however it ends.
 class InstanceLock
 {
 public:
@@ -16,7 +16,7 @@ public:
     bool open(int *error);
     // Polls for the lock for up to the given time (negative counts as 0).
     bool tryLock(int milliseconds);
-    // Lets go of the lock; the program itself never calls this (tests do).
+    // Lets go of the lock.
     void release();
 
 private:

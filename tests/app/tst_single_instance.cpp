@@ -54,6 +54,7 @@ private slots:
     void unresponsivePrimaryEndsTheLaunch();
     void restartWaitsForTheOldInstance();
     void restartWordIsNeverForwarded();
+    void endedInstanceLetsTheNextLaunchIn();
     void floodingAndIdleClientsAreCut();
 
 private:
@@ -265,6 +266,23 @@ void TestSingleInstance::restartWordIsNeverForwarded()
                                 {QStringLiteral("--after-restart"), QStringLiteral("--tray")}));
     QTRY_COMPARE(messages.size(), 1);
     QCOMPARE(messages.at(0).at(0).toStringList(), QStringList{QStringLiteral("--tray")});
+}
+
+void TestSingleInstance::endedInstanceLetsTheNextLaunchIn()
+{
+    // An instance that is gone holds nothing: the next launch claims at once, without the
+    // seconds of hand-over attempts to a server that no longer answers.
+    const QString key = QStringLiteral("TandryPlanner-ended");
+    {
+        SingleInstance first(key, nullptr, m_dir.path());
+        QVERIFY(first.claim({}));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    SingleInstance next(key, nullptr, m_dir.path());
+    QVERIFY(next.claim({}));
+    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(next.isListening());
 }
 
 void TestSingleInstance::floodingAndIdleClientsAreCut()

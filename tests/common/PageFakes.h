@@ -7,9 +7,9 @@
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
 #include <QQuickWindow>
-#include <QTest>
 
 #include "tests/common/AppearanceFakes.h"
+#include "tests/common/KeyInput.h"
 
 // Recording stand-ins for the root-context services the main window and its pages talk to. The
 // event store keeps rows in memory and behaves like the real model where the window depends on it:
@@ -390,7 +390,7 @@ public:
     // Key events go to the given window, where the window-wide shortcuts live.
     Q_INVOKABLE void keyClick(QQuickWindow *window, int key, int modifiers = 0)
     {
-        QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        TandryTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     }
 
 private:

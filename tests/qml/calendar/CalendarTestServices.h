@@ -4,10 +4,10 @@
 #include <QQuickWindow>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTest>
 #include <QVariantMap>
 
 #include "data/Database.h"
+#include "tests/common/KeyInput.h"
 
 // Lets the QML side seed, count and break writes in the private database.
 class SqlProbe : public QObject
@@ -35,11 +35,11 @@ public:
     using QObject::QObject;
     Q_INVOKABLE void click(QQuickWindow *window, int key, int modifiers = 0)
     {
-        QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        TandryTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     }
     Q_INVOKABLE void type(QQuickWindow *window, const QString &text)
     {
         for (const QChar c : text)
-            QTest::keyClick(window, c.toLatin1());
+            TandryTest::keyClick(window, c.toLatin1());
     }
 };
