@@ -5,6 +5,7 @@
 #include "app/FileLogger.h"
 #include "app/SingleInstance.h"
 #include "appearance/FontLibrary.h"
+#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
 #include "appearance/Prefs.h"
@@ -198,6 +199,7 @@ EventViewModel *publishServices(QQmlApplicationEngine &engine, ContextPublisher 
     linkThemeToSettings(theme);
     publisher.publish(QStringLiteral("Theme"), theme);
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider());
+    engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
     publisher.publish(QStringLiteral("Stickers"), new StickerCatalog(application));
     publisher.publish(QStringLiteral("Holidays"), new HolidayProvider(application));
     publisher.publish(QStringLiteral("planner"), new PlannerViewModel(application));

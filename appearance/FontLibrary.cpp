@@ -1,14 +1,13 @@
 #include "appearance/FontLibrary.h"
 
-#include <QDir>
+#include "resources/Resources.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QResource>
 #include <QStringList>
 
 namespace {
-
-const QString kFontFolder = QStringLiteral(":/fonts");
 
 // "Baloo 2" and the files "Baloo2-400.ttf", "Baloo2-700.ttf" share the key "baloo2".
 QString familyKey(QStringView family)
@@ -33,11 +32,10 @@ QHash<QString, BundledFamily> &bundledFamilies()
 {
     static QHash<QString, BundledFamily> bundled = [] {
         QHash<QString, BundledFamily> files;
-        const QDir folder(kFontFolder);
-        for (const QString &name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+        for (const QString &path : tandryFontFiles()) {
+            const QStringView name = QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
             const qsizetype hyphen = name.indexOf(QLatin1Char('-'));
-            files[familyKey(QStringView(name).left(hyphen < 0 ? name.size() - 4 : hyphen))]
-                .files.append(folder.filePath(name));
+            files[familyKey(name.left(hyphen < 0 ? name.size() - 4 : hyphen))].files.append(path);
         }
         return files;
     }();

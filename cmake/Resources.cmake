@@ -20,6 +20,7 @@ function(tandry_write_qrc name prefix)
   set(_tandry_qrc_${name} "${_qrc}" PARENT_SCOPE)
   list(LENGTH _files _count)
   set(_tandry_count_${name} ${_count} PARENT_SCOPE)
+  set(_tandry_files_${name} ${_files} PARENT_SCOPE)
 endfunction()
 
 set(TANDRY_RESOURCE_TREES fonts icons stickers images migrations)
@@ -35,6 +36,15 @@ foreach(_tree IN LISTS TANDRY_RESOURCE_TREES)
   endif()
 endforeach()
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/resources/ResourceTrees.inc" CONTENT "${_resource_inits}")
+
+# The bundled font files by name: listing the folder at run time would read every file's header.
+set(_font_files "")
+foreach(_f IN LISTS _tandry_files_fonts)
+  if(_f MATCHES "\\.ttf$")
+    string(APPEND _font_files "    QStringLiteral(\":/${_f}\"),\n")
+  endif()
+endforeach()
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/resources/FontFiles.inc" CONTENT "${_font_files}")
 
 qt_add_library(TandryResources STATIC resources/Resources.cpp resources/Resources.h ${_resource_objects})
 target_include_directories(TandryResources PUBLIC ${CMAKE_SOURCE_DIR}

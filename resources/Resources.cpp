@@ -10,3 +10,10 @@ void tandryInitResources()
     }();
     Q_UNUSED(done);
 }
+
+QStringList tandryFontFiles()
+{
+    return {
+#include "FontFiles.inc"
+    };
+}

@@ -70,11 +70,22 @@ int runPlanner(QApplication *application, SystemZone *zone)
     return exitCode;
 }
 
+// Qt sizes its picture atlas to the window (2048 x 1024 here); the planner's small pictures fill
+// a fraction of that, and every atlas pixel is memory on a software renderer.
+void limitPictureAtlas()
+{
+    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_WIDTH"))
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_HEIGHT"))
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     tandryInitResources();
+    limitPictureAtlas();
     // Before any thread starts: the zone goes into the environment.
     auto zone = std::make_unique<SystemZone>();
     auto application = std::make_unique<QApplication>(argc, argv);

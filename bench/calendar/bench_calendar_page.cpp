@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
 #include "appearance/Prefs.h"
@@ -164,6 +165,7 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+    engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
     QQmlContext *context = engine.rootContext();
     context->setContextProperty(QStringLiteral("Theme"), theme);
     context->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(&app));

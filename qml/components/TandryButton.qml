@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 // Pill-shaped labelled action button in four variants: primary, secondary, ghost, danger.
 Item {
@@ -25,6 +24,10 @@ Item {
     }
     readonly property color _base: _pressed ? Qt.darker(Theme.accent, 1.08) : Theme.accent
 
+    function _hex(c) {
+        return [c.r, c.g, c.b].map(v => ("0" + Math.round(v * 255).toString(16)).slice(-2)).join("")
+    }
+
     implicitWidth: contentRow.implicitWidth + (compact ? 28 : 40)
     implicitHeight: compact ? 38 : 44
     opacity: enabled ? 1.0 : 0.45
@@ -32,6 +35,24 @@ Item {
 
     Behavior on scale { NumberAnimation { duration: Theme.animFast; easing.type: Easing.OutCubic } }
     Behavior on opacity { NumberAnimation { duration: Theme.animFast } }
+
+    // Soft accent glow under a primary button, drawn from a picture made once per size and
+    // colour; only where the GPU draws the rest.
+    Image {
+        id: glow
+        objectName: "buttonGlow"
+        readonly property int margin: 14
+        readonly property int pillWidth: Math.round(root.width)
+        readonly property int pillHeight: Math.round(root.height)
+        visible: root.variant === "primary" && root.enabled && pillWidth > 0 && pillHeight > 0
+                 && root.GraphicsInfo.api !== GraphicsInfo.Software
+        x: -margin
+        y: -margin + 3
+        width: pillWidth + 2 * margin
+        height: pillHeight + 2 * margin
+        source: visible ? "image://glow/" + root._hex(Theme.accent) + "/" + pillWidth + "x" + pillHeight : ""
+        opacity: root._hovered ? 0.45 : 0.3
+    }
 
     Rectangle {
         id: bg
@@ -73,18 +94,6 @@ Item {
             visible: root.variant === "primary" || root.variant === "danger"
             opacity: root._hovered && !root._pressed ? 0.12 : 0
             Behavior on opacity { NumberAnimation { duration: Theme.animFast } }
-        }
-
-        // Soft accent glow; only worth an offscreen pass where the GPU draws it.
-        layer.enabled: root.variant === "primary" && root.enabled
-                       && root.GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: DropShadow {
-            transparentBorder: true
-            horizontalOffset: 0
-            verticalOffset: 3
-            radius: 14
-            samples: 29
-            color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, root._hovered ? 0.45 : 0.3)
         }
     }
 

@@ -64,9 +64,18 @@ Item {
         color: root._fg
     }
 
-    TandryToolTip {
-        text: root.tooltip
-        visible: root.tooltip !== "" && root._hovered && !root._pressed
+    // Made on the first hover: a screen holds dozens of these buttons and few are pointed at.
+    property bool _tipWanted: false
+    readonly property var _tip: tipLoader.item
+
+    Loader {
+        id: tipLoader
+        active: root._tipWanted
+        sourceComponent: TandryToolTip {
+            text: root.tooltip
+            // Bound once made, so showing it goes through the tooltip's delay.
+            Component.onCompleted: visible = Qt.binding(() => root.tooltip !== "" && root._hovered && !root._pressed)
+        }
     }
 
     TapHandler {
@@ -82,5 +91,9 @@ Item {
     HoverHandler {
         id: hoverHandler
         cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onHoveredChanged: {
+            if (hovered && root.tooltip !== "")
+                root._tipWanted = true
+        }
     }
 }

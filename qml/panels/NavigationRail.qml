@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import TandryPlanner
 
 // The floating glass column at the window's left edge. The window feeds the current page
@@ -135,36 +134,16 @@ GlassCard {
                 radius: 28
                 color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.16)
             }
-            Rectangle {
+            // The logo comes pre-cut to its circle: a live mask would cost an offscreen pass.
+            Image {
                 id: logoClip
                 objectName: "railLogoClip"
                 anchors.centerIn: parent
                 width: 48
                 height: 48
-                radius: 24
-                color: "transparent"
-                clip: true
-                // `clip` alone cuts a square; the mask rounds it to the circle. The software
-                // renderer cannot run the mask and keeps the square cut.
-                layer.enabled: logoClip.GraphicsInfo.api !== GraphicsInfo.Software
-                layer.effect: OpacityMask {
-                    maskSource: Rectangle {
-                        width: logoClip.width
-                        height: logoClip.height
-                        radius: logoClip.radius
-                    }
-                }
-
-                Image {
-                    anchors.centerIn: parent
-                    width: 64
-                    height: 64
-                    source: "qrc:/images/tandry_logo.png"
-                    sourceSize.width: 128
-                    sourceSize.height: 128
-                    smooth: true
-                    mipmap: true
-                }
+                source: "qrc:/images/tandry_logo_round.png"
+                smooth: true
+                mipmap: true
             }
             TapHandler {
                 gesturePolicy: TapHandler.ReleaseWithinBounds

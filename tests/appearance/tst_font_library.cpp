@@ -1,6 +1,8 @@
 #include "appearance/FontLibrary.h"
+#include "resources/Resources.h"
 #include "tests/common/TestMain.h"
 
+#include <QDir>
 #include <QFontDatabase>
 
 // Bundled families reach the font database only when first asked for, each with all its files.
@@ -14,6 +16,7 @@ private slots:
     void otherFamiliesWaitUntilAskedFor();
     void unknownFamilyIsRefused();
     void allFamiliesForListings();
+    void builtListMatchesTheFontFolder();
 };
 
 void TestFontLibrary::familyRegistersWithAllItsWeights_data()
@@ -65,6 +68,20 @@ void TestFontLibrary::allFamiliesForListings()
     for (const char *family : {"Abril Fatface", "Great Vibes", "Pacifico", "Shadows Into Light",
                                "Yellowtail", "DM Serif Display"})
         QVERIFY2(known.contains(QLatin1String(family)), family);
+}
+
+// The library reads the font names from a list made at build time; it must name every file.
+void TestFontLibrary::builtListMatchesTheFontFolder()
+{
+    QStringList inFolder;
+    const QDir folder(QStringLiteral(":/fonts"));
+    for (const QString &name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        inFolder.append(folder.filePath(name));
+    QVERIFY(!inFolder.isEmpty());
+    QStringList built = tandryFontFiles();
+    built.sort();
+    inFolder.sort();
+    QCOMPARE(built, inFolder);
 }
 
 TANDRY_TEST_MAIN(TestFontLibrary)

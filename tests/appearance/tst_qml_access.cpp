@@ -1,3 +1,4 @@
+#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
 #include "appearance/Prefs.h"
@@ -44,6 +45,7 @@ private slots:
         QQmlContext *root = m_engine->rootContext();
         root->setContextProperty(QStringLiteral("Theme"), m_theme);
         m_engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+        m_engine->addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
         root->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(this));
         root->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(this));
         root->setContextProperty(QStringLiteral("Prefs"), new Prefs(this));

@@ -15,6 +15,7 @@
 #include "resources/Resources.h"
 #include "tests/common/TestMain.h"
 
+#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
 #include "appearance/Prefs.h"
@@ -122,6 +123,7 @@ public:
     void publish(QQmlEngine &engine)
     {
         engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+        engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
         // The rest of the appearance layer, which the cards and pages read too.
         engine.rootContext()->setContextProperty(QStringLiteral("Holidays"), m_holidays);
         engine.rootContext()->setContextProperty(QStringLiteral("Prefs"), m_prefs);

@@ -9,7 +9,8 @@ Let through:
   a delegate that declares required properties, though they resolve at run time;
 - a warning on the last part of a call listed as "call" (gaps in Qt 6.4's own type information);
 - a function listed as "window" looked up on the main window, which qmllint types as the plain
-  ApplicationWindow.
+  ApplicationWindow;
+- the import of a module listed as "import" whose packaged type information is incomplete.
 """
 import json
 import os
@@ -18,7 +19,7 @@ import sys
 
 
 def load_allowed(path):
-    allowed = {"name": set(), "call": set(), "window": set()}
+    allowed = {"name": set(), "call": set(), "window": set(), "import": set()}
     with open(path, encoding="utf-8") as f:
         for raw in f:
             line = raw.strip()
@@ -55,6 +56,8 @@ def declared_ids(filename):
 
 
 WINDOW_LOOKUP = re.compile(r'Property "(\w+)" not found on type "QQuickApplicationWindow"')
+IMPORT_TROUBLE = re.compile(r'Warnings occurred while importing module "([\w.]+)":')
+MISSING_TYPES = re.compile(r"QML types file does not exist: .*/qml/([\w/]+?)(?:/private)?/plugins\.qmltypes")
 
 
 def is_allowed(filename, warning, allowed):
@@ -62,6 +65,12 @@ def is_allowed(filename, warning, allowed):
     message = warning.get("message", "")
     if message == "Unqualified access":
         return flagged in allowed["name"] or flagged in declared_ids(filename)
+    trouble = IMPORT_TROUBLE.fullmatch(message)
+    if trouble:
+        return trouble.group(1) in allowed["import"]
+    missing = MISSING_TYPES.fullmatch(message)
+    if missing:
+        return missing.group(1).replace("/", ".") in allowed["import"]
     window = WINDOW_LOOKUP.fullmatch(message)
     if window:
         return window.group(1) in allowed["window"]

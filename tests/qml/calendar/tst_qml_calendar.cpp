@@ -3,6 +3,7 @@
 #include <QtQuickTest>
 
 #include "CalendarTestServices.h"
+#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
 #include "appearance/Prefs.h"
@@ -34,6 +35,7 @@ public slots:
         QVERIFY(Database::instance().initialize());
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+        engine->addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
         auto *theme = new ThemeProvider(engine);
         theme->setSeasonalEnabled(false);
         QQmlContext *root = engine->rootContext();

@@ -143,13 +143,11 @@ Item {
 
         function test_iconButtonTooltipFollowsHoverAfterDelay() {
             const button = make(iconButtonComponent, { icon: "x", tooltip: "Close", x: 200, y: 200 })
-            let tip = null
-            for (let i = 0; i < button.data.length; ++i)
-                if (button.data[i].showDelay !== undefined)
-                    tip = button.data[i]
-            verify(tip !== null)
+            verify(!button._tip)
             mouseMove(button, button.width / 2, button.height / 2)
             verify(button._hovered)
+            const tip = button._tip
+            verify(tip && tip.showDelay !== undefined)
             wait(200)
             verify(!tip.opened)
             tryVerify(() => tip.opened, 2000)
@@ -161,9 +159,7 @@ Item {
             const button = make(iconButtonComponent, { icon: "x", x: 200, y: 200 })
             mouseMove(button, button.width / 2, button.height / 2)
             wait(700)
-            for (let i = 0; i < button.data.length; ++i)
-                if (button.data[i].showDelay !== undefined)
-                    verify(!button.data[i].opened)
+            verify(!button._tip)
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QtQuickTest>
 
+#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
 #include "appearance/Prefs.h"
@@ -146,6 +147,7 @@ public slots:
         // The real appearance layer in place of the window's stand-ins.
         engine->removeImageProvider(QStringLiteral("icon"));
         engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+        engine->addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
         QQmlContext *root = engine->rootContext();
         root->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(engine));
         root->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(engine));
