@@ -11,7 +11,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLocale>
+#include <QPixmap>
 #include <QMenu>
 #include <QQuickWindow>
 #include <QScreen>
@@ -54,7 +56,6 @@ AppSystem::AppSystem(const AppSystemConfig &config, std::unique_ptr<DesktopPlatf
     , m_config(config)
     , m_platform(std::move(platform))
     , m_startup(config.appName, QString())
-    , m_appIcon(QStringLiteral(":/images/tandry_logo.png"))
 {
     if (m_config.settingsFile.isEmpty()) {
         m_settings =
@@ -106,6 +107,18 @@ void AppSystem::start()
 
 // ---- tray and balloons ----
 
+// Made when the tray or a notice first needs it, from a decode at a tray's size: the logo file
+// is 1024 px square, and reading it whole at start costs time and 4 MiB held for nothing.
+const QIcon &AppSystem::appIcon()
+{
+    if (m_appIcon.isNull()) {
+        QImageReader reader(QStringLiteral(":/images/tandry_logo.png"));
+        reader.setScaledSize(QSize(256, 256));
+        m_appIcon = QIcon(QPixmap::fromImage(reader.read()));
+    }
+    return m_appIcon;
+}
+
 void AppSystem::createTray()
 {
     if (m_tray || !m_config.trayEnabled || !m_platform->isSystemTrayAvailable())
@@ -134,7 +147,7 @@ void AppSystem::createTray()
         }
     });
     connect(m_tray, &SystemTray::messageClicked, this, &AppSystem::onMessageClicked);
-    m_tray->show(m_appIcon, tr("Tandry"), m_menu.get());
+    m_tray->show(appIcon(), tr("Tandry"), m_menu.get());
 }
 
 void AppSystem::showMessage(const QString &title, const QString &body, int kind, int eventId)
@@ -142,7 +155,7 @@ void AppSystem::showMessage(const QString &title, const QString &body, int kind,
     if (m_tray && m_tray->supportsMessages()) {
         m_lastKind = kind;
         m_lastEventId = eventId;
-        m_tray->showMessage(title, body, m_appIcon, 10000);
+        m_tray->showMessage(title, body, appIcon(), 10000);
         return;
     }
     qInfo().noquote() << "Notification (no tray):" << title << "-" << body;

@@ -106,6 +106,7 @@ protected:
 
 private:
     void createTray();
+    const QIcon &appIcon();
     void showMessage(const QString &title, const QString &body, int kind, int eventId);
     void onMessageClicked();
     void presentWindow();

@@ -30,8 +30,9 @@ class FakeTray : public SystemTray
 {
 public:
     using SystemTray::SystemTray;
-    void show(const QIcon &, const QString &toolTip, QMenu *menu) override
+    void show(const QIcon &icon, const QString &toolTip, QMenu *menu) override
     {
+        iconSizes = icon.availableSizes();
         shownWith = toolTip;
         this->menu = menu;
     }
@@ -42,6 +43,7 @@ public:
         balloons.append({title, body});
     }
     QString shownWith;
+    QList<QSize> iconSizes;
     QMenu *menu = nullptr;
     QList<Balloon> balloons;
 };
@@ -183,6 +185,8 @@ void TestAppSystem::reminderBalloonOpensItsEvent()
     QVERIFY(system->trayAvailable());
     system->start(); // a second start makes no second icon
     QCOMPARE(m_platform->tray->shownWith, QStringLiteral("Tandry"));
+    // The logo, read at a tray's size rather than whole.
+    QCOMPARE(m_platform->tray->iconSizes, QList<QSize>{QSize(256, 256)});
     system->attachWindow(m_window.get());
     m_window->hide();
 
