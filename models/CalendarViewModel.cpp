@@ -1,6 +1,7 @@
 #include "models/CalendarViewModel.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 
@@ -40,6 +41,50 @@ bool touchesDay(const Event &event, const QDate &day)
         end.date() > day || (end.date() == day && end.time() > QTime(0, 0));
     return start.date() <= day && (endsAfterMidnight || start.date() >= day);
 }
+
+// What a widget asks of the agenda's events; see agendaEvents().
+struct AgendaFilter
+{
+    QString source;
+    QString exceptSource;
+    QDateTime startsAfter;
+    QDateTime endsAfter;
+    bool timedOnly = false;
+    bool markedOnly = false;
+    bool skipContinued = false;
+    bool distinct = false;
+    int limit = 0;
+
+    explicit AgendaFilter(const QVariantMap &map)
+        : source(map.value(QStringLiteral("source")).toString())
+        , exceptSource(map.value(QStringLiteral("exceptSource")).toString())
+        , startsAfter(map.value(QStringLiteral("startsAfter")).toDateTime())
+        , endsAfter(map.value(QStringLiteral("endsAfter")).toDateTime())
+        , timedOnly(map.value(QStringLiteral("timedOnly")).toBool())
+        , markedOnly(map.value(QStringLiteral("markedOnly")).toBool())
+        , skipContinued(map.value(QStringLiteral("skipContinued")).toBool())
+        , distinct(map.value(QStringLiteral("distinct")).toBool())
+        , limit(std::max(0, map.value(QStringLiteral("limit")).toInt()))
+    {}
+
+    bool accepts(const Event &event, const QDate &day) const
+    {
+        if (!source.isEmpty() && event.source != source)
+            return false;
+        if (!exceptSource.isEmpty() && event.source == exceptSource)
+            return false;
+        if (timedOnly && event.allDay)
+            return false;
+        // Marked: an all-day event or one with a sticker, the ones worth counting down to.
+        if (markedOnly && !event.allDay && event.icon.isEmpty())
+            return false;
+        if (skipContinued && !event.allDay && EventMaps::local(event.startTime).date() < day)
+            return false;
+        if (startsAfter.isValid() && !(EventMaps::local(event.startTime) > startsAfter))
+            return false;
+        return !endsAfter.isValid() || EventMaps::local(event.endTime) > endsAfter;
+    }
+};
 
 } // namespace
 
@@ -277,6 +322,43 @@ QVariantList CalendarViewModel::agendaItems(int startDaysFromToday, int count)
         });
     }
     return groups;
+}
+
+QVariantList CalendarViewModel::agendaEvents(int startDaysFromToday, int count,
+                                             const QVariantMap &filterMap)
+{
+    QVariantList found;
+    if (count <= 0)
+        return found;
+    const AgendaFilter filter(filterMap);
+    const QDate first = Clock::today().addDays(startDaysFromToday);
+    const QDate last = first.addDays(count - 1);
+    QSet<int> seen;
+    // With a limit the answer is usually in the first days: read a day, then a week, then the
+    // rest, rather than months of events at once.
+    QDate from = first;
+    qint64 chunk = filter.limit > 0 ? 1 : count;
+    while (from <= last) {
+        const QDate to = std::min(last, from.addDays(chunk - 1));
+        const auto perDay = eventsPerDay(from, to);
+        for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
+            for (const Event &event : *it) {
+                if (!filter.accepts(event, it.key()))
+                    continue;
+                if (filter.distinct) {
+                    if (seen.contains(event.id))
+                        continue;
+                    seen.insert(event.id);
+                }
+                found.append(occurrenceToMap(event, it.key()));
+                if (filter.limit > 0 && found.size() >= filter.limit)
+                    return found;
+            }
+        }
+        from = to.addDays(1);
+        chunk = chunk == 1 ? 7 : chunk * 4;
+    }
+    return found;
 }
 
 void CalendarViewModel::refreshEvents()

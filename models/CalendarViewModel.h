@@ -57,6 +57,12 @@ public:
     Q_INVOKABLE QVariantList eventsForWeek(int year, int month, int day);
     Q_INVOKABLE QVariantMap eventCountsForMonth(int year, int month);
     Q_INVOKABLE QVariantList agendaItems(int startDaysFromToday, int count);
+    // The agenda's events over the same days, flattened in its order and filtered before any
+    // becomes a map. Filter keys: "source", "exceptSource" (text); "startsAfter", "endsAfter"
+    // (date-times); "timedOnly", "markedOnly" (all-day or with a sticker), "skipContinued"
+    // (not the days after an event's first), "distinct" (one per event) (booleans); "limit".
+    Q_INVOKABLE QVariantList agendaEvents(int startDaysFromToday, int count,
+                                          const QVariantMap &filter = {});
     Q_INVOKABLE void refreshEvents();
 
     // The day-change timer's slot: moves "today" on when the date has changed.

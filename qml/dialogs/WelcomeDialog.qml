@@ -77,7 +77,7 @@ TandryDialog {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 96
                     Layout.preferredHeight: 96
-                    source: "qrc:/images/tandry_logo.png"
+                    source: "qrc:/images/tandry_logo_192.png"
                     sourceSize.width: 192
                     sourceSize.height: 192
                     fillMode: Image.PreserveAspectFit

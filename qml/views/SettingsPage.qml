@@ -784,7 +784,7 @@ Item {
                     Image {
                         Layout.preferredWidth: 64
                         Layout.preferredHeight: 64
-                        source: "qrc:/images/tandry_logo.png"
+                        source: "qrc:/images/tandry_logo_192.png"
                         sourceSize.width: 128
                         sourceSize.height: 128
                         fillMode: Image.PreserveAspectFit

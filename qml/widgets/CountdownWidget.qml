@@ -13,37 +13,33 @@ WidgetFrame {
         const v = Number(Prefs.get("home.countdownEvent", -1))
         return isFinite(v) && v > 0 ? Math.floor(v) : -1
     }
-    // Events already under way are not something to count down to.
+    // Events already under way are not something to count down to. The full list is only for
+    // the chooser; the target takes the first marked event, else the first of any.
+    function _upcomingWhere(extra) {
+        return calendarVM.agendaEvents(1, 120, Object.assign({
+            exceptSource: "starbucks", startsAfter: now(), distinct: true
+        }, extra))
+    }
     readonly property var _upcoming: {
         calendarVM.revision
         calendarVM.dayStamp
         clock
-        const current = now()
-        const seen = {}
-        const out = []
-        for (const day of calendarVM.agendaItems(1, 120)) {
-            for (const e of day.events) {
-                if (seen[e.id] || e.source === "starbucks")
-                    continue
-                seen[e.id] = true
-                if (U.parseLocal(e.startTime) > current)
-                    out.push(e)
-            }
-        }
-        return out
+        return chooser.visible ? _upcomingWhere({}) : []
     }
     readonly property var _target: {
         calendarVM.revision
         calendarVM.dayStamp
+        clock
         if (_pinned > 0) {
             const chosen = eventVM.getEvent(_pinned)
             if (chosen.id !== undefined && U.parseLocal(chosen.startTime) > now())
                 return chosen
         }
-        const marked = _upcoming.find(e => e.allDay || !!e.icon)
-        if (marked)
-            return marked
-        return _upcoming.length > 0 ? _upcoming[0] : null
+        const marked = _upcomingWhere({ markedOnly: true, limit: 1 })
+        if (marked.length > 0)
+            return marked[0]
+        const first = _upcomingWhere({ limit: 1 })
+        return first.length > 0 ? first[0] : null
     }
     readonly property int _days: _target ? daysUntil(U.parseLocal(_target.startTime)) : 0
 

@@ -12,17 +12,8 @@ WidgetFrame {
     readonly property var _shifts: {
         calendarVM.revision
         _tick
-        const out = []
-        for (const day of calendarVM.agendaItems(-7, 35)) {
-            for (const e of day.events) {
-                if (e.source !== "starbucks" || e.continuesBefore)
-                    continue
-                if (e.allDay && String(e.title).toLowerCase().includes("time off"))
-                    continue
-                out.push(e)
-            }
-        }
-        return out
+        return calendarVM.agendaEvents(-7, 35, { source: "starbucks", skipContinued: true })
+            .filter(e => !(e.allDay && String(e.title).toLowerCase().includes("time off")))
     }
     readonly property var _next: {
         clock

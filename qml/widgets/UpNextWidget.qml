@@ -13,14 +13,8 @@ WidgetFrame {
         calendarVM.revision
         _tick
         clock
-        const current = now()
-        for (const day of calendarVM.agendaItems(0, 30)) {
-            for (const e of day.events) {
-                if (!e.allDay && U.parseLocal(e.endTime) > current)
-                    return e
-            }
-        }
-        return null
+        const next = calendarVM.agendaEvents(0, 30, { timedOnly: true, endsAfter: now(), limit: 1 })
+        return next.length > 0 ? next[0] : null
     }
     readonly property bool _happening: _next !== null && U.parseLocal(_next.startTime) <= now()
 

@@ -22,6 +22,24 @@ int addEvent(const QDateTime &start, const QDateTime &end, bool allDay = false)
     return EventRepository(Database::instance().connection()).create(event);
 }
 
+void addNamedEvent(const QString &title, const QDateTime &start, const QDateTime &end,
+                   const QString &source = {}, const QString &icon = {}, bool allDay = false)
+{
+    Event event(-1, title, start, end);
+    event.source = source;
+    event.icon = icon;
+    event.allDay = allDay;
+    QVERIFY(EventRepository(Database::instance().connection()).create(event) > 0);
+}
+
+QStringList titlesOf(const QVariantList &events)
+{
+    QStringList titles;
+    for (const QVariant &event : events)
+        titles.append(event.toMap().value("title").toString());
+    return titles;
+}
+
 QVariantMap onlyEventOn(CalendarViewModel &model, const QDate &day)
 {
     const QVariantList events = model.eventsForDate(day.year(), day.month(), day.day());
@@ -45,6 +63,8 @@ private slots:
     void dayClipping_data();
     void dayClipping();
     void weekCountsAndAgenda();
+    void agendaEventsFilter_data();
+    void agendaEventsFilter();
     void midnightRollOver();
     void readsMatchPlainQueries();
 };
@@ -234,6 +254,65 @@ void TestCalendarViewModel::weekCountsAndAgenda()
              QVariant(true));
     QCOMPARE(model.agendaItems(-7, 35).size(), 5);
     QVERIFY(model.agendaItems(0, 0).isEmpty());
+}
+
+// Now is 12 June 2024, 10:00. The filtered list must equal the agenda's own events, in its
+// order, with the filter applied by hand.
+void TestCalendarViewModel::agendaEventsFilter_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QVariantMap>("filter");
+    QTest::addColumn<QStringList>("titles");
+
+    const QVariant now = at(2024, 6, 12, 10);
+    QTest::newRow("no filter: every day's share")
+        << 0 << 30 << QVariantMap()
+        << QStringList{"Night shift", "Breakfast", "Late film", "Late film",
+                       "Shift",       "Trip",      "Party"};
+    QTest::newRow("next timed event still running or to come")
+        << 0 << 30 << QVariantMap{{"timedOnly", true}, {"endsAfter", now}, {"limit", 1}}
+        << QStringList{"Late film"};
+    QTest::newRow("shifts, each on its first day")
+        << -7 << 35 << QVariantMap{{"source", "starbucks"}, {"skipContinued", true}}
+        << QStringList{"Night shift", "Shift"};
+    QTest::newRow("upcoming from tomorrow, one each, no shifts")
+        << 1 << 120
+        << QVariantMap{{"exceptSource", "starbucks"}, {"startsAfter", now}, {"distinct", true}}
+        << QStringList{"Late film", "Trip", "Party"};
+    QTest::newRow("first marked upcoming") << 1 << 120
+                                           << QVariantMap{{"exceptSource", "starbucks"},
+                                                          {"startsAfter", now},
+                                                          {"markedOnly", true},
+                                                          {"limit", 1}}
+                                           << QStringList{"Trip"};
+    QTest::newRow("a limit reaching past the first day")
+        << 0 << 30 << QVariantMap{{"startsAfter", at(2024, 6, 13, 12)}, {"limit", 2}}
+        << QStringList{"Trip", "Party"};
+    QTest::newRow("no days") << 0 << 0 << QVariantMap() << QStringList();
+}
+
+void TestCalendarViewModel::agendaEventsFilter()
+{
+    QFETCH(int, from);
+    QFETCH(int, days);
+    QFETCH(QVariantMap, filter);
+    QFETCH(QStringList, titles);
+    addNamedEvent("Night shift", at(2024, 6, 11, 22), at(2024, 6, 12, 6), "starbucks");
+    addNamedEvent("Breakfast", at(2024, 6, 12, 9), at(2024, 6, 12, 10));
+    addNamedEvent("Late film", at(2024, 6, 12, 23), at(2024, 6, 13, 1));
+    addNamedEvent("Shift", at(2024, 6, 13, 8), at(2024, 6, 13, 16), "starbucks");
+    addNamedEvent("Trip", at(2024, 6, 14, 0), at(2024, 6, 14, 23, 59), {}, {}, true);
+    addNamedEvent("Party", at(2024, 6, 20, 19), at(2024, 6, 20, 21), {}, "balloon");
+    CalendarViewModel model;
+
+    QCOMPARE(titlesOf(model.agendaEvents(from, days, filter)), titles);
+    if (filter.isEmpty()) {
+        QVariantList flattened;
+        for (const QVariant &group : model.agendaItems(from, days))
+            flattened += group.toMap().value("events").toList();
+        QCOMPARE(model.agendaEvents(from, days), flattened);
+    }
 }
 
 void TestCalendarViewModel::midnightRollOver()
