@@ -13,8 +13,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
-#include <QPixmap>
 #include <QMenu>
+#include <QPixmap>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSessionManager>
