@@ -100,7 +100,7 @@ QString lookBackBound(const QString &rangeStart)
 // The id settles ties, so a day reads the same alone as within a longer run of days.
 constexpr const char *kDayOrder = "ORDER BY all_day DESC, start_time ASC, id ASC";
 
-// Values for kTouchingRecent followed by kTouchingLong.
+// Values for kTouchingRecent (the first four) followed by kTouchingLong.
 QVariantList touchingValues(const QString &rangeStart, const QString &rangeEnd)
 {
     const QString lookBack = lookBackBound(rangeStart);
@@ -241,11 +241,27 @@ QList<Event> EventRepository::findWhere(const QString &clause, const QVariantLis
 }
 
 QList<Event> EventRepository::findTouching(const QString &rangeStart, const QString &rangeEnd,
-                                           const char *orderBy, const char *where) const
+                                           const char *orderBy, const char *where,
+                                           const EventNarrowing &narrowing) const
 {
-    const QString clause = kTouchingRecent + QStringLiteral("UNION ALL ") + kSelect +
-                           kTouchingLong + QLatin1String(orderBy);
-    return findWhere(clause, touchingValues(rangeStart, rangeEnd), where);
+    // The same terms go on both halves of the union, each with its own copy of the values.
+    QString terms;
+    QVariantList termValues;
+    if (!narrowing.source.isEmpty()) {
+        terms += QStringLiteral("AND source = ? ");
+        termValues.append(narrowing.source);
+    }
+    if (!narrowing.exceptSource.isEmpty()) {
+        terms += QStringLiteral("AND source IS NOT ? ");
+        termValues.append(narrowing.exceptSource);
+    }
+    if (narrowing.markedOnly)
+        terms += QStringLiteral("AND (all_day = 1 OR COALESCE(icon, '') <> '') ");
+    const QString clause = kTouchingRecent + terms + QStringLiteral("UNION ALL ") + kSelect +
+                           kTouchingLong + terms + QLatin1String(orderBy);
+    const QVariantList touching = touchingValues(rangeStart, rangeEnd);
+    const QVariantList values = touching.mid(0, 4) + termValues + touching.mid(4) + termValues;
+    return findWhere(clause, values, where);
 }
 
 std::optional<Event> EventRepository::findById(int id) const
@@ -264,10 +280,11 @@ QList<Event> EventRepository::findByDate(const QDate &date) const
     return findByDays(date, date);
 }
 
-QList<Event> EventRepository::findByDays(const QDate &first, const QDate &last) const
+QList<Event> EventRepository::findByDays(const QDate &first, const QDate &last,
+                                         const EventNarrowing &narrowing) const
 {
     return findTouching(dayStartTimestamp(first), dayStartTimestamp(last.addDays(1)), kDayOrder,
-                        "EventRepository::findByDays");
+                        "EventRepository::findByDays", narrowing);
 }
 
 QList<Event> EventRepository::findByDateRange(const QDateTime &rangeStart,

@@ -12,6 +12,14 @@
 
 class QSqlQuery;
 
+// Narrows a day query in SQL, so rows a caller would drop are never read.
+struct EventNarrowing
+{
+    QString source;          // only events from this source
+    QString exceptSource;    // no events from this source
+    bool markedOnly = false; // only all-day events and those with a sticker
+};
+
 // Reads and writes table events. Times are stored as local wall-clock text
 // "yyyy-MM-ddTHH:mm:ss", so SQL compares them as text. An event touches the half-open range
 // [S, E) when it starts before E and either ends after S or starts at or after S.
@@ -34,7 +42,8 @@ public:
     // Events touching the day: all-day events first, then by start, then by id.
     QList<Event> findByDate(const QDate &date) const;
     // Events touching any of the days [first, last], in the order of findByDate.
-    QList<Event> findByDays(const QDate &first, const QDate &last) const;
+    QList<Event> findByDays(const QDate &first, const QDate &last,
+                            const EventNarrowing &narrowing = {}) const;
     // Events touching [rangeStart, rangeEnd), by start, then by id.
     QList<Event> findByDateRange(const QDateTime &rangeStart, const QDateTime &rangeEnd) const;
     QList<Event> findByCategory(int categoryId) const;
@@ -52,7 +61,8 @@ private:
     static Event mapRow(const QSqlQuery &query);
     static QVariantList writableValues(const Event &event);
     QList<Event> findTouching(const QString &rangeStart, const QString &rangeEnd,
-                              const char *orderBy, const char *where) const;
+                              const char *orderBy, const char *where,
+                              const EventNarrowing &narrowing = {}) const;
     QList<Event> findWhere(const QString &clause, const QVariantList &values,
                            const char *where) const;
 

@@ -67,6 +67,9 @@ struct AgendaFilter
         , limit(std::max(0, map.value(QStringLiteral("limit")).toInt()))
     {}
 
+    // The part of the filter SQL can apply.
+    EventNarrowing narrowing() const { return {source, exceptSource, markedOnly}; }
+
     bool accepts(const Event &event, const QDate &day) const
     {
         if (!source.isEmpty() && event.source != source)
@@ -246,14 +249,14 @@ QVariantList CalendarViewModel::dayEvents(const QDate &day)
     return maps;
 }
 
-QMap<QDate, QList<Event>> CalendarViewModel::eventsPerDay(const QDate &first,
-                                                          const QDate &last) const
+QMap<QDate, QList<Event>> CalendarViewModel::eventsPerDay(const QDate &first, const QDate &last,
+                                                          const EventNarrowing &narrowing) const
 {
     QMap<QDate, QList<Event>> days;
     if (!first.isValid() || !last.isValid() || last < first)
         return days;
     // Read in the day query's order, so every day's share keeps that order.
-    const QList<Event> events = m_events.findByDays(first, last);
+    const QList<Event> events = m_events.findByDays(first, last, narrowing);
     for (const Event &event : events) {
         if (!event.startTime.isValid() || !event.endTime.isValid())
             continue;
@@ -340,7 +343,7 @@ QVariantList CalendarViewModel::agendaEvents(int startDaysFromToday, int count,
     qint64 chunk = filter.limit > 0 ? 1 : count;
     while (from <= last) {
         const QDate to = std::min(last, from.addDays(chunk - 1));
-        const auto perDay = eventsPerDay(from, to);
+        const auto perDay = eventsPerDay(from, to, filter.narrowing());
         for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
             for (const Event &event : *it) {
                 if (!filter.accepts(event, it.key()))

@@ -87,7 +87,8 @@ private:
     void scheduleDayChangeCheck();
     QVariantList dayEvents(const QDate &day);
     // The events of each day of [first, last] that has any, from one read of the whole run.
-    QMap<QDate, QList<Event>> eventsPerDay(const QDate &first, const QDate &last) const;
+    QMap<QDate, QList<Event>> eventsPerDay(const QDate &first, const QDate &last,
+                                           const EventNarrowing &narrowing = {}) const;
     static int firstDayOfWeek();
 
     EventRepository m_events;
