@@ -57,11 +57,14 @@ Item {
         return null
     }
 
+    // The welcome dialog is built on demand: make its loader build it.
     function findWelcome(item) {
         for (let i = 0; i < item.children.length; ++i) {
             const child = item.children[i]
-            if (child.step !== undefined && child.openIfNew !== undefined)
-                return child
+            if (child.objectName === "welcomeLoader") {
+                child.active = true
+                return child.item
+            }
         }
         return null
     }
