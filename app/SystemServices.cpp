@@ -8,6 +8,7 @@
 #include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
+#include "appearance/PatternImageProvider.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -200,6 +201,7 @@ EventViewModel *publishServices(QQmlApplicationEngine &engine, ContextPublisher 
     publisher.publish(QStringLiteral("Theme"), theme);
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider());
     engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
+    engine.addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
     publisher.publish(QStringLiteral("Stickers"), new StickerCatalog(application));
     publisher.publish(QStringLiteral("Holidays"), new HolidayProvider(application));
     publisher.publish(QStringLiteral("planner"), new PlannerViewModel(application));

@@ -17,6 +17,7 @@
 #include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
+#include "appearance/PatternImageProvider.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -166,6 +167,7 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
+    engine.addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
     QQmlContext *context = engine.rootContext();
     context->setContextProperty(QStringLiteral("Theme"), theme);
     context->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(&app));

@@ -62,126 +62,28 @@ Item {
         }
     }
 
-    Canvas {
+    // The faint pattern: a picture of one repeat, tiled from the top-left corner. Only the
+    // scattered stars never repeat; they come at the window's size.
+    Image {
         id: pattern
         objectName: "pattern"
 
-        property string kind: Theme.pattern
-        property color ink: Theme.accent
-        property color ink2: Theme.secondary
-        property real alpha: Theme.darkMode ? 0.07 : 0.085
+        readonly property string kind: Theme.pattern
+        readonly property bool _repeats: kind !== "stars"
+        readonly property int _strength: Math.round((Theme.darkMode ? 0.07 : 0.085) * 1000)
+
+        function hex(c) {
+            return [c.r, c.g, c.b].map(v => ("0" + Math.round(v * 255).toString(16)).slice(-2)).join("")
+        }
 
         anchors.fill: parent
         visible: !root._hasWallpaper && kind !== "none"
-        renderStrategy: Canvas.Cooperative
-
-        // Repaints only on these four; colour-only changes of ink2 or alpha wait for the next.
-        onKindChanged: requestPaint()
-        onInkChanged: requestPaint()
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-
-        function rgba(c, a) {
-            return Qt.rgba(c.r, c.g, c.b, a)
-        }
-
-        function flower(ctx, x, y, r) {
-            for (let i = 0; i < 5; ++i) {
-                const a = i * 2 * Math.PI / 5
-                ctx.beginPath()
-                ctx.ellipse(x + Math.cos(a) * r * 0.62 - r * 0.42, y + Math.sin(a) * r * 0.62 - r * 0.42,
-                            r * 0.84, r * 0.84)
-                ctx.fill()
-            }
-        }
-
-        function heart(ctx, x, y, s) {
-            ctx.beginPath()
-            ctx.moveTo(x, y + 0.35 * s)
-            ctx.bezierCurveTo(x, y, x - 0.5 * s, y, x - 0.5 * s, y + 0.35 * s)
-            ctx.bezierCurveTo(x - 0.5 * s, y + 0.65 * s, x, y + 0.8 * s, x, y + s)
-            ctx.bezierCurveTo(x, y + 0.8 * s, x + 0.5 * s, y + 0.65 * s, x + 0.5 * s, y + 0.35 * s)
-            ctx.bezierCurveTo(x + 0.5 * s, y, x, y, x, y + 0.35 * s)
-            ctx.fill()
-        }
-
-        function sparkle(ctx, x, y, s) {
-            ctx.beginPath()
-            ctx.moveTo(x, y - s)
-            ctx.quadraticCurveTo(x, y, x + s, y)
-            ctx.quadraticCurveTo(x, y, x, y + s)
-            ctx.quadraticCurveTo(x, y, x - s, y)
-            ctx.quadraticCurveTo(x, y, x, y - s)
-            ctx.fill()
-        }
-
-        function lattice(ctx, w, h, step, f, drawCell) {
-            for (let row = 0; row * step * f < h + step; ++row) {
-                for (let col = 0; col * step < w + step; ++col) {
-                    const x = col * step + (row % 2 === 1 ? step / 2 : 0)
-                    drawCell(row, col, x, row * step * f)
-                }
-            }
-        }
-
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            const w = width
-            const h = height
-            switch (kind) {
-            case "dots":
-                lattice(ctx, w, h, 34, 1, (row, col, x, y) => {
-                    ctx.fillStyle = rgba((row + col) % 3 === 0 ? ink2 : ink, alpha)
-                    ctx.beginPath()
-                    ctx.ellipse(x - 3.5, y - 3.5, 7, 7)
-                    ctx.fill()
-                })
-                break
-            case "petals":
-                lattice(ctx, w, h, 120, 0.9, (row, col, x, y) => {
-                    ctx.fillStyle = rgba((row + col) % 2 === 1 ? ink2 : ink, alpha)
-                    flower(ctx, x, y, 9 + ((row * 7 + col * 3) % 3) * 2)
-                })
-                break
-            case "hearts":
-                lattice(ctx, w, h, 90, 0.85, (row, col, x, y) => {
-                    ctx.fillStyle = rgba((row + col) % 2 === 1 ? ink2 : ink, alpha * 1.1)
-                    heart(ctx, x, y, 16)
-                })
-                break
-            case "stars":
-                lattice(ctx, w, h, 96, 0.8, (row, col, x, y) => {
-                    ctx.fillStyle = rgba((row + col) % 3 !== 0 ? ink : ink2, alpha * 1.2)
-                    sparkle(ctx, x + ((row * 13 + col * 29) % 23) - 11, y + ((row * 17 + col * 7) % 19) - 9,
-                            5 + ((row + col * 2) % 3) * 3)
-                })
-                break
-            case "gingham":
-                ctx.fillStyle = rgba(ink, alpha * 0.65)
-                for (let x = 0; x < w; x += 44)
-                    ctx.fillRect(x, 0, 22, h)
-                for (let y = 0; y < h; y += 44)
-                    ctx.fillRect(0, y, w, 22)
-                break
-            case "grid":
-                ctx.strokeStyle = rgba(ink, alpha * 1.1)
-                ctx.lineWidth = 1
-                ctx.beginPath()
-                for (let x = 0.5; x < w; x += 30) {
-                    ctx.moveTo(x, 0)
-                    ctx.lineTo(x, h)
-                }
-                for (let y = 0.5; y < h; y += 30) {
-                    ctx.moveTo(0, y)
-                    ctx.lineTo(w, y)
-                }
-                ctx.stroke()
-                break
-            default:
-                break
-            }
-        }
+        fillMode: Image.Tile
+        horizontalAlignment: Image.AlignLeft
+        verticalAlignment: Image.AlignTop
+        source: !visible || width < 1 || height < 1 ? ""
+                : "image://pattern/" + kind + "/" + hex(Theme.accent) + "/" + hex(Theme.secondary)
+                  + "/" + _strength + "/" + (_repeats ? "1x1" : Math.ceil(width) + "x" + Math.ceil(height))
     }
 
     Image {

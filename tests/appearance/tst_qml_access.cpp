@@ -1,6 +1,7 @@
 #include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
+#include "appearance/PatternImageProvider.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -46,6 +47,7 @@ private slots:
         root->setContextProperty(QStringLiteral("Theme"), m_theme);
         m_engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
         m_engine->addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
+        m_engine->addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
         root->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(this));
         root->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(this));
         root->setContextProperty(QStringLiteral("Prefs"), new Prefs(this));

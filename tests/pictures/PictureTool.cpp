@@ -18,6 +18,7 @@
 #include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
+#include "appearance/PatternImageProvider.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -124,6 +125,7 @@ public:
     {
         engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
         engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
+        engine.addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
         // The rest of the appearance layer, which the cards and pages read too.
         engine.rootContext()->setContextProperty(QStringLiteral("Holidays"), m_holidays);
         engine.rootContext()->setContextProperty(QStringLiteral("Prefs"), m_prefs);

@@ -6,6 +6,7 @@
 #include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
+#include "appearance/PatternImageProvider.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -36,6 +37,7 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
         engine->addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
+        engine->addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
         auto *theme = new ThemeProvider(engine);
         theme->setSeasonalEnabled(false);
         QQmlContext *root = engine->rootContext();

@@ -11,6 +11,7 @@
 #include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/IconImageProvider.h"
+#include "appearance/PatternImageProvider.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -148,6 +149,7 @@ public slots:
         engine->removeImageProvider(QStringLiteral("icon"));
         engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
         engine->addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
+        engine->addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
         QQmlContext *root = engine->rootContext();
         root->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(engine));
         root->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(engine));
