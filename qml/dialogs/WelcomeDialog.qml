@@ -9,6 +9,9 @@ TandryDialog {
     id: dialog
 
     property int step: 0
+    // The furthest page reached, so a page once built stays built.
+    property int _furthest: 0
+    onStepChanged: _furthest = Math.max(_furthest, step)
     readonly property int _steps: 3
     readonly property var _looks: {
         const all = Theme.themes || []
@@ -115,192 +118,202 @@ TandryDialog {
                 Item { Layout.fillHeight: true }
             }
 
-            // Page 2: look
-            ColumnLayout {
-                spacing: 12
+            // Page 2: look. Pages 2 and 3 are built when first reached.
+            Loader {
+                active: dialog._furthest >= 1
+                sourceComponent: Component {
+                    ColumnLayout {
+                        spacing: 12
 
-                Item { implicitHeight: 4 }
-                Text {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Pick your look"
-                    font: Theme.headingLarge
-                    color: Theme.textPrimary
-                }
-                Text {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: "You can change everything later in Style: colors, backgrounds, your own wallpaper, fonts and more."
-                    font: Theme.bodySmall
-                    color: Theme.textSecondary
-                }
-                Flow {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 6
-                    spacing: 10
+                        Item { implicitHeight: 4 }
+                        Text {
+                            Layout.alignment: Qt.AlignHCenter
+                            text: "Pick your look"
+                            font: Theme.headingLarge
+                            color: Theme.textPrimary
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: "You can change everything later in Style: colors, backgrounds, your own wallpaper, fonts and more."
+                            font: Theme.bodySmall
+                            color: Theme.textSecondary
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 6
+                            spacing: 10
 
-                    Repeater {
-                        model: dialog._looks
-                        delegate: Item {
-                            id: tile
-                            required property var modelData
-                            readonly property bool _on: modelData.id === (modelData.dark ? Theme.darkThemeId : Theme.lightThemeId)
-                                                        && Theme.darkMode === modelData.dark
-                            objectName: "look_" + modelData.id
-                            width: (pages.width - 30) / 4
-                            height: 96
+                            Repeater {
+                                model: dialog._looks
+                                delegate: Item {
+                                    id: tile
+                                    required property var modelData
+                                    readonly property bool _on: modelData.id === (modelData.dark ? Theme.darkThemeId : Theme.lightThemeId)
+                                                                && Theme.darkMode === modelData.dark
+                                    objectName: "look_" + modelData.id
+                                    width: (pages.width - 30) / 4
+                                    height: 96
 
-                            Rectangle {
-                                anchors.left: parent.left
-                                anchors.right: parent.right
-                                anchors.top: parent.top
-                                height: parent.height - 22
-                                radius: 16
-                                border.width: tile._on ? 3 : 1
-                                border.color: tile._on ? Theme.accent : Theme.divider
-                                gradient: Gradient {
-                                    GradientStop { position: 0; color: tile.modelData.bgTop }
-                                    GradientStop { position: 1; color: tile.modelData.bgBottom }
+                                    Rectangle {
+                                        anchors.left: parent.left
+                                        anchors.right: parent.right
+                                        anchors.top: parent.top
+                                        height: parent.height - 22
+                                        radius: 16
+                                        border.width: tile._on ? 3 : 1
+                                        border.color: tile._on ? Theme.accent : Theme.divider
+                                        gradient: Gradient {
+                                            GradientStop { position: 0; color: tile.modelData.bgTop }
+                                            GradientStop { position: 1; color: tile.modelData.bgBottom }
+                                        }
+
+                                        Row {
+                                            anchors.left: parent.left
+                                            anchors.bottom: parent.bottom
+                                            anchors.leftMargin: 10
+                                            anchors.bottomMargin: 10
+                                            spacing: 4
+                                            Rectangle { width: 22; height: 10; radius: 5; color: tile.modelData.accent }
+                                            Rectangle { width: 12; height: 10; radius: 5; color: tile.modelData.secondary }
+                                        }
+                                        Sticker {
+                                            anchors.top: parent.top
+                                            anchors.right: parent.right
+                                            anchors.topMargin: 6
+                                            anchors.rightMargin: 6
+                                            size: 30
+                                            sticker: tile.modelData.emoji
+                                        }
+                                    }
+                                    Text {
+                                        anchors.bottom: parent.bottom
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        text: tile.modelData.name
+                                        font: tile._on ? Theme.bodyStrong : Theme.bodySmall
+                                        color: tile._on ? Theme.accentStrong : Theme.textPrimary
+                                    }
+                                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                    TapHandler {
+                                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                                        onTapped: Theme.applyTheme(tile.modelData.id)
+                                    }
                                 }
-
-                                Row {
-                                    anchors.left: parent.left
-                                    anchors.bottom: parent.bottom
-                                    anchors.leftMargin: 10
-                                    anchors.bottomMargin: 10
-                                    spacing: 4
-                                    Rectangle { width: 22; height: 10; radius: 5; color: tile.modelData.accent }
-                                    Rectangle { width: 12; height: 10; radius: 5; color: tile.modelData.secondary }
-                                }
-                                Sticker {
-                                    anchors.top: parent.top
-                                    anchors.right: parent.right
-                                    anchors.topMargin: 6
-                                    anchors.rightMargin: 6
-                                    size: 30
-                                    sticker: tile.modelData.emoji
-                                }
-                            }
-                            Text {
-                                anchors.bottom: parent.bottom
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                text: tile.modelData.name
-                                font: tile._on ? Theme.bodyStrong : Theme.bodySmall
-                                color: tile._on ? Theme.accentStrong : Theme.textPrimary
-                            }
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler {
-                                gesturePolicy: TapHandler.ReleaseWithinBounds
-                                onTapped: Theme.applyTheme(tile.modelData.id)
                             }
                         }
+                        SettingRow {
+                            Layout.topMargin: 4
+                            label: "Holiday themes"
+                            hint: "Dress up for Halloween, the holidays, Valentine's and more, all on its own"
+                            TandrySwitch {
+                                objectName: "holidaySwitch"
+                                checked: Theme.seasonalEnabled
+                                onToggled: on => Theme.seasonalEnabled = on
+                            }
+                        }
+                        Item { Layout.fillHeight: true }
                     }
                 }
-                SettingRow {
-                    Layout.topMargin: 4
-                    label: "Holiday themes"
-                    hint: "Dress up for Halloween, the holidays, Valentine's and more, all on its own"
-                    TandrySwitch {
-                        objectName: "holidaySwitch"
-                        checked: Theme.seasonalEnabled
-                        onToggled: on => Theme.seasonalEnabled = on
-                    }
-                }
-                Item { Layout.fillHeight: true }
             }
 
             // Page 3: school and work
-            ColumnLayout {
-                spacing: 12
+            Loader {
+                active: dialog._furthest >= 2
+                sourceComponent: Component {
+                    ColumnLayout {
+                        spacing: 12
 
-                Item { implicitHeight: 4 }
-                Text {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Bring in your week"
-                    font: Theme.headingLarge
-                    color: Theme.textPrimary
-                }
-                Text {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: "Tandry can read a Canvas class syllabus and a Starbucks Partner Hours schedule straight from their PDFs. You can do this any time from Settings."
-                    font: Theme.bodySmall
-                    color: Theme.textSecondary
-                }
-                Repeater {
-                    model: dialog._importCards
-                    delegate: Rectangle {
-                        id: card
-                        required property var modelData
-                        objectName: "import_" + modelData.act
-                        Layout.fillWidth: true
-                        implicitHeight: 76
-                        radius: 20
-                        color: cardHover.hovered ? Theme.accentSoft : Theme.surfaceAlt
-
-                        RowLayout {
-                            anchors.fill: parent
-                            anchors.leftMargin: 16
-                            anchors.rightMargin: 16
-                            spacing: 14
-
-                            Sticker {
-                                size: 44
-                                sticker: card.modelData.sticker
-                            }
-                            ColumnLayout {
+                        Item { implicitHeight: 4 }
+                        Text {
+                            Layout.alignment: Qt.AlignHCenter
+                            text: "Bring in your week"
+                            font: Theme.headingLarge
+                            color: Theme.textPrimary
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: "Tandry can read a Canvas class syllabus and a Starbucks Partner Hours schedule straight from their PDFs. You can do this any time from Settings."
+                            font: Theme.bodySmall
+                            color: Theme.textSecondary
+                        }
+                        Repeater {
+                            model: dialog._importCards
+                            delegate: Rectangle {
+                                id: card
+                                required property var modelData
+                                objectName: "import_" + modelData.act
                                 Layout.fillWidth: true
-                                spacing: 2
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: card.modelData.title
-                                    font: Theme.title
-                                    color: Theme.textPrimary
-                                    elide: Text.ElideRight
+                                implicitHeight: 76
+                                radius: 20
+                                color: cardHover.hovered ? Theme.accentSoft : Theme.surfaceAlt
+
+                                RowLayout {
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 16
+                                    anchors.rightMargin: 16
+                                    spacing: 14
+
+                                    Sticker {
+                                        size: 44
+                                        sticker: card.modelData.sticker
+                                    }
+                                    ColumnLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 2
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: card.modelData.title
+                                            font: Theme.title
+                                            color: Theme.textPrimary
+                                            elide: Text.ElideRight
+                                        }
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: card.modelData.body
+                                            font: Theme.bodySmall
+                                            color: Theme.textSecondary
+                                            elide: Text.ElideRight
+                                        }
+                                    }
+                                    Icon {
+                                        size: 20
+                                        name: "caret-right"
+                                        color: Theme.textMuted
+                                    }
                                 }
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: card.modelData.body
-                                    font: Theme.bodySmall
-                                    color: Theme.textSecondary
-                                    elide: Text.ElideRight
+                                HoverHandler {
+                                    id: cardHover
+                                    cursorShape: Qt.PointingHandCursor
+                                }
+                                TapHandler {
+                                    gesturePolicy: TapHandler.ReleaseWithinBounds
+                                    onTapped: dialog._runImport(card.modelData.act)
                                 }
                             }
+                        }
+                        RowLayout {
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.topMargin: 6
+                            spacing: 8
                             Icon {
-                                size: 20
-                                name: "caret-right"
+                                Layout.alignment: Qt.AlignVCenter
+                                name: "info"
+                                size: 16
+                                color: Theme.textMuted
+                            }
+                            Text {
+                                Layout.alignment: Qt.AlignVCenter
+                                text: "Tandry starts with Windows and waits in the tray so reminders always pop up."
+                                font: Theme.caption
                                 color: Theme.textMuted
                             }
                         }
-                        HoverHandler {
-                            id: cardHover
-                            cursorShape: Qt.PointingHandCursor
-                        }
-                        TapHandler {
-                            gesturePolicy: TapHandler.ReleaseWithinBounds
-                            onTapped: dialog._runImport(card.modelData.act)
-                        }
+                        Item { Layout.fillHeight: true }
                     }
                 }
-                RowLayout {
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.topMargin: 6
-                    spacing: 8
-                    Icon {
-                        Layout.alignment: Qt.AlignVCenter
-                        name: "info"
-                        size: 16
-                        color: Theme.textMuted
-                    }
-                    Text {
-                        Layout.alignment: Qt.AlignVCenter
-                        text: "Tandry starts with Windows and waits in the tray so reminders always pop up."
-                        font: Theme.caption
-                        color: Theme.textMuted
-                    }
-                }
-                Item { Layout.fillHeight: true }
             }
         }
 
