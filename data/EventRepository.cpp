@@ -206,6 +206,17 @@ void EventRepository::normalizeUtcTimestamps()
         "UPDATE reminders SET remind_at = strftime('%Y-%m-%dT%H:%M:%S', remind_at, 'localtime') "
         "WHERE remind_at LIKE '%Z'",
     };
+    // One read tells whether anything needs rewriting: at almost every start nothing does, and
+    // the rewrites would each scan the whole table.
+    const bool needed =
+        selectValue(m_db,
+                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM events WHERE start_time LIKE '%Z' "
+                                   "OR end_time LIKE '%Z') OR EXISTS (SELECT 1 FROM reminders "
+                                   "WHERE remind_at LIKE '%Z')"),
+                    {}, "EventRepository::normalizeUtcTimestamps", true)
+            .toBool();
+    if (!needed)
+        return;
     QSqlQuery query(m_db);
     for (const char *rewrite : rewrites) {
         if (!query.exec(QString::fromLatin1(rewrite)))

@@ -53,6 +53,7 @@ private slots:
     void monthCountsSpreadOverDays();
 
     void seriesDeletesAndQueries();
+    void normalizeRewritesUtcTexts_data();
     void normalizeRewritesUtcTexts();
 
 private:
@@ -330,18 +331,48 @@ void TestEventRepository::seriesDeletesAndQueries()
     QCOMPARE(titles(m_repository->findAll()), QStringList({"Other"}));
 }
 
+void TestEventRepository::normalizeRewritesUtcTexts_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("remindAt");
+    QTest::addColumn<QList<QVariantList>>("events");
+    QTest::addColumn<QString>("reminder");
+    const QList<QVariantList> local{{"2024-01-15T10:00:00", "2024-01-15T11:00:00"}};
+    QTest::newRow("all in UTC") << "2024-01-15T15:00:00Z"
+                                << "2024-01-15T16:00:00Z"
+                                << "2024-07-01T12:00:00Z" << local << "2024-07-01T08:00:00";
+    QTest::newRow("only an end") << "2024-01-15T10:00:00"
+                                 << "2024-01-15T16:00:00Z"
+                                 << "2024-07-01T08:00:00" << local << "2024-07-01T08:00:00";
+    QTest::newRow("only a reminder") << "2024-01-15T10:00:00"
+                                     << "2024-01-15T11:00:00"
+                                     << "2024-07-01T12:00:00Z" << local << "2024-07-01T08:00:00";
+    QTest::newRow("nothing to do") << "2024-01-15T10:00:00"
+                                   << "2024-01-15T11:00:00"
+                                   << "2024-07-01T08:00:00" << local << "2024-07-01T08:00:00";
+}
+
 void TestEventRepository::normalizeRewritesUtcTexts()
 {
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, remindAt);
+    QFETCH(QList<QVariantList>, events);
+    QFETCH(QString, reminder);
     QSqlQuery raw(db());
-    QVERIFY(raw.exec("INSERT INTO events (title, start_time, end_time) VALUES "
-                     "('Z', '2024-01-15T15:00:00Z', '2024-01-15T16:00:00Z')"));
-    QVERIFY(
-        raw.exec("INSERT INTO reminders (event_id, remind_at) VALUES (1, '2024-07-01T12:00:00Z')"));
+    raw.prepare("INSERT INTO events (title, start_time, end_time) VALUES ('Z', ?, ?)");
+    raw.addBindValue(start);
+    raw.addBindValue(end);
+    QVERIFY(raw.exec());
+    const QVariant eventId = raw.lastInsertId();
+    raw.prepare("INSERT INTO reminders (event_id, remind_at) VALUES (?, ?)");
+    raw.addBindValue(eventId);
+    raw.addBindValue(remindAt);
+    QVERIFY(raw.exec());
     m_repository->normalizeUtcTimestamps();
-    QCOMPARE(rows(db(), "SELECT start_time, end_time FROM events", 2),
-             QList<QVariantList>({{"2024-01-15T10:00:00", "2024-01-15T11:00:00"}}));
-    QCOMPARE(scalar(db(), "SELECT remind_at FROM reminders").toString(),
-             QStringLiteral("2024-07-01T08:00:00"));
+    QCOMPARE(rows(db(), "SELECT start_time, end_time FROM events", 2), events);
+    QCOMPARE(scalar(db(), "SELECT remind_at FROM reminders").toString(), reminder);
     QCOMPARE(m_repository->findByDate(QDate(2024, 1, 15)).size(), 1);
 }
 
