@@ -5,10 +5,8 @@
 #include "app/FileLogger.h"
 #include "app/SingleInstance.h"
 #include "appearance/FontLibrary.h"
-#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
-#include "appearance/IconImageProvider.h"
-#include "appearance/PatternImageProvider.h"
+#include "appearance/ImageProviders.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -199,9 +197,7 @@ EventViewModel *publishServices(QQmlApplicationEngine &engine, ContextPublisher 
     auto *theme = new ThemeProvider(application);
     linkThemeToSettings(theme);
     publisher.publish(QStringLiteral("Theme"), theme);
-    engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider());
-    engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
-    engine.addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
+    installImageProviders(engine);
     publisher.publish(QStringLiteral("Stickers"), new StickerCatalog(application));
     publisher.publish(QStringLiteral("Holidays"), new HolidayProvider(application));
     publisher.publish(QStringLiteral("planner"), new PlannerViewModel(application));

@@ -14,10 +14,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
-#include "appearance/IconImageProvider.h"
-#include "appearance/PatternImageProvider.h"
+#include "appearance/ImageProviders.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -165,9 +163,7 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
-    engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
-    engine.addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
+    installImageProviders(engine);
     QQmlContext *context = engine.rootContext();
     context->setContextProperty(QStringLiteral("Theme"), theme);
     context->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(&app));

@@ -21,17 +21,6 @@ constexpr std::array<uchar, 256> makeClassTable()
 
 constexpr std::array<uchar, 256> classTable = makeClassTable();
 
-int hexValue(uchar c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool isDigit(uchar c)
 {
     return c >= '0' && c <= '9';
@@ -365,4 +354,15 @@ PdfObject PdfObjectParser::parseWord()
         object.bytes = word.toByteArray();
     }
     return object;
+}
+
+int PdfObjectParser::hexValue(uchar c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }

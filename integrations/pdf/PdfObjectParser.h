@@ -33,6 +33,8 @@ public:
     static double readDecimal(const char *begin, const char *end);
     // A double cut towards zero into [low, high]; NaN gives `low`.
     static qint64 clampToInteger(double value, qint64 low, qint64 high);
+    // The value of one hexadecimal digit, or -1.
+    static int hexValue(uchar c);
 
 private:
     uchar byteAt(qint64 index) const { return uchar(m_data[index]); }

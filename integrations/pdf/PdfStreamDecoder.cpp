@@ -1,23 +1,13 @@
 #include "integrations/pdf/PdfStreamDecoder.h"
 
 #include "integrations/pdf/PdfDocument.h"
+#include "integrations/pdf/PdfObjectParser.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 
 namespace {
-
-int hexValue(uchar c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 QList<QByteArray> filterNames(PdfDocument &document, const PdfObject &stream)
 {
@@ -91,7 +81,7 @@ QByteArray asciiHexDecode(QByteArrayView input)
     for (char c : input) {
         if (c == '>')
             break;
-        const int value = hexValue(uchar(c));
+        const int value = PdfObjectParser::hexValue(uchar(c));
         if (value < 0)
             continue;
         if (high < 0) {

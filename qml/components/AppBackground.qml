@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes as Shapes
+import "../widgets/util.js" as U
 
 // The layered backdrop of the window: theme gradient, two soft glows, a faint pattern, the
 // user's blurred wallpaper and drifting stickers. Everything follows Theme by binding.
@@ -72,17 +73,13 @@ Item {
         readonly property bool _repeats: kind !== "stars"
         readonly property int _strength: Math.round((Theme.darkMode ? 0.07 : 0.085) * 1000)
 
-        function hex(c) {
-            return [c.r, c.g, c.b].map(v => ("0" + Math.round(v * 255).toString(16)).slice(-2)).join("")
-        }
-
         anchors.fill: parent
         visible: !root._hasWallpaper && kind !== "none"
         fillMode: Image.Tile
         horizontalAlignment: Image.AlignLeft
         verticalAlignment: Image.AlignTop
         source: !visible || width < 1 || height < 1 ? ""
-                : "image://pattern/" + kind + "/" + hex(Theme.accent) + "/" + hex(Theme.secondary)
+                : "image://pattern/" + kind + "/" + U.hexRgb(Theme.accent) + "/" + U.hexRgb(Theme.secondary)
                   + "/" + _strength + "/" + (_repeats ? "1x1" : Math.ceil(width) + "x" + Math.ceil(height))
     }
 

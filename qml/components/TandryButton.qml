@@ -1,4 +1,5 @@
 import QtQuick
+import "../widgets/util.js" as U
 
 // Pill-shaped labelled action button in four variants: primary, secondary, ghost, danger.
 Item {
@@ -24,10 +25,6 @@ Item {
     }
     readonly property color _base: _pressed ? Qt.darker(Theme.accent, 1.08) : Theme.accent
 
-    function _hex(c) {
-        return [c.r, c.g, c.b].map(v => ("0" + Math.round(v * 255).toString(16)).slice(-2)).join("")
-    }
-
     implicitWidth: contentRow.implicitWidth + (compact ? 28 : 40)
     implicitHeight: compact ? 38 : 44
     opacity: enabled ? 1.0 : 0.45
@@ -50,7 +47,7 @@ Item {
         y: -margin + 3
         width: pillWidth + 2 * margin
         height: pillHeight + 2 * margin
-        source: visible ? "image://glow/" + root._hex(Theme.accent) + "/" + pillWidth + "x" + pillHeight : ""
+        source: visible ? "image://glow/" + U.hexRgb(Theme.accent) + "/" + pillWidth + "x" + pillHeight : ""
         opacity: root._hovered ? 0.45 : 0.3
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import TandryPlanner
+import "../widgets/util.js" as U
 
 // Creates a category or renames and recolours one. Deleting is the settings page's business.
 Item {
@@ -146,7 +147,6 @@ Item {
 
     // Swatches report a colour value; the store keeps "#RRGGBB" text.
     function _hex(c) {
-        const two = v => ("0" + Math.round(v * 255).toString(16)).slice(-2)
-        return ("#" + two(c.r) + two(c.g) + two(c.b)).toUpperCase()
+        return ("#" + U.hexRgb(c)).toUpperCase()
     }
 }

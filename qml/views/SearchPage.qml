@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import TandryPlanner
+import "../widgets/util.js" as U
 
 // Full-page search over events and tasks, on the one search engine that the search overlay
 // shares. Cards open in editors of the page's own, so the search stays where it was.
@@ -20,11 +21,7 @@ Item {
     }
 
     function _hex(c) {
-        const part = v => {
-            const h = Math.round(v * 255).toString(16)
-            return h.length < 2 ? "0" + h : h
-        }
-        return "#" + part(c.r) + part(c.g) + part(c.b)
+        return "#" + U.hexRgb(c)
     }
 
     // Marks every occurrence of the query, matched literally and ignoring case, keeping the

@@ -8,6 +8,11 @@ var monthShort = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep",
 var monthLong = ["January", "February", "March", "April", "May", "June", "July", "August",
                  "September", "October", "November", "December"]
 
+// A colour as "rrggbb", its alpha left out.
+function hexRgb(c) {
+    return [c.r, c.g, c.b].map(v => ("0" + Math.round(v * 255).toString(16)).slice(-2)).join("")
+}
+
 function pad2(n) {
     return n < 10 ? "0" + n : "" + n
 }

@@ -1,7 +1,5 @@
-#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
-#include "appearance/IconImageProvider.h"
-#include "appearance/PatternImageProvider.h"
+#include "appearance/ImageProviders.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -45,9 +43,7 @@ private slots:
         m_theme = new ThemeProvider(this, [] { return QDate(2025, 5, 1); });
         QQmlContext *root = m_engine->rootContext();
         root->setContextProperty(QStringLiteral("Theme"), m_theme);
-        m_engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
-        m_engine->addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
-        m_engine->addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
+        installImageProviders(*m_engine);
         root->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(this));
         root->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(this));
         root->setContextProperty(QStringLiteral("Prefs"), new Prefs(this));

@@ -15,10 +15,8 @@
 #include "resources/Resources.h"
 #include "tests/common/TestMain.h"
 
-#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
-#include "appearance/IconImageProvider.h"
-#include "appearance/PatternImageProvider.h"
+#include "appearance/ImageProviders.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -123,9 +121,7 @@ public:
 
     void publish(QQmlEngine &engine)
     {
-        engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
-        engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
-        engine.addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
+        installImageProviders(engine);
         // The rest of the appearance layer, which the cards and pages read too.
         engine.rootContext()->setContextProperty(QStringLiteral("Holidays"), m_holidays);
         engine.rootContext()->setContextProperty(QStringLiteral("Prefs"), m_prefs);

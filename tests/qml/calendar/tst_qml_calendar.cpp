@@ -3,10 +3,8 @@
 #include <QtQuickTest>
 
 #include "CalendarTestServices.h"
-#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
-#include "appearance/IconImageProvider.h"
-#include "appearance/PatternImageProvider.h"
+#include "appearance/ImageProviders.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -35,9 +33,7 @@ public slots:
     {
         QVERIFY(Database::instance().initialize());
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
-        engine->addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
-        engine->addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
+        installImageProviders(*engine);
         auto *theme = new ThemeProvider(engine);
         theme->setSeasonalEnabled(false);
         QQmlContext *root = engine->rootContext();

@@ -8,10 +8,8 @@
 #include <QStandardPaths>
 #include <QtQuickTest>
 
-#include "appearance/GlowImageProvider.h"
 #include "appearance/HolidayProvider.h"
-#include "appearance/IconImageProvider.h"
-#include "appearance/PatternImageProvider.h"
+#include "appearance/ImageProviders.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
 #include "appearance/StickerCatalog.h"
@@ -147,9 +145,7 @@ public slots:
         new MainFakes(engine);
         // The real appearance layer in place of the window's stand-ins.
         engine->removeImageProvider(QStringLiteral("icon"));
-        engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
-        engine->addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
-        engine->addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
+        installImageProviders(*engine);
         QQmlContext *root = engine->rootContext();
         root->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(engine));
         root->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(engine));

@@ -1,0 +1,14 @@
+#include "appearance/ImageProviders.h"
+
+#include "appearance/GlowImageProvider.h"
+#include "appearance/IconImageProvider.h"
+#include "appearance/PatternImageProvider.h"
+
+#include <QQmlEngine>
+
+void installImageProviders(QQmlEngine &engine)
+{
+    engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+    engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
+    engine.addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QQmlEngine;
+
+// Adds the planner's picture providers to an engine: "icon", "glow" and "pattern".
+void installImageProviders(QQmlEngine &engine);
