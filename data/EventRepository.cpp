@@ -207,13 +207,15 @@ void EventRepository::normalizeUtcTimestamps()
         "WHERE remind_at LIKE '%Z'",
     };
     // One read tells whether anything needs rewriting: at almost every start nothing does, and
-    // the rewrites would each scan the whole table.
+    // the rewrites would each scan the whole table. Each column on its own is read from its
+    // index, a fraction of the table's pages.
     const bool needed =
-        selectValue(m_db,
-                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM events WHERE start_time LIKE '%Z' "
-                                   "OR end_time LIKE '%Z') OR EXISTS (SELECT 1 FROM reminders "
-                                   "WHERE remind_at LIKE '%Z')"),
-                    {}, "EventRepository::normalizeUtcTimestamps", true)
+        selectValue(
+            m_db,
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM events WHERE start_time LIKE '%Z') "
+                           "OR EXISTS (SELECT 1 FROM events WHERE end_time LIKE '%Z') "
+                           "OR EXISTS (SELECT 1 FROM reminders WHERE remind_at LIKE '%Z')"),
+            {}, "EventRepository::normalizeUtcTimestamps", true)
             .toBool();
     if (!needed)
         return;

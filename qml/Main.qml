@@ -16,6 +16,11 @@ ApplicationWindow {
     color: Theme.bgTop
 
     property int currentPage: 0
+    // Set by the planner's start-up: the first page is then built once the window has shown
+    // its first frame (backdrop and rail) and fades in as every page does, instead of holding
+    // the window back. The start-up sets firstFrameShown.
+    property bool deferFirstPage: false
+    property bool firstFrameShown: false
     property var _dialogStack: []
     readonly property bool _hasSystem: typeof appSystem !== "undefined" && appSystem !== null
     readonly property bool isFullScreen: visibility === Window.FullScreen
@@ -155,6 +160,9 @@ ApplicationWindow {
 
     // Built only for a user who has not seen it yet.
     function _maybeWelcome() {
+        // Over the first page, once it is there.
+        if (!content.firstPageShown)
+            return
         if (visible && Prefs.get("welcome.seen", false) !== true) {
             welcomeLoader.active = true
             welcomeLoader.item.openIfNew()
@@ -420,17 +428,25 @@ ApplicationWindow {
 
             property bool built: false
             readonly property bool current: window.currentPage === pageIndex
+            readonly property bool _mayBuild: !window.deferFirstPage || window.firstFrameShown
+
+            function _buildIfShown() {
+                if (current && _mayBuild)
+                    built = prepare()
+            }
 
             active: built
             source: window._moduleRoot + file
-            onCurrentChanged: {
-                if (current)
-                    built = prepare()
+            onLoaded: {
+                if (current && !content.firstPageShown) {
+                    content.firstPageShown = true
+                    pageEnter.restart()
+                    Qt.callLater(window._maybeWelcome)
+                }
             }
-            Component.onCompleted: {
-                if (current)
-                    built = prepare()
-            }
+            onCurrentChanged: _buildIfShown()
+            on_MayBuildChanged: _buildIfShown()
+            Component.onCompleted: _buildIfShown()
         }
 
         StackLayout {
@@ -468,7 +484,7 @@ ApplicationWindow {
             }
         }
 
-        Component.onCompleted: pageEnter.start()
+        property bool firstPageShown: false
     }
 
     // Each optional dialog stacks by its own root's z.

@@ -1,5 +1,6 @@
 #include "app/AppSystem.h"
 #include "app/ContextPublisher.h"
+#include "app/StartupMemory.h"
 #include "app/SystemServices.h"
 #include "app/platform/TerminationSignals.h"
 #include "data/Database.h"
@@ -12,6 +13,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QUrl>
 
 #include <memory>
@@ -62,8 +64,18 @@ int runPlanner(QApplication *application, SystemZone *zone)
             QCoreApplication::exit(1);
         },
         Qt::QueuedConnection);
+    engine.setInitialProperties({{QStringLiteral("deferFirstPage"), true}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
     SystemServices::attachMainWindow(engine);
+    if (auto *window = qobject_cast<QQuickWindow *>(
+            engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().constFirst())) {
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [window] { window->setProperty("firstFrameShown", true); },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        StartupMemory::releaseAfterFirstFrame(window,
+                                              Database::instance().connection().connectionName());
+    }
 
     const int exitCode = application->exec();
     SystemServices::detachMainWindow();
@@ -80,12 +92,21 @@ void limitPictureAtlas()
         qputenv("QSG_ATLAS_HEIGHT", "512");
 }
 
+// The screens' scripts are small and their bindings compiled ahead of time; the JavaScript JIT
+// would only add its compiler's memory and writable code pages.
+void interpretScripts()
+{
+    if (qEnvironmentVariableIsEmpty("QV4_FORCE_INTERPRETER"))
+        qputenv("QV4_FORCE_INTERPRETER", "1");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     tandryInitResources();
     limitPictureAtlas();
+    interpretScripts();
     // Before any thread starts: the zone goes into the environment.
     auto zone = std::make_unique<SystemZone>();
     auto application = std::make_unique<QApplication>(argc, argv);

@@ -57,4 +57,46 @@ Item {
             verify(findChild(win.contentItem, "tasksPage") !== null)
         }
     }
+
+    // At start-up the first page waits for the window's first frame, then fades in; the welcome
+    // comes over it only then, and an action that needs a page builds it at once.
+    TestCase {
+        name: "FirstPageAfterFirstFrame"
+        when: windowShown
+
+        property var win: null
+
+        function init() {
+            Prefs.set("welcome.seen", false)
+            win = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/Main.qml")
+                    .createObject(null, { deferFirstPage: true })
+            verify(win !== null)
+            win.visible = true
+        }
+        function cleanup() {
+            win.destroy()
+            win = null
+            Prefs.set("welcome.seen", true)
+            wait(0)
+        }
+
+        function test_firstPageAndWelcomeWaitForTheFirstFrame() {
+            wait(50)
+            verify(findChild(win.contentItem, "homePage") === null)
+            compare(findChild(win.contentItem, "content").opacity, 0)
+            verify(!findChild(win.contentItem, "welcomeLoader").active)
+
+            win.firstFrameShown = true
+            verify(findChild(win.contentItem, "homePage") !== null)
+            tryCompare(findChild(win.contentItem, "content"), "opacity", 1)
+            tryVerify(() => findChild(win.contentItem, "welcomeLoader").active)
+        }
+
+        function test_anActionBeforeTheFirstFrameBuildsItsPage() {
+            win.openNewTask()
+            compare(win.currentPage, 2)
+            verify(findChild(win.contentItem, "tasksPage") !== null)
+            verify(findChild(win.contentItem, "homePage") === null)
+        }
+    }
 }
