@@ -1,15 +1,51 @@
 #include "maintenance/ManifestSignature.h"
 
+#include "maintenance/OnDemandLibrary.h"
+
 #include <openssl/bn.h>
 #include <openssl/ecdsa.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+
+#include <QDebug>
 
 #include <memory>
 
 namespace ManifestSignature {
 
 namespace {
+
+// libcrypto's functions, resolved when the first manifest is checked.
+#define TANDRY_CRYPTO_FUNCTIONS(X)                                                                 \
+    X(ECDSA_SIG_new)                                                                               \
+    X(ECDSA_SIG_free)                                                                              \
+    X(ECDSA_SIG_set0)                                                                              \
+    X(BN_bin2bn)                                                                                   \
+    X(BN_free)                                                                                     \
+    X(i2d_ECDSA_SIG)                                                                               \
+    X(CRYPTO_free)                                                                                 \
+    X(d2i_PUBKEY)                                                                                  \
+    X(EVP_PKEY_free)                                                                               \
+    X(EVP_MD_CTX_new)                                                                              \
+    X(EVP_MD_CTX_free)                                                                             \
+    X(EVP_DigestVerifyInit)                                                                        \
+    X(EVP_DigestVerify)                                                                            \
+    X(EVP_sha256)
+
+struct Crypto
+{
+    TANDRY_CRYPTO_FUNCTIONS(TANDRY_DECLARE_FUNCTION)
+};
+
+bool resolveCrypto(QLibrary &library, Crypto &functions)
+{
+    return true TANDRY_CRYPTO_FUNCTIONS(TANDRY_RESOLVE_FUNCTION);
+}
+
+const Crypto *cryptoLibrary()
+{
+    return OnDemandLibrary::load<Crypto>("crypto", TANDRY_LIBCRYPTO_SOVERSION, resolveCrypto);
+}
 
 bool isAsciiSpace(char c)
 {
@@ -59,27 +95,28 @@ QByteArray derToRaw(const QByteArray &s)
 }
 
 // OpenSSL takes DER only; build a strict one from r and s.
-QByteArray rawToStrictDer(const QByteArray &raw)
+QByteArray rawToStrictDer(const Crypto &c, const QByteArray &raw)
 {
-    std::unique_ptr<ECDSA_SIG, decltype(&ECDSA_SIG_free)> sig(ECDSA_SIG_new(), ECDSA_SIG_free);
-    BIGNUM *r = BN_bin2bn(reinterpret_cast<const unsigned char *>(raw.constData()), 32, nullptr);
+    std::unique_ptr<ECDSA_SIG, decltype(&::ECDSA_SIG_free)> sig(c.ECDSA_SIG_new(),
+                                                                c.ECDSA_SIG_free);
+    BIGNUM *r = c.BN_bin2bn(reinterpret_cast<const unsigned char *>(raw.constData()), 32, nullptr);
     BIGNUM *s =
-        BN_bin2bn(reinterpret_cast<const unsigned char *>(raw.constData()) + 32, 32, nullptr);
-    if (!sig || !r || !s || ECDSA_SIG_set0(sig.get(), r, s) != 1) {
-        BN_free(r);
-        BN_free(s);
+        c.BN_bin2bn(reinterpret_cast<const unsigned char *>(raw.constData()) + 32, 32, nullptr);
+    if (!sig || !r || !s || c.ECDSA_SIG_set0(sig.get(), r, s) != 1) {
+        c.BN_free(r);
+        c.BN_free(s);
         return {};
     }
     unsigned char *der = nullptr;
-    const int length = i2d_ECDSA_SIG(sig.get(), &der);
+    const int length = c.i2d_ECDSA_SIG(sig.get(), &der);
     if (length <= 0)
         return {};
     QByteArray result(reinterpret_cast<const char *>(der), length);
-    OPENSSL_free(der);
+    c.CRYPTO_free(der, OPENSSL_FILE, OPENSSL_LINE);
     return result;
 }
 
-EVP_PKEY *readP256Key(const QByteArray &publicKeyBase64)
+EVP_PKEY *readP256Key(const Crypto &c, const QByteArray &publicKeyBase64)
 {
     const QByteArray key = QByteArray::fromBase64(publicKeyBase64);
     const QByteArray prefix = QByteArray::fromHex(kP256KeyPrefixHex);
@@ -87,7 +124,7 @@ EVP_PKEY *readP256Key(const QByteArray &publicKeyBase64)
         static_cast<unsigned char>(key.at(prefix.size())) != 0x04)
         return nullptr;
     const auto *bytes = reinterpret_cast<const unsigned char *>(key.constData());
-    return d2i_PUBKEY(nullptr, &bytes, key.size());
+    return c.d2i_PUBKEY(nullptr, &bytes, key.size());
 }
 
 } // namespace
@@ -104,23 +141,29 @@ QByteArray toRawSignature(const QByteArray &decoded)
 bool verify(const QByteArray &manifest, const QByteArray &signatureText,
             const QByteArray &publicKeyBase64)
 {
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(readP256Key(publicKeyBase64),
-                                                            EVP_PKEY_free);
+    const Crypto *library = cryptoLibrary();
+    if (!library) {
+        qWarning() << "ManifestSignature: the system's libcrypto can't be loaded";
+        return false;
+    }
+    const Crypto &c = *library;
+    std::unique_ptr<EVP_PKEY, decltype(&::EVP_PKEY_free)> key(readP256Key(c, publicKeyBase64),
+                                                              c.EVP_PKEY_free);
     if (!key)
         return false;
     const QByteArray raw = toRawSignature(QByteArray::fromBase64(trimmedAscii(signatureText)));
     if (raw.isEmpty())
         return false;
-    const QByteArray der = rawToStrictDer(raw);
+    const QByteArray der = rawToStrictDer(c, raw);
     if (der.isEmpty())
         return false;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                    EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&::EVP_MD_CTX_free)> context(c.EVP_MD_CTX_new(),
+                                                                      c.EVP_MD_CTX_free);
     if (!context ||
-        EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1)
+        c.EVP_DigestVerifyInit(context.get(), nullptr, c.EVP_sha256(), nullptr, key.get()) != 1)
         return false;
     // Only 1 means valid; 0 is a bad signature and a negative value an error.
-    return EVP_DigestVerify(
+    return c.EVP_DigestVerify(
                context.get(), reinterpret_cast<const unsigned char *>(der.constData()), der.size(),
                reinterpret_cast<const unsigned char *>(manifest.constData()), manifest.size()) == 1;
 }
