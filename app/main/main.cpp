@@ -82,12 +82,12 @@ int runPlanner(QApplication *application, SystemZone *zone)
     return exitCode;
 }
 
-// Qt sizes its picture atlas to the window (2048 x 1024 here); the planner's small pictures fill
-// a fraction of that, and every atlas pixel is memory on a software renderer.
+// Qt sizes its picture atlas to the window (2048 x 1024 here); the icons and stickers of a
+// screen fit in 512 x 512, and every atlas pixel is memory on a software renderer.
 void limitPictureAtlas()
 {
     if (qEnvironmentVariableIsEmpty("QSG_ATLAS_WIDTH"))
-        qputenv("QSG_ATLAS_WIDTH", "1024");
+        qputenv("QSG_ATLAS_WIDTH", "512");
     if (qEnvironmentVariableIsEmpty("QSG_ATLAS_HEIGHT"))
         qputenv("QSG_ATLAS_HEIGHT", "512");
 }
