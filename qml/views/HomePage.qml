@@ -169,7 +169,16 @@ Item {
     }
 
     on_TicksChanged: _now = _takeNow()
-    onClockChanged: _now = _takeNow()
+    // The widgets get the clock as a value: even a binding that stays null signals a change
+    // once set, and each widget would read its events a second time.
+    onClockChanged: {
+        _now = _takeNow()
+        for (let i = 0; i < grid.children.length; ++i) {
+            const widget = grid.children[i].item
+            if (widget && "clock" in widget)
+                widget.clock = clock
+        }
+    }
 
     Connections {
         target: calendarVM
@@ -383,8 +392,8 @@ Item {
                                 w.editing = Qt.binding(() => page.editing)
                             if ("canResize" in w)
                                 w.canResize = Qt.binding(() => cell._entry.sizes.length > 1)
-                            if ("clock" in w)
-                                w.clock = Qt.binding(() => page.clock)
+                            if ("clock" in w && page.clock)
+                                w.clock = page.clock
                             if (w.removeRequested)
                                 w.removeRequested.connect(() => page.remove(cell.index))
                             if (w.resizeRequested)
