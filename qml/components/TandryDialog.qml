@@ -87,6 +87,12 @@ Item {
         border.color: Theme.cardBorder
         opacity: root.dialogVisible ? 1.0 : 0.0
         scale: root.dialogVisible ? 1.0 : 0.9
+        // While it zooms the panel is drawn as one picture; its parts drawn scaled would each
+        // need their own shader set on a software renderer.
+        layer.enabled: root.visible && scale !== 1.0
+        layer.smooth: true
+        // The soft shadow reaches past the panel's edges.
+        layer.sourceRect: Qt.rect(-10, -2, width + 20, height + 12)
 
         Behavior on opacity {
             NumberAnimation { duration: Theme.animNormal; easing.type: Easing.OutCubic }
