@@ -319,6 +319,15 @@ QList<Event> EventRepository::findByRecurrenceId(int recurrenceId) const
                      {recurrenceId}, "EventRepository::findByRecurrenceId");
 }
 
+std::optional<Event> EventRepository::findLatestOfSeries(int recurrenceId) const
+{
+    return selectOne<Event>(
+        m_db,
+        kSelect +
+            QStringLiteral("WHERE recurrence_id = ? ORDER BY start_time DESC, id DESC LIMIT 1"),
+        {recurrenceId}, "EventRepository::findLatestOfSeries", mapRow);
+}
+
 int EventRepository::eventCountForDate(const QDate &date) const
 {
     return selectValue(m_db,

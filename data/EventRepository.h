@@ -48,6 +48,8 @@ public:
     QList<Event> findByDateRange(const QDateTime &rangeStart, const QDateTime &rangeEnd) const;
     QList<Event> findByCategory(int categoryId) const;
     QList<Event> findByRecurrenceId(int recurrenceId) const;
+    // The series' row that starts last (the last of findByRecurrenceId's order), if any.
+    std::optional<Event> findLatestOfSeries(int recurrenceId) const;
     int eventCountForDate(const QDate &date) const;
     QMap<QDate, int> eventCountsForMonth(int year, int month) const;
     bool hasEventsForRecurrence(int recurrenceId) const;

@@ -607,18 +607,23 @@ void EventViewModel::extendOpenEndedSeries()
 
 bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today)
 {
-    const QList<Event> rows = m_events.findByRecurrenceId(rule.id);
-    if (rows.isEmpty())
+    // At almost every start a series already reaches its horizon: its latest row tells, and the
+    // whole series is read only when rows are to be written.
+    const std::optional<Event> latest = m_events.findLatestOfSeries(rule.id);
+    if (!latest)
         return m_rules.remove(rule.id);
     if (rule.endType != kNever)
         return true;
     const QDate horizon = RecurrenceExpander::expansionHorizon(rule, today);
-    const Event &last = rows.constLast();
     // A deleted last occurrence is not written again.
     const QDate lastDate =
-        std::max(last.startTime.toLocalTime().date(), m_exceptions.latestRemovedDate(rule.id));
+        std::max(latest->startTime.toLocalTime().date(), m_exceptions.latestRemovedDate(rule.id));
     if (lastDate >= horizon)
         return true;
+    const QList<Event> rows = m_events.findByRecurrenceId(rule.id);
+    if (rows.isEmpty())
+        return true;
+    const Event &last = rows.constLast();
     const QDate anchor = rows.constFirst().startTime.toLocalTime().date();
     // The new rows copy the latest one, but at the series' own clock time and length: the row
     // of a spring-forward day lies past the gap and must not hand its shifted time on.

@@ -309,7 +309,8 @@ void TestEventRepository::monthCountsSpreadOverDays()
 void TestEventRepository::seriesDeletesAndQueries()
 {
     QVERIFY(QSqlQuery(db()).exec("INSERT INTO recurrence_rules (frequency) VALUES ('weekly')"));
-    for (const char *day : {"2024-05-01", "2024-05-08", "2024-05-15"}) {
+    // Written out of date order: "latest" goes by start, not by id.
+    for (const char *day : {"2024-05-15", "2024-05-01", "2024-05-08"}) {
         Event occurrence =
             makeEvent("Yoga", QString("%1T18:00:00").arg(day), QString("%1T19:00:00").arg(day));
         occurrence.recurrenceId = 1;
@@ -321,13 +322,17 @@ void TestEventRepository::seriesDeletesAndQueries()
     QCOMPARE(m_repository->findByRecurrenceId(1).size(), 3);
     QCOMPARE(m_repository->findByCategory(3).size(), 3);
     QVERIFY(m_repository->hasEventsForRecurrence(1));
+    QCOMPARE(m_repository->findLatestOfSeries(1)->startTime, at("2024-05-15T18:00:00"));
+    QVERIFY(!m_repository->findLatestOfSeries(2));
 
     QVERIFY(!m_repository->deleteByRecurrenceIdFrom(1, at("2024-05-16T00:00:00")));
     QVERIFY(m_repository->deleteByRecurrenceIdAfter(1, at("2024-05-15T18:00:00")));
     QVERIFY(m_repository->deleteByRecurrenceIdAfter(1, at("2024-05-08T18:00:00")));
     QCOMPARE(m_repository->findByRecurrenceId(1).size(), 2);
+    QCOMPARE(m_repository->findLatestOfSeries(1)->startTime, at("2024-05-08T18:00:00"));
     QVERIFY(m_repository->deleteByRecurrenceIdFrom(1, at("2024-05-01T18:00:00")));
     QVERIFY(!m_repository->hasEventsForRecurrence(1));
+    QVERIFY(!m_repository->findLatestOfSeries(1));
     QCOMPARE(titles(m_repository->findAll()), QStringList({"Other"}));
 }
 
