@@ -1,29 +1,12 @@
 #include "app/StartupMemory.h"
 
-#include <QQuickWindow>
 #include <QSqlQuery>
-#include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 namespace StartupMemory {
-
-void releaseAfterFirstFrame(QQuickWindow *window, const QString &connectionName)
-{
-    if (!window)
-        return;
-    // frameSwapped comes from the render thread; the timer and the release run on this one.
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [window, connectionName] {
-            QTimer::singleShot(kSettleMs, window, [connectionName] {
-                release(QSqlDatabase::database(connectionName, false));
-            });
-        },
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-}
 
 void release(const QSqlDatabase &db)
 {

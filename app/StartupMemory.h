@@ -2,8 +2,6 @@
 
 #include <QSqlDatabase>
 
-class QQuickWindow;
-
 // Start-up allocates far more than the running planner keeps: shader builds, the first reads of
 // the calendar, compiling the screens. Once the first screen has settled, what was freed goes
 // back to the system instead of staying in the allocator's pools.
@@ -12,9 +10,6 @@ namespace StartupMemory {
 // How long after the first frame the release waits: the first screen's fade-ins and the
 // widgets' first reads are done by then.
 inline constexpr int kSettleMs = 2000;
-
-// Schedules one release, kSettleMs after the window's first frame.
-void releaseAfterFirstFrame(QQuickWindow *window, const QString &connectionName);
 
 // Empties the connection's page cache (later reads refill what they need) and returns the
 // allocator's free memory to the system.

@@ -9,13 +9,6 @@
 // and time. QLibrary never unloads on destruction, so resolved functions stay valid.
 namespace OnDemandLibrary {
 
-// Opens lib<name>.so.<major>, or false.
-inline bool open(QLibrary &library, const char *name, int major)
-{
-    library.setFileNameAndVersion(QString::fromLatin1(name), major);
-    return library.load();
-}
-
 // Fills `function` with the library's symbol of that name; false when it has none.
 template <typename Function> bool resolve(QLibrary &library, const char *symbol, Function &function)
 {
@@ -29,9 +22,9 @@ template <typename Functions>
 const Functions *load(const char *name, int major, bool (*resolveAll)(QLibrary &, Functions &))
 {
     static const std::optional<Functions> loaded = [&]() -> std::optional<Functions> {
-        QLibrary library;
+        QLibrary library(QString::fromLatin1(name), major);
         Functions functions;
-        if (!open(library, name, major) || !resolveAll(library, functions))
+        if (!library.load() || !resolveAll(library, functions))
             return std::nullopt;
         return functions;
     }();

@@ -14,6 +14,7 @@
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -40,6 +41,22 @@ void quitOnTermination()
         system->quitApp();
     else
         QCoreApplication::quit();
+}
+
+// Once the window has shown its backdrop and rail: the first page is built, and what start-up
+// freed is given back when the screen has settled. frameSwapped comes from the render thread;
+// the queued call runs here.
+void afterFirstFrame(QQuickWindow *window, const QString &connectionName)
+{
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window, connectionName] {
+            window->setProperty("firstFrameShown", true);
+            QTimer::singleShot(StartupMemory::kSettleMs, window, [connectionName] {
+                StartupMemory::release(QSqlDatabase::database(connectionName, false));
+            });
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 int runPlanner(QApplication *application, SystemZone *zone)
@@ -69,12 +86,7 @@ int runPlanner(QApplication *application, SystemZone *zone)
     SystemServices::attachMainWindow(engine);
     if (auto *window = qobject_cast<QQuickWindow *>(
             engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().constFirst())) {
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [window] { window->setProperty("firstFrameShown", true); },
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-        StartupMemory::releaseAfterFirstFrame(window,
-                                              Database::instance().connection().connectionName());
+        afterFirstFrame(window, Database::instance().connection().connectionName());
     }
 
     const int exitCode = application->exec();
