@@ -9,12 +9,9 @@
 #include <QMap>
 #include <QSet>
 
-#include <algorithm>
-
 namespace {
 
 const QString shiftPrefix = QStringLiteral("shift-");
-const QString timeOffPrefix = QStringLiteral("timeoff-");
 
 const char *const optionNames[] = {"title",           "icon",           "color",
                                    "reminderMinutes", "includeTimeOff", "removeMissing"};
@@ -118,7 +115,6 @@ QVariantMap ScheduleImporter::buildPreview()
     QVariantList timeOffMaps;
     QSet<QDate> covered;
     QSet<QDate> shiftDates;
-    QSet<QDate> timeOffDates;
     for (const ScheduleWeek &week : std::as_const(m_lastWeeks)) {
         weekMaps.append(QVariantMap{{QStringLiteral("start"), dateText(week.weekStart)},
                                     {QStringLiteral("end"), dateText(week.weekEnd)}});
@@ -130,48 +126,29 @@ QVariantMap ScheduleImporter::buildPreview()
             shiftMaps.append(shiftMap(shift, found == stored.cend() ? nullptr : &*found));
         }
         for (const TimeOffEntry &entry : week.timeOff) {
-            timeOffDates.insert(entry.date);
             timeOffMaps.append(QVariantMap{{QStringLiteral("date"), dateText(entry.date)},
                                            {QStringLiteral("start"), formatHourMinute(entry.start)},
                                            {QStringLiteral("end"), formatHourMinute(entry.end)}});
         }
     }
 
-    // Every row that applying may delete: shift events always (with removeMissing), stored
-    // days off too, marked as such, since an import that includes time off deletes them.
-    struct Removal
-    {
-        QDate date;
-        bool timeOff;
-        QVariantMap map;
-    };
-    QList<Removal> removals;
+    // Stored shift events that an import with removeMissing would delete; stored days off
+    // are never listed.
+    QMap<QDate, QVariantMap> removals;
     const QDate cutoff = today();
     for (const ImportedEvent &event : std::as_const(stored)) {
-        QDate date = parseDatedExternalId(event.externalId, shiftPrefix);
-        bool timeOff = false;
-        if (!date.isValid()) {
-            date = parseDatedExternalId(event.externalId, timeOffPrefix);
-            timeOff = true;
-        }
+        const QDate date = parseDatedExternalId(event.externalId, shiftPrefix);
         if (!date.isValid() || !covered.contains(date) || date < cutoff ||
-            (timeOff ? timeOffDates : shiftDates).contains(date))
+            shiftDates.contains(date))
             continue;
-        removals.append({date,
-                         timeOff,
-                         {{QStringLiteral("date"), dateText(date)},
-                          {QStringLiteral("start"), formatHourMinute(event.start.time())},
-                          {QStringLiteral("end"), formatHourMinute(event.end.time())},
-                          {QStringLiteral("eventId"), event.id},
-                          {QStringLiteral("kind"),
-                           timeOff ? QStringLiteral("timeOff") : QStringLiteral("shift")}}});
+        removals.insert(date, {{QStringLiteral("date"), dateText(date)},
+                               {QStringLiteral("start"), formatHourMinute(event.start.time())},
+                               {QStringLiteral("end"), formatHourMinute(event.end.time())},
+                               {QStringLiteral("eventId"), event.id}});
     }
-    std::sort(removals.begin(), removals.end(), [](const Removal &a, const Removal &b) {
-        return a.date != b.date ? a.date < b.date : !a.timeOff && b.timeOff;
-    });
     QVariantList removedMaps;
-    for (const Removal &removal : std::as_const(removals))
-        removedMaps.append(removal.map);
+    for (const QVariantMap &removal : std::as_const(removals))
+        removedMaps.append(removal);
 
     return {{QStringLiteral("ok"), true},
             {QStringLiteral("error"), QString()},

@@ -22,12 +22,7 @@ PdfImportDialog {
         { label: "2 hours", minutes: 120 }
     ]
     readonly property var _shifts: _ok ? (_preview.shifts || []) : []
-    // What an import would delete: stored shifts, and stored days off (kind "timeOff") only
-    // while time off is imported too, since only then does the importer touch them.
-    readonly property var _removable: _ok ? (_preview.removed || []).filter(
-                                                entry => entry.kind !== "timeOff" || _opts.includeTimeOff === true)
-                                          : []
-    readonly property var _removed: _opts.removeMissing !== false ? _removable : []
+    readonly property var _removed: _ok && _opts.removeMissing !== false ? (_preview.removed || []) : []
     readonly property var _timeOff: _ok ? (_preview.timeOff || []) : []
     readonly property int _newCount: _count("new")
     readonly property int _changedCount: _count("changed")
@@ -126,8 +121,6 @@ PdfImportDialog {
         const e = row.entry
         if (row.kind === "off")
             return "Time off" + (e.start ? "  " + _hm(e.start) + " \u2013 " + _hm(e.end) : "")
-        if (row.kind === "removed" && e.kind === "timeOff")
-            return "Time off"
         const span = _hm(e.start) + " \u2013 " + _hm(e.end)
         return row.kind === "shift" && e.endsNextDay === true ? span + " (next day)" : span
     }
@@ -337,7 +330,7 @@ PdfImportDialog {
             RowLayout {
                 width: parent.width
                 spacing: 12
-                visible: root._removable.length > 0
+                visible: root._ok && (root._preview.removed || []).length > 0
                 Text {
                     Layout.fillWidth: true
                     text: "Remove shifts that are no longer scheduled"

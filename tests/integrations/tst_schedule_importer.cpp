@@ -94,7 +94,7 @@ private slots:
     void newOptionsRewriteEveryShift();
     void userDescriptionSurvivesOtherEditsAreUndone();
     void vanishedShiftsAndDaysOffAreDeletedFromToday();
-    void previewListsEveryDeletionTheImportMakes();
+    void previewListsVanishedShiftsNeverDaysOff();
     void twoItemsForOneDateImportAndRetry();
     void failedWriteRollsBackEverything_data();
     void failedWriteRollsBackEverything();
@@ -250,7 +250,7 @@ void TestScheduleImporter::laterFileWinsItsWeek()
     // Both files hold the week of 4 January; the two-week file also has the week after.
     ScheduleImporter importer;
     const QVariantMap preview = importer.preview(
-        files({"schedule-two-weeks-chromium.pdf", "schedule-day-first-stamp-libreoffice.pdf"}));
+        files({"schedule-two-weeks-chromium.pdf", "schedule-week-reposted-libreoffice.pdf"}));
     QCOMPARE(listed(preview, "weeks", {"start"}), QStringList({"2027-01-04", "2027-01-11"}));
     QCOMPARE(listed(preview, "shifts", {"date", "start"}),
              QStringList(
@@ -407,21 +407,22 @@ void TestScheduleImporter::vanishedShiftsAndDaysOffAreDeletedFromToday()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM events WHERE id = %1").arg(dayOff)), 0);
 }
 
-void TestScheduleImporter::previewListsEveryDeletionTheImportMakes()
+void TestScheduleImporter::previewListsVanishedShiftsNeverDaysOff()
 {
     Clock::setNow(at(2026, 12, 16, 12, 0));
-    storedShift("2026-12-20", "00:00:00", "23:59:00", "timeoff-");
+    storedShift("2026-12-20", "00:00:00", "23:59:00", "timeoff-"); // no longer off that day
     storedShift("2026-12-18", "10:00:00", "18:00:00");
     storedShift("2026-12-16", "09:00:00", "17:00:00");
     storedShift("2026-12-15", "09:00:00", "17:00:00");             // yesterday
     storedShift("2026-12-16", "00:00:00", "23:59:00", "timeoff-"); // still off that day
     ScheduleImporter importer;
     const QVariantMap preview = importer.preview(files({december}));
-    QCOMPARE(listed(preview, "removed", {"date", "start", "end", "kind"}),
-             QStringList({"2026-12-16 09:00 17:00 shift", "2026-12-18 10:00 18:00 shift",
-                          "2026-12-20 00:00 23:59 timeOff"}));
-    for (const QVariant &row : preview.value("removed").toList())
-        QVERIFY(row.toMap().value("eventId").toInt() > 0);
+    const QVariantList removed = preview.value("removed").toList();
+    QCOMPARE(listed(preview, "removed", {"date", "start", "end"}),
+             QStringList({"2026-12-16 09:00 17:00", "2026-12-18 10:00 18:00"}));
+    for (const QVariant &row : removed)
+        QCOMPARE(row.toMap().keys(), QStringList({"date", "end", "eventId", "start"}));
+    // Applying with days off still deletes the stored day off that the schedule dropped.
     QCOMPARE(importer.applyImport(options(true, true)).value("removed"), QVariant(3));
 }
 

@@ -162,7 +162,7 @@ Item {
             const monday = fixtures.rows("SELECT id FROM events WHERE external_id = 'shift-2027-01-04'")
             compare(monday.length, 1)
 
-            reopenWith([fixtures.printout("schedule-day-first-stamp-libreoffice.pdf")])
+            reopenWith([fixtures.printout("schedule-week-reposted-libreoffice.pdf")])
             compare(part("countLine").text, "2 shifts  \u00B7  Jan 4 \u2013 Jan 10")
             compare(part("summaryLine").text, "1 new  \u00B7  1 changed  \u00B7  1 no longer scheduled")
             compare(rowTexts(), [
@@ -189,7 +189,7 @@ Item {
             compare(modelShifts(), ["shift-2027-01-04 2027-01-04T07:00:00", "shift-2027-01-07 2027-01-07T14:00:00",
                                     "shift-2027-01-12 2027-01-12T06:00:00", "shift-2027-01-15 2027-01-15T22:00:00"])
 
-            reopenWith([fixtures.printout("schedule-day-first-stamp-chromium.pdf")])
+            reopenWith([fixtures.printout("schedule-week-reposted-chromium.pdf")])
             compare(part("summaryLine").text, "2 already on your calendar")
             compare(part("applyButton").text, "All up to date")
             mouseClick(part("applyButton"))
@@ -197,9 +197,9 @@ Item {
             compare(storedShifts().length, 4)
         }
 
-        // A day off that the reposted week no longer has goes only when time off is imported:
-        // the review lists its removal only then.
-        function test_vanishedDayOffFollowsTheTimeOffSwitch() {
+        // A stored day off that the reposted week no longer has is never listed in the review;
+        // importing with time off still removes it.
+        function test_vanishedDayOffIsNeverListed() {
             load([fixtures.printout(december[0])])
             click("timeOffSwitch")
             mouseClick(part("applyButton"))
@@ -210,21 +210,10 @@ Item {
                                  + "WHERE external_id = 'timeoff-2026-12-16'"))
 
             reopenWith([fixtures.printout(december[0])])
-            compare(part("summaryLine").text, "4 already on your calendar  \u00B7  1 no longer scheduled")
-            compare(rowTexts().slice(2, 5), [
-                "Time off | Will be added as time off | ",
-                "10:00 PM \u2013 2:00 AM (next day) | 4 hrs  \u00B7  Barista | Same",
-                "Time off | No longer on your schedule \u2014 will be removed | Removed"
-            ])
-            verify(part("removeSwitch").visible)
-
-            click("timeOffSwitch")
             compare(part("summaryLine").text, "4 already on your calendar")
             compare(rowTexts().length, 7, "no removal row")
-            verify(!part("removeSwitch").visible, "nothing left that it would remove")
-            compare(part("applyButton").text, "All up to date")
+            verify(!part("removeSwitch").visible, "no shift that it would remove")
 
-            click("timeOffSwitch")
             compare(part("applyButton").text, "Update calendar")
             mouseClick(part("applyButton"))
             compare(toast().message, "1 removed")
