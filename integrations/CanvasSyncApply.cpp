@@ -156,19 +156,19 @@ bool CanvasSync::applyCalendar(const IcsParser &parser, QVariantMap &result)
         splitTitleAndCourse(item.summary, title, course);
         if (title.isEmpty())
             title = tr("Untitled");
+        if (!course.isEmpty())
+            ++courseCounts[course];
         ++counts.total;
 
         const bool task = isAssignment(item.uid);
         const bool stored = task ? storedTasks.contains(item.uid) : storedEvents.contains(item.uid);
-        // A new item already gone by is not imported, and does not make its course known.
-        if (!stored && item.start.date < cutoff)
-            continue;
-        if (!course.isEmpty())
-            ++courseCounts[course];
-        if (!stored && known.contains(item.uid))
-            continue; // the user deleted it
+        // A new item that the user deleted, or that is already gone by, is not imported; it
+        // still counts for its course, and an event still gives its course a colour.
+        const bool skipped = !stored && (known.contains(item.uid) || item.start.date < cutoff);
 
         if (task) {
+            if (skipped)
+                continue;
             ImportedTask row;
             row.externalId = item.uid;
             row.title = title;
@@ -203,6 +203,8 @@ bool CanvasSync::applyCalendar(const IcsParser &parser, QVariantMap &result)
         row.notes = item.description;
         if (!course.isEmpty())
             row.color = assignCourseColor(course);
+        if (skipped)
+            continue;
         setEventTimes(item, row);
         if (stored) {
             const ImportedEvent &old = storedEvents[item.uid];

@@ -106,6 +106,7 @@ private slots:
     void downloadFailureMessages_data();
     void downloadFailureMessages();
     void syncMirrorsTheFeed();
+    void pastItemsStillCountAndColourTheirCourse();
     void failedDownloadChangesNothing_data();
     void failedDownloadChangesNothing();
     void failedApplyChangesNothing();
@@ -295,13 +296,11 @@ void TestCanvasSync::syncMirrorsTheFeed()
                             "#F2A1B3|event-calendar-event-202 2024-01-15T00:00:00 "
                             "2024-01-17T23:59:00 1 #C5B8E8|event-calendar-event-204 "
                             "2024-01-12T14:00:00 2024-01-12T14:00:00 0 -"));
-    // A course met only in an item too old to import gets no colour and no place in the list.
+    // A course met only in an item too old to import is still counted and coloured.
     QCOMPARE(sync->courses(),
              QVariantList({QVariantMap{{"name", "BIO 101"}, {"color", "#F2A1B3"}, {"count", 2}},
-                           QVariantMap{{"name", "ENG 102"}, {"color", "#C5B8E8"}, {"count", 3}}}));
-    QVERIFY(!IntegrationStore(Database::instance().connection())
-                 .setting(QStringLiteral("canvas.courseColors"))
-                 .contains(QStringLiteral("HIS 210")));
+                           QVariantMap{{"name", "ENG 102"}, {"color", "#C5B8E8"}, {"count", 3}},
+                           QVariantMap{{"name", "HIS 210"}, {"color", "#7EC8A0"}, {"count", 1}}}));
     const LocalHttpsServer::Request request = server.requests().value(0);
     QCOMPARE(request.method, QByteArray("GET"));
     QCOMPARE(request.headers.value("user-agent"),
@@ -338,7 +337,7 @@ void TestCanvasSync::syncMirrorsTheFeed()
              QStringLiteral("event-calendar-event-201 2024-01-11T11:00:00 2024-01-11T12:30:00 0 "
                             "#F2A1B3|event-calendar-event-202 2024-01-15T00:00:00 "
                             "2024-01-17T23:59:00 1 #C5B8E8|event-calendar-event-205 "
-                            "2024-01-13T10:00:00 2024-01-13T11:00:00 0 #7EC8A0"));
+                            "2024-01-13T10:00:00 2024-01-13T11:00:00 0 #6BACE8"));
     QCOMPARE(column(QStringLiteral("SELECT icon || ' ' || category_id FROM events WHERE "
                                    "external_id = 'event-calendar-event-201'")),
              QStringList({"star 1"}));
@@ -346,7 +345,29 @@ void TestCanvasSync::syncMirrorsTheFeed()
         QJsonDocument::fromJson(
             IntegrationStore(Database::instance().connection()).setting("canvas.courses").toUtf8())
             .object();
-    QCOMPARE(courses, QJsonObject({{"BIO 101", 1}, {"ENG 102", 3}, {"MATH 120", 2}}));
+    QCOMPARE(courses,
+             QJsonObject({{"BIO 101", 1}, {"ENG 102", 3}, {"HIS 210", 1}, {"MATH 120", 2}}));
+}
+
+void TestCanvasSync::pastItemsStillCountAndColourTheirCourse()
+{
+    // The history course appears only in items from before the import window, and first.
+    LocalHttpsServer server;
+    QVERIFY(server.isListening());
+    server.setResponse(feedPath, calendar(feed(QStringLiteral("course-only-in-the-past.ics"))));
+    auto sync = makeSync();
+    QVERIFY(finishes(*sync, [&] { QVERIFY(sync->connectFeed(server.url(feedPath).toString())); }));
+    QCOMPARE(sync->lastResult(), counts(1, 0, 0, 3));
+    QCOMPARE(eventRows(), QStringLiteral("event-calendar-event-403 2024-01-11T10:00:00 "
+                                         "2024-01-11T11:30:00 0 #C5B8E8"));
+    QCOMPARE(sync->courses(),
+             QVariantList({QVariantMap{{"name", "BIO 101"}, {"color", "#C5B8E8"}, {"count", 1}},
+                           QVariantMap{{"name", "HIS 210"}, {"color", "#F2A1B3"}, {"count", 2}}}));
+    const QJsonObject courses =
+        QJsonDocument::fromJson(
+            IntegrationStore(Database::instance().connection()).setting("canvas.courses").toUtf8())
+            .object();
+    QCOMPARE(courses, QJsonObject({{"BIO 101", 1}, {"HIS 210", 2}}));
 }
 
 void TestCanvasSync::failedDownloadChangesNothing_data()
