@@ -204,7 +204,7 @@ QList<PdfPage> PdfDocument::pages()
     const PdfObject *root = resolvedGet(m_trailer, "Root");
     const PdfObject *tree = resolvedGet(*root, "Pages");
     if (tree->isDictionary()) {
-        int budget = MaxPageTreeNodes;
+        PageTreeBudget budget;
         collectPages(tree, nullptr, nullptr, 0, budget, found);
     }
     if (found.isEmpty())
@@ -213,10 +213,10 @@ QList<PdfPage> PdfDocument::pages()
 }
 
 void PdfDocument::collectPages(const PdfObject *node, const PdfObject *resources,
-                               const PdfObject *mediaBox, int depth, int &budget,
+                               const PdfObject *mediaBox, int depth, PageTreeBudget &budget,
                                QList<PdfPage> &pages)
 {
-    if (depth >= MaxPageTreeDepth || --budget < 0)
+    if (depth >= MaxPageTreeDepth)
         return;
     const PdfObject *ownResources = resolvedGet(*node, "Resources");
     if (ownResources->isDictionary())
@@ -227,18 +227,23 @@ void PdfDocument::collectPages(const PdfObject *node, const PdfObject *resources
     const QByteArray &type = resolvedGet(*node, "Type")->bytes;
     const PdfObject *kids = resolvedGet(*node, "Kids");
     if (type == "Pages" || (type.isEmpty() && kids->isArray())) {
+        if (--budget.innerNodes < 0)
+            return;
         for (const PdfObject &kid : kids->items) {
             if (!spendWork(1))
                 return;
             const PdfObject *child = resolve(&kid);
             if (child->isDictionary() && child != node)
                 collectPages(child, resources, mediaBox, depth + 1, budget, pages);
-            if (budget < 0)
+            if (budget.spent())
                 return;
         }
-    } else if (type == "Page") {
-        pages.append(PdfPage{node, resources, mediaBox});
+        return;
     }
+    if (--budget.leaves < 0)
+        return;
+    if (type == "Page")
+        pages.append(PdfPage{node, resources, mediaBox});
 }
 
 QList<PdfPage> PdfDocument::pagesByScan()

@@ -58,8 +58,16 @@ public:
 
     // The pages of the page tree in order, else every object of type Page.
     QList<PdfPage> pages();
+    // What one walk of the page tree may still visit: inner nodes and leaves count apart, so
+    // that the nodes a long printout groups its pages in take no page's place.
+    struct PageTreeBudget
+    {
+        int innerNodes = MaxPageTreeNodes;
+        int leaves = MaxPageTreeNodes;
+        bool spent() const { return innerNodes < 0 || leaves < 0; }
+    };
     void collectPages(const PdfObject *node, const PdfObject *resources, const PdfObject *mediaBox,
-                      int depth, int &budget, QList<PdfPage> &pages);
+                      int depth, PageTreeBudget &budget, QList<PdfPage> &pages);
 
     // How many more decoded bytes this file may produce; `takeDecodedBytes` grants at most
     // that many of `wanted` and counts them as spent.

@@ -41,6 +41,29 @@ QByteArray withPageTree(PdfBuilder &pdf, int pagesNode)
     return pdf.build("/Root " + ref(catalog));
 }
 
+// A page tree of `pages` leaves, in nodes of at most `fanOut` kids the way printers write it
+// (a fan-out of 0 puts every page straight under the root).
+QByteArray pageTreeOf(int pages, int fanOut)
+{
+    PdfBuilder pdf;
+    const int page = pdf.add("<< /Type /Page /MediaBox [0 0 612 792] >>");
+    QList<int> level(pages, page);
+    while (fanOut > 0 && level.size() > fanOut) {
+        QList<int> parents;
+        for (qsizetype i = 0; i < level.size(); i += fanOut) {
+            QByteArray kids;
+            for (int kid : level.mid(i, fanOut))
+                kids += ref(kid) + " ";
+            parents.append(pdf.add("<< /Type /Pages /Kids [" + kids + "] >>"));
+        }
+        level = parents;
+    }
+    QByteArray kids;
+    for (int kid : std::as_const(level))
+        kids += ref(kid) + " ";
+    return withPageTree(pdf, pdf.add("<< /Type /Pages /Kids [" + kids + "] >>"));
+}
+
 } // namespace
 
 class TestPdfTextReader : public QObject
@@ -58,6 +81,8 @@ private slots:
     void pagesInheritFromTheirTree();
     void contentsArrayJoinsStreams();
     void pagesFoundWithoutTrailer();
+    void longPrintoutsKeepEveryPage_data();
+    void longPrintoutsKeepEveryPage();
     void hostileFilesFinish_data();
     void hostileFilesFinish();
 };
@@ -267,6 +292,24 @@ void TestPdfTextReader::pagesFoundWithoutTrailer()
     QCOMPARE(reader.pages().at(0).runs.first().text, QStringLiteral("A"));
     QCOMPARE(reader.pages().at(1).runs.first().text, QStringLiteral("B"));
     QCOMPARE(reader.pages().at(1).width, 200.0);
+}
+
+void TestPdfTextReader::longPrintoutsKeepEveryPage_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("10,000 pages under the root") << pageTreeOf(10000, 0) << 10000;
+    QTest::newRow("10,000 pages in nodes of eight") << pageTreeOf(10000, 8) << 10000;
+    QTest::newRow("10,001 pages stop at 10,000") << pageTreeOf(10001, 8) << 10000;
+}
+
+void TestPdfTextReader::longPrintoutsKeepEveryPage()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, pages);
+    PdfTextReader reader;
+    QVERIFY2(reader.load(data), qPrintable(reader.error()));
+    QCOMPARE(reader.pages().size(), pages);
 }
 
 void TestPdfTextReader::hostileFilesFinish_data()
