@@ -186,26 +186,19 @@ bool DataManager::insertJsonRows(QSqlDatabase &connection, const QString &table,
         *reason = QStringLiteral("its columns could not be read");
         return false;
     }
-    // Every name is checked against the table's own columns before any SQL is built from it.
+    // The first row names the columns, each checked against the table's own before any SQL is
+    // built from it; members of later rows that it lacks are ignored.
     const QStringList columns = rows.first().toObject().keys();
-    const QSet<QString> listed(columns.cbegin(), columns.cend());
+    for (const QString &column : columns) {
+        if (!info.all.contains(column)) {
+            *reason = QStringLiteral("\"%1\" is not a column").arg(column);
+            return false;
+        }
+    }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (!rows.at(i).isObject()) {
             *reason = QStringLiteral("row %1 is not an object").arg(i + 1);
             return false;
-        }
-        const QStringList keys = rows.at(i).toObject().keys();
-        for (const QString &key : keys) {
-            if (!info.all.contains(key)) {
-                *reason = QStringLiteral("\"%1\" is not a column").arg(key);
-                return false;
-            }
-            if (!listed.contains(key)) {
-                *reason = QStringLiteral("row %1 has \"%2\", which the first row lacks")
-                              .arg(i + 1)
-                              .arg(key);
-                return false;
-            }
         }
     }
     if (columns.isEmpty()) {

@@ -54,6 +54,7 @@ private slots:
 
     void roundTripKeepsIdsAndEmptiesOptionalTexts();
     void ownExportWithStepBeforeItsTaskImports();
+    void membersTheFirstRowLacksAreIgnored();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
     void failedExportKeepsThePreviousFile();
@@ -119,6 +120,21 @@ void TestDataManager::ownExportWithStepBeforeItsTaskImports()
     QCOMPARE(scalar("SELECT COUNT(*) FROM events").toInt(), 0);
 }
 
+void TestDataManager::membersTheFirstRowLacksAreIgnored()
+{
+    // The first row names the columns; what later rows add is passed over, column or not.
+    const QByteArray file = R"({"_app": "TandryPlanner", "tasks": [
+        {"id": 1, "title": "a"},
+        {"id": 2, "title": "b", "notes": "late", "colour": "red"}]})";
+    writeFile(path("later-row-with-more.json"), file);
+    DataManager manager;
+    QSignalSpy imported(&manager, &DataManager::importCompleted);
+    QVERIFY(manager.importFromJson(path("later-row-with-more.json")));
+    QCOMPARE(imported.takeFirst(), (QVariantList{true, "Data imported successfully"}));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM tasks WHERE id IN (1, 2)").toInt(), 2);
+    QVERIFY(scalar("SELECT notes FROM tasks WHERE id = 2").isNull());
+}
+
 void TestDataManager::badFilesChangeNothing_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -130,10 +146,6 @@ void TestDataManager::badFilesChangeNothing_data()
     QTest::newRow("injected column name")
         << QByteArray(R"({"_app": "TandryPlanner", "tasks": [{"id": 1, "title) VALUES (1,'x');)"
                       R"( DROP TABLE events; --": "x"}]})")
-        << failed;
-    QTest::newRow("key only in a later row")
-        << QByteArray(R"({"_app": "TandryPlanner", "tasks": [{"id": 1, "title": "a"},)"
-                      R"( {"id": 2, "title": "b", "notes": "late"}]})")
         << failed;
     QTest::newRow("required column missing in a later row")
         << QByteArray(R"({"_app": "TandryPlanner", "tasks": [{"id": 1, "title": "a"}, {"id": 2}]})")
