@@ -13,6 +13,7 @@
 #include "appearance/ThemeProvider.h"
 #include "data/DataFolderLock.h"
 #include "data/Database.h"
+#include "data/PrivateFiles.h"
 #include "integrations/IntegrationSetup.h"
 #include "maintenance/BackupManager.h"
 #include "maintenance/DataManager.h"
@@ -29,11 +30,13 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -95,6 +98,15 @@ bool claimDataFolder(const QStringList &arguments, int *exitCode)
     return false;
 }
 
+void protectPrivateFiles()
+{
+    PrivateFiles::tighten(dataFolder(), true);
+    PrivateFiles::tighten(backupFolder(), true);
+    const QString settingsFile =
+        QSettings(QStringLiteral("TandryPlanner"), QStringLiteral("TandryPlanner")).fileName();
+    PrivateFiles::tighten(QFileInfo(settingsFile).absolutePath(), true);
+}
+
 void startLogging()
 {
     FileLogger::install(logFilePath(), logLimitBytes, logCopies);
@@ -126,6 +138,12 @@ QString dataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+QString backupFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("Tandry Backups"));
+}
+
 QString databaseFileName()
 {
     return Database::fileName();
@@ -143,8 +161,7 @@ AppSystemConfig systemConfig(const QString &connectionName)
 {
     AppSystemConfig config;
     config.dataFolder = dataFolder();
-    config.backupFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                              .filePath(QStringLiteral("Tandry Backups"));
+    config.backupFolder = backupFolder();
     config.logFile = logFilePath();
     config.connectionName = connectionName;
     config.appName = QStringLiteral("Tandry");

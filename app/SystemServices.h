@@ -25,6 +25,9 @@ bool ensureSingleInstance(QApplication *application);
 // arguments went to the planner that uses it (exit code 0), or it could not be reached and a
 // message says so (exit code 1).
 bool claimDataFolder(const QStringList &arguments, int *exitCode);
+// Takes group and other access away from the planner's existing files and folders: the data
+// folder with the database, logs and imported pictures, the backups and the settings file.
+void protectPrivateFiles();
 void startLogging();
 // The first log line of a run: name, version, Qt, system and the arguments less the program.
 QString startLine(const QStringList &arguments);
@@ -56,6 +59,8 @@ void reloadViewModels(QQmlContext *context);
 void detachMainWindow();
 
 QString dataFolder();
+// "Tandry Backups" in the Documents folder.
+QString backupFolder();
 QString databaseFileName();
 SingleInstance *singleInstance();
 DataFolderLock *dataFolderLock();

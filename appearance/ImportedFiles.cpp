@@ -1,5 +1,7 @@
 #include "appearance/ImportedFiles.h"
 
+#include "data/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +28,11 @@ QString copyInto(const QString &source, const QString &folder, const QString &ba
 {
     const QString target =
         QStringLiteral("%1/%2.%3").arg(folder, baseName, QFileInfo(source).suffix().toLower());
-    return QFile::copy(source, target) ? target : QString();
+    // The copy is the owner's alone, whatever the picked file allowed.
+    if (!QFile::copy(source, target))
+        return {};
+    PrivateFiles::makePrivate(target);
+    return target;
 }
 
 namespace {

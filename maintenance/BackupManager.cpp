@@ -1,6 +1,7 @@
 #include "maintenance/BackupManager.h"
 
 #include "data/DataFolderLock.h"
+#include "data/PrivateFiles.h"
 #include "models/Clock.h"
 
 #include <QCoreApplication>
@@ -100,19 +101,19 @@ bool replaceDurably(const QString &from, const QString &to)
     return true;
 }
 
-bool copyWithSideFile(const QString &from, const QString &to)
+// A copy would keep the source's permissions: every copy here is the owner's alone, and
+// writable (a read-only backup gives a writable database).
+bool copyPrivately(const QString &from, const QString &to)
 {
-    if (!QFile::copy(from, to))
-        return false;
-    const QString wal = from + QStringLiteral("-wal");
-    return !QFile::exists(wal) || QFile::copy(wal, to + QStringLiteral("-wal"));
+    return QFile::copy(from, to) && PrivateFiles::makePrivate(to);
 }
 
-void makeWritable(const QString &path)
+bool copyWithSideFile(const QString &from, const QString &to)
 {
-    if (QFile::exists(path))
-        QFile::setPermissions(path,
-                              QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
+    if (!copyPrivately(from, to))
+        return false;
+    const QString wal = from + QStringLiteral("-wal");
+    return !QFile::exists(wal) || copyPrivately(wal, to + QStringLiteral("-wal"));
 }
 
 // Folds a write-ahead log into the file itself and leaves it without side files.
@@ -196,6 +197,7 @@ bool BackupManager::createBackup(const QDate &date)
     if (!QDir().mkpath(m_backupFolder))
         return fail(tr("Couldn't create the backup folder %1.")
                         .arg(QDir::toNativeSeparators(m_backupFolder)));
+    PrivateFiles::tighten(m_backupFolder);
 
     const QString target = QDir(m_backupFolder).filePath(backupFileName(date));
     const QString part = target + QStringLiteral(".part");
@@ -209,7 +211,7 @@ bool BackupManager::createBackup(const QDate &date)
         QFile::remove(part);
         return fail(tr("Couldn't copy the database: %1").arg(driverText));
     }
-    if (!replaceDurably(part, target)) {
+    if (!PrivateFiles::makePrivate(part) || !replaceDurably(part, target)) {
         QFile::remove(part);
         return fail(tr("Couldn't save %1.").arg(QDir::toNativeSeparators(target)));
     }
@@ -376,8 +378,6 @@ bool BackupManager::stageRestore(const QString &source, const QString &dataFolde
         removeSqliteFiles(incoming);
         return refuse(tr("Couldn't copy the backup."));
     }
-    makeWritable(incoming);
-    makeWritable(incoming + QStringLiteral("-wal"));
     foldJournal(incoming);
     if (!validateBackup(incoming, error)) {
         removeSqliteFiles(incoming);
@@ -456,7 +456,7 @@ bool BackupManager::applyPendingRestore(const DataFolderLock &lock, const QStrin
     if (QFile::exists(liveWal) || QFile::exists(liveShm)) {
         qWarning() << "Restore postponed: the current database is in use";
         if (!kept.isEmpty() && !QFile::exists(liveWal) && QFile::exists(keptWal) &&
-            !QFile::copy(keptWal, liveWal)) {
+            !copyPrivately(keptWal, liveWal)) {
             return false;
         }
         if (!kept.isEmpty())
@@ -466,7 +466,7 @@ bool BackupManager::applyPendingRestore(const DataFolderLock &lock, const QStrin
 
     const bool placed =
         replaceDurably(staged, live) ||
-        ((!QFile::exists(live) || QFile::remove(live)) && QFile::copy(staged, live));
+        ((!QFile::exists(live) || QFile::remove(live)) && copyPrivately(staged, live));
     if (!placed) {
         qWarning()
             << "Restore postponed: couldn't put the backup in place; keeping the old database";

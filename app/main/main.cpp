@@ -4,6 +4,7 @@
 #include "app/SystemServices.h"
 #include "app/platform/TerminationSignals.h"
 #include "data/Database.h"
+#include "data/PrivateFiles.h"
 #include "data/SystemZone.h"
 #include "models/CalendarViewModel.h"
 #include "resources/Resources.h"
@@ -116,6 +117,7 @@ void interpretScripts()
 
 int main(int argc, char *argv[])
 {
+    PrivateFiles::restrictNewFiles();
     tandryInitResources();
     limitPictureAtlas();
     interpretScripts();
@@ -134,6 +136,7 @@ int main(int argc, char *argv[])
     auto termination = std::make_unique<TerminationSignals>();
     QObject::connect(termination.get(), &TerminationSignals::terminationRequested,
                      application.get(), &quitOnTermination);
+    SystemServices::protectPrivateFiles();
     SystemServices::startLogging();
     SystemServices::registerFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));

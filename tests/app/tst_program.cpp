@@ -1,6 +1,7 @@
 #include "tests/common/TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -27,6 +28,22 @@ bool hasLine(const QString &log, const QString &pattern)
 // Starts the real executable in a private profile, offscreen, as a user would.
 namespace {
 
+// The paths among `paths` that are missing or that a group or other user may use.
+QStringList notPrivate(const QStringList &paths)
+{
+    QStringList open;
+    for (const QString &path : paths) {
+        struct stat info
+        {
+        };
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            open << path + QStringLiteral(" (missing)");
+        else if ((info.st_mode & 077) != 0)
+            open << path + QStringLiteral(" (%1)").arg(info.st_mode & 0777, 0, 8);
+    }
+    return open;
+}
+
 // Every migration script compiled into the program.
 int migrationCount()
 {
@@ -49,6 +66,7 @@ private slots:
     void terminationDuringStartUpEndsCleanly_data();
     void terminationDuringStartUpEndsCleanly();
     void secondUserOfTheDataFolderHandsOverOrRefuses();
+    void filesStayTheOwnersAlone();
 
 private:
     QString dataFolder() const
@@ -292,6 +310,56 @@ void TestProgram::secondUserOfTheDataFolderHandsOverOrRefuses()
     QVERIFY(QFile::exists(marker));
     holder.kill();
     holder.waitForFinished();
+}
+
+// The journal, the plans and the log are nobody's business but their owner's, also on a machine
+// where home folders are open to other users.
+void TestProgram::filesStayTheOwnersAlone()
+{
+    const QDir data(dataFolder());
+    const QString settingsFolder = m_dir->filePath(QStringLiteral("xdg_config_home/TandryPlanner"));
+    const QString backups = m_dir->filePath(QStringLiteral("home/Documents/Tandry Backups"));
+    const QStringList created = {
+        dataFolder(),
+        data.filePath(QStringLiteral("tandry_planner.db")),
+        data.filePath(QStringLiteral("tandry_planner.db-wal")),
+        data.filePath(QStringLiteral("tandry_planner.db-shm")),
+        data.filePath(QStringLiteral("logs")),
+        data.filePath(QStringLiteral("logs/tandry.log")),
+    };
+    QProcess first;
+    start(first);
+    QVERIFY(waitForAttached(1));
+    QVERIFY2(notPrivate(created).isEmpty(), qPrintable(notPrivate(created).join(", ")));
+    first.terminate();
+    QVERIFY(first.waitForFinished(10000));
+
+    // What an earlier version left open to everyone is closed at the next start.
+    const QStringList leftOpen = {
+        data.filePath(QStringLiteral("images/photo-1.png")),
+        data.filePath(QStringLiteral("logs/tandry.log.1")),
+        settingsFolder + QStringLiteral("/TandryPlanner.conf"),
+        backups + QStringLiteral("/tandry-2020-01-01.db"),
+    };
+    for (const QString &path : leftOpen) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+    }
+    const QStringList everything =
+        created + leftOpen +
+        QStringList{data.filePath(QStringLiteral("images")), settingsFolder, backups};
+    for (const QString &path : everything) {
+        const bool folder = QFileInfo(path).isDir();
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), folder ? 0755 : 0644) == 0 ||
+                !QFile::exists(path));
+    }
+    QProcess second;
+    start(second);
+    QVERIFY(waitForAttached(2));
+    QVERIFY2(notPrivate(everything).isEmpty(), qPrintable(notPrivate(everything).join(", ")));
+    second.terminate();
+    QVERIFY(second.waitForFinished(10000));
 }
 
 TANDRY_TEST_MAIN(TestProgram)

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString liveName = QStringLiteral("tandry-test-live");
@@ -70,6 +72,14 @@ QStringList eventTitles(const QString &path)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
     return titles;
+}
+
+int modeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -184,6 +194,9 @@ void TestBackupManager::backupIncludesWritesStillInTheWal()
     QVERIFY(!QFile::exists(file + QStringLiteral(".part")));
     QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
     QVERIFY(BackupManager::validateBackup(file));
+    // A copy of everything is as private as the database itself.
+    QCOMPARE(modeOf(backupFolder()), 0700);
+    QCOMPARE(modeOf(file), 0600);
 
     const QVariantList list = manager.backups();
     QCOMPARE(list.size(), 1);
@@ -278,7 +291,7 @@ void TestBackupManager::restoreRoundTripKeepsCopyOfReplacedDatabase()
     QString error;
     QVERIFY2(BackupManager::stageRestore(backup, dataFolder(), &error), qPrintable(error));
     QVERIFY(BackupManager::hasPendingRestore(dataFolder()));
-    QVERIFY(QFileInfo(path(QStringLiteral("data/restore-pending.db"))).isWritable());
+    QCOMPARE(modeOf(path(QStringLiteral("data/restore-pending.db"))), 0600);
     QCOMPARE(
         QString::fromUtf8(readFile(path(QStringLiteral("data/restore-pending.txt")))).trimmed(),
         backup);
@@ -294,6 +307,8 @@ void TestBackupManager::restoreRoundTripKeepsCopyOfReplacedDatabase()
     const QStringList kept = QDir(dataFolder()).entryList({QStringLiteral("before-restore-*.db")});
     QCOMPARE(kept.size(), 1);
     QCOMPARE(eventTitles(QDir(dataFolder()).filePath(kept.first())), (QStringList{"A", "B"}));
+    QCOMPARE(modeOf(QDir(dataFolder()).filePath(kept.first())), 0600);
+    QCOMPARE(modeOf(liveDb()), 0600);
 
     // Nothing pending: nothing happens.
     QVERIFY(!BackupManager::applyPendingRestore(*m_lock, QStringLiteral("tandry_planner.db")));
