@@ -358,8 +358,11 @@ void Updater::installSavedPackage(const QString &packagePath)
     if (packagePath.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) {
         const QString unpacked = m_workFolder->filePath(QStringLiteral("unpacked"));
         QString reason;
-        if (!QDir().mkpath(unpacked) || !PackageUnpacker::unpack(packagePath, unpacked, &reason)) {
+        if (!QDir().mkpath(unpacked) ||
+            !PackageUnpacker::unpack(packagePath, unpacked,
+                                     PackageUnpacker::limitsFor(m_packageSize), &reason)) {
             qWarning().noquote() << "Update not unpacked:" << reason;
+            QDir(unpacked).removeRecursively();
             setState(QStringLiteral("error"), tr("Couldn't unpack the update."));
             return;
         }
