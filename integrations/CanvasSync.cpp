@@ -201,6 +201,10 @@ void CanvasSync::startDownload(const QUrl &url, quint64 generation)
         QNetworkRequest::UserAgentHeader,
         QStringLiteral("TandryPlanner/%1").arg(QCoreApplication::applicationVersion()));
     request.setRawHeader("Accept", "text/calendar, */*;q=0.5");
+    // The size guard below counts the bytes as they come out of decompression, so a compressed
+    // bomb stops at the size limit with the size message. Qt's own ratio check would end it
+    // earlier with a generic content error, and is left to the guard.
+    request.setDecompressedSafetyCheckThreshold(-1);
     if (!m_extraCertificates.isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.addCaCertificates(m_extraCertificates);

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <zlib.h>
+
 using namespace ModelTest;
 
 namespace {
@@ -30,6 +32,25 @@ QByteArray feed(const QString &name)
 {
     QFile file(QFINDTESTDATA(QStringLiteral("feeds/") + name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// `size` bytes of nothing, gzip-compressed into a few kilobytes.
+QByteArray gzipOfZeros(qint64 size)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const QByteArray chunk(1 << 20, '\0');
+    QByteArray out(int(size / 512) + 4096, '\0');
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    for (qint64 left = size; left > 0; left -= chunk.size()) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(chunk.constData()));
+        stream.avail_in = uInt(qMin<qint64>(left, chunk.size()));
+        deflate(&stream, left <= chunk.size() ? Z_FINISH : Z_NO_FLUSH);
+    }
+    out.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
 }
 
 LocalHttpsServer::Response calendar(const QByteArray &body)
@@ -378,21 +399,26 @@ void TestCanvasSync::failedDownloadChangesNothing_data()
     QTest::addColumn<bool>("untrusted");
     QTest::addColumn<bool>("logged");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("encoding");
 
     QTest::newRow("HTTP error") << 404 << QByteArray("gone") << 0 << false << true
                                 << "Canvas couldn't find this calendar feed. Copy the Calendar "
-                                   "Feed link from Canvas again.";
+                                   "Feed link from Canvas again."
+                                << QByteArray();
     QTest::newRow("bad certificate")
         << 200 << feed(QStringLiteral("canvas-feed-changed.ics")) << 0 << true << true
-        << "Couldn't make a secure connection to Canvas.";
+        << "Couldn't make a secure connection to Canvas." << QByteArray();
     QTest::newRow("oversized body")
-        << 200 << QByteArray(33554433, 'x') << 0 << false << false << tooLarge;
+        << 200 << QByteArray(33554433, 'x') << 0 << false << false << tooLarge << QByteArray();
+    QTest::newRow("gzip bomb") << 200 << gzipOfZeros(64LL << 20) << 0 << false << false << tooLarge
+                               << QByteArray("gzip");
     QTest::newRow("trickling body") << 200 << feed(QStringLiteral("canvas-feed-changed.ics")) << 25
-                                    << false << false << tooSlow;
+                                    << false << false << tooSlow << QByteArray();
     QTest::newRow("not a calendar")
         << 200 << QByteArray("<html>Log in</html>") << 0 << false << false
         << "That link didn't return a calendar. Make sure you copied the Calendar Feed link from "
-           "Canvas.";
+           "Canvas."
+        << QByteArray();
 }
 
 void TestCanvasSync::failedDownloadChangesNothing()
@@ -403,6 +429,7 @@ void TestCanvasSync::failedDownloadChangesNothing()
     QFETCH(bool, untrusted);
     QFETCH(bool, logged);
     QFETCH(QString, message);
+    QFETCH(QByteArray, encoding);
 
     LocalHttpsServer server;
     server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed.ics"))));
@@ -414,6 +441,8 @@ void TestCanvasSync::failedDownloadChangesNothing()
     LocalHttpsServer stranger(LocalHttpsServer::Certificate::Untrusted);
     LocalHttpsServer::Response response = calendar(body);
     response.status = status;
+    if (!encoding.isEmpty())
+        response.headers.append({"Content-Encoding", encoding});
     response.trickleIntervalMs = trickleMs;
     server.setResponse(feedPath, response);
     stranger.setResponse(feedPath, response);
