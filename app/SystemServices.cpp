@@ -249,8 +249,8 @@ AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher
 
 DataManager *createDataManager(QQmlContext *context, QObject *parent)
 {
-    // The system object comes later in the start-up order; it is looked up when an erase runs.
-    auto backupFirst = [](QString *error) { return backupBeforeErase(appSystem(), error); };
+    // The system object comes later in the start-up order; it is looked up when a backup is due.
+    auto backupFirst = [] { return backupBeforeChange(appSystem()); };
     auto *manager = new DataManager(backupFirst, parent);
     // Done here rather than on a page, so pages created later start from the new data too.
     QObject::connect(manager, &DataManager::importCompleted, parent, [context](bool success) {
@@ -260,12 +260,13 @@ DataManager *createDataManager(QQmlContext *context, QObject *parent)
     return manager;
 }
 
-bool backupBeforeErase(AppSystem *system, QString *error)
+DataManager::Backup backupBeforeChange(AppSystem *system)
 {
-    if (!system || system->backupNow())
-        return true;
-    *error = system->backupManager()->lastError();
-    return false;
+    if (!system)
+        return {};
+    if (!system->backupNow())
+        return {false, {}, system->backupManager()->lastError()};
+    return {true, system->backupManager()->lastBackupPath(), {}};
 }
 
 void reloadViewModels(QQmlContext *context)

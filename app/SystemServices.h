@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/AppSystemConfig.h"
+#include "maintenance/DataManager.h"
 
 #include <QStringList>
 
 class AppSystem;
 class ContextPublisher;
 class DataFolderLock;
-class DataManager;
 class EventViewModel;
 class QQmlContext;
 class QApplication;
@@ -50,9 +50,9 @@ AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher
 void attachMainWindow(QQmlApplicationEngine &engine);
 // The export, import and erase service; a successful import or erase reloads the view models.
 DataManager *createDataManager(QQmlContext *context, QObject *parent);
-// The safety copy before an erase: true without a system object; otherwise the backup's result,
-// with its message in `error` on failure.
-bool backupBeforeErase(AppSystem *system, QString *error);
+// The safety copy before an erase or an import: nothing to do without a system object;
+// otherwise the backup's result, with its file or its message.
+DataManager::Backup backupBeforeChange(AppSystem *system);
 // Every view model reloads from the database, in the order that keeps their links consistent.
 void reloadViewModels(QQmlContext *context);
 // Lets go of the main window before the engine destroys it.

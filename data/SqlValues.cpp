@@ -64,6 +64,13 @@ QDate date(const QVariant &value)
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
+QString identifier(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
 int insertedId(const QSqlQuery &query)
 {
     const QVariant id = query.lastInsertId();

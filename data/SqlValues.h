@@ -24,6 +24,9 @@ QDate date(const QVariant &value);
 // The number that `count` decimal digits from `from` spell, -1 when one is not a digit.
 int digitsAt(QStringView text, qsizetype from, qsizetype count);
 
+// A table or column name as an SQL identifier: in double quotes, inner quotes doubled.
+QString identifier(const QString &name);
+
 // New row id of an insert, -1 when the driver has none.
 int insertedId(const QSqlQuery &query);
 bool changedRows(const QSqlQuery &query);

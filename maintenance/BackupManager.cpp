@@ -217,6 +217,7 @@ bool BackupManager::createBackup(const QDate &date)
     }
 
     m_lastError.clear();
+    m_lastBackupPath = target;
     qInfo() << "Backed up the database to" << QDir::toNativeSeparators(target);
     prune(keepCount);
     emit backupsChanged();

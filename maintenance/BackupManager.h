@@ -31,6 +31,8 @@ public:
     QVariantList backups() const;
     QDateTime lastBackupTime() const;
     QString lastError() const { return m_lastError; }
+    // The file the last successful backup of this run wrote; empty before the first.
+    QString lastBackupPath() const { return m_lastBackupPath; }
     QString backupFolder() const { return m_backupFolder; }
 
     // True when the file is a readable, intact planner database of a schema this build knows.
@@ -59,4 +61,5 @@ private:
     QString m_backupFolder;
     QString m_connectionName;
     QString m_lastError;
+    QString m_lastBackupPath;
 };

@@ -14,18 +14,15 @@
 #include <QStandardPaths>
 
 #include "data/Database.h"
+#include "data/SqlValues.h"
+#include "data/WorkerConnection.h"
+#include "maintenance/ExportReader.h"
+#include "maintenance/ExportWriter.h"
 
 namespace {
 
 const QString kAppName = QStringLiteral("TandryPlanner");
 const QString kImportFailed = QStringLiteral("Import failed - data was not changed");
-
-QString quoted(const QString &identifier)
-{
-    QString escaped = identifier;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
 
 struct ColumnInfo
 {
@@ -36,7 +33,7 @@ struct ColumnInfo
 bool readColumns(QSqlDatabase &connection, const QString &table, ColumnInfo *info)
 {
     QSqlQuery query(connection);
-    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(SqlValues::identifier(table))))
         return false;
     while (query.next()) {
         const QString name = query.value(1).toString();
@@ -45,25 +42,6 @@ bool readColumns(QSqlDatabase &connection, const QString &table, ColumnInfo *inf
             info->optional.insert(name);
     }
     return !info->all.isEmpty();
-}
-
-QJsonValue toJson(const QVariant &value)
-{
-    if (value.isNull())
-        return QJsonValue::Null;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QJsonValue(value.toLongLong());
-    case QMetaType::Double:
-        return QJsonValue(value.toDouble());
-    case QMetaType::QByteArray:
-        return QJsonValue(QString::fromUtf8(value.toByteArray()));
-    default:
-        return QJsonValue(value.toString());
-    }
 }
 
 QVariant toSql(const QJsonValue &value, bool optional)
@@ -101,10 +79,26 @@ QString documentsFolder()
 
 } // namespace
 
-DataManager::DataManager(BackupStep backupBeforeReset, QObject *parent)
+struct DataManager::ReadFile
+{
+    Outcome outcome;
+    ExportReader reader;
+};
+
+DataManager::DataManager(BackupStep backupFirst, QObject *parent)
     : QObject(parent)
-    , m_backupBeforeReset(std::move(backupBeforeReset))
+    , m_backupFirst(std::move(backupFirst))
 {}
+
+DataManager::~DataManager() = default;
+
+void DataManager::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
 
 const QStringList &DataManager::exportOrder()
 {
@@ -164,63 +158,78 @@ bool DataManager::tableToJsonArray(QSqlDatabase &connection, const QString &tabl
 {
     QSqlQuery query(connection);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT * FROM %1").arg(quoted(table))))
+    if (!query.exec(QStringLiteral("SELECT * FROM %1").arg(SqlValues::identifier(table))))
         return false;
-    const QSqlRecord record = query.record();
-    while (query.next()) {
-        QJsonObject row;
-        for (int column = 0; column < record.count(); ++column)
-            row.insert(record.fieldName(column), toJson(query.value(column)));
-        rows->append(row);
-    }
+    const QStringList columns = ExportWriter::columnNames(query);
+    while (query.next())
+        rows->append(ExportWriter::rowObject(query, columns));
     return query.lastError().type() == QSqlError::NoError;
 }
 
 bool DataManager::insertJsonRows(QSqlDatabase &connection, const QString &table,
                                  const QJsonArray &rows, QString *reason)
 {
-    if (rows.isEmpty())
-        return true;
+    qsizetype at = 0;
+    return insertJsonRows(
+        connection, table,
+        [&rows, &at](QJsonValue *row, QString *) {
+            if (at >= rows.size())
+                return false;
+            *row = rows.at(at++);
+            return true;
+        },
+        reason);
+}
+
+bool DataManager::insertJsonRows(QSqlDatabase &connection, const QString &table,
+                                 const NextRow &next, QString *reason)
+{
+    reason->clear();
+    QJsonValue element;
+    if (!next(&element, reason))
+        return reason->isEmpty();
     ColumnInfo info;
     if (!readColumns(connection, table, &info)) {
         *reason = QStringLiteral("its columns could not be read");
         return false;
     }
+    if (!element.isObject()) {
+        *reason = QStringLiteral("row 1 is not an object");
+        return false;
+    }
     // The first row names the columns, each checked against the table's own before any SQL is
     // built from it; members of later rows that it lacks are ignored.
-    const QStringList columns = rows.first().toObject().keys();
+    const QStringList columns = element.toObject().keys();
+    if (columns.isEmpty()) {
+        *reason = QStringLiteral("the first row has no columns");
+        return false;
+    }
     for (const QString &column : columns) {
         if (!info.all.contains(column)) {
             *reason = QStringLiteral("\"%1\" is not a column").arg(column);
             return false;
         }
     }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (!rows.at(i).isObject()) {
-            *reason = QStringLiteral("row %1 is not an object").arg(i + 1);
-            return false;
-        }
-    }
-    if (columns.isEmpty()) {
-        *reason = QStringLiteral("the first row has no columns");
-        return false;
-    }
 
     QStringList names;
     QStringList marks;
     for (const QString &column : columns) {
-        names.append(quoted(column));
+        names.append(SqlValues::identifier(column));
         marks.append(QStringLiteral("?"));
     }
-    const QString sql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(SqlValues::identifier(table), names.join(QStringLiteral(", ")),
+                                 marks.join(QStringLiteral(", ")));
     QSqlQuery insert(connection);
     if (!insert.prepare(sql)) {
         *reason = insert.lastError().text();
         return false;
     }
-    for (const QJsonValue &element : rows) {
+    for (qsizetype number = 1;; ++number) {
+        if (!element.isObject()) {
+            *reason = QStringLiteral("row %1 is not an object").arg(number);
+            return false;
+        }
         const QJsonObject row = element.toObject();
         for (int i = 0; i < columns.size(); ++i)
             insert.bindValue(
@@ -229,90 +238,161 @@ bool DataManager::insertJsonRows(QSqlDatabase &connection, const QString &table,
             *reason = insert.lastError().text();
             return false;
         }
+        if (!next(&element, reason))
+            return reason->isEmpty();
     }
-    return true;
 }
 
 bool DataManager::exportToJson(const QString &filePath)
 {
-    if (filePath.isEmpty())
+    if (filePath.isEmpty() || m_busy)
         return false;
-    QSqlDatabase &connection = Database::instance().connection();
-    QJsonObject root;
-    for (const QString &table : exportOrder()) {
-        QJsonArray rows;
-        if (!tableToJsonArray(connection, table, &rows)) {
-            emit exportCompleted(
-                false, QStringLiteral("Export failed - the %1 table could not be read").arg(table));
-            return false;
-        }
-        root.insert(table, rows);
-    }
-    root.insert(QStringLiteral("_version"), 1);
-    root.insert(QStringLiteral("_app"), kAppName);
-
-    // Written beside the target and renamed into place, so a failed write keeps the old file.
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        emit exportCompleted(false, QStringLiteral("Could not open file for writing"));
-        return false;
-    }
-    const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    if (file.write(text) != text.size() || !file.commit()) {
-        file.cancelWriting();
-        emit exportCompleted(false,
-                             QStringLiteral("Export failed - the file could not be written"));
-        return false;
-    }
-    emit exportCompleted(true, QStringLiteral("Data exported successfully"));
+    setBusy(true);
+    const QString databasePath = Database::instance().connection().databaseName();
+    const std::atomic_bool *stop = &m_work.stopRequested();
+    m_work.run(
+        this,
+        [databasePath, filePath, stop] { return writeExportFile(databasePath, filePath, stop); },
+        [this](const Outcome &outcome) {
+            setBusy(false);
+            emit exportCompleted(outcome.ok, outcome.message);
+        });
     return true;
 }
 
-bool DataManager::failImport(const QString &message)
+DataManager::Outcome DataManager::writeExportFile(const QString &databasePath,
+                                                  const QString &filePath,
+                                                  const std::atomic_bool *stop)
 {
-    emit importCompleted(false, message);
-    return false;
+    // Written beside the target and renamed into place, so a failed write keeps the old file.
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, QStringLiteral("Could not open file for writing")};
+    WorkerConnection connection(databasePath);
+    // One read transaction: every table is read as of the same moment.
+    QSqlQuery snapshot(connection.database());
+    if (!connection.isOpen() || !snapshot.exec(QStringLiteral("BEGIN"))) {
+        file.cancelWriting();
+        return {false, QStringLiteral("Export failed - the data could not be read")};
+    }
+    QString table;
+    const ExportWriter::Result result =
+        ExportWriter::write(connection.database(), exportOrder(), file, &table, stop);
+    snapshot.exec(QStringLiteral("COMMIT"));
+    if (result == ExportWriter::Result::Written && file.commit())
+        return {true, QStringLiteral("Data exported successfully")};
+    file.cancelWriting();
+    if (result == ExportWriter::Result::TableUnreadable)
+        return {false, QStringLiteral("Export failed - the %1 table could not be read").arg(table)};
+    return {false, QStringLiteral("Export failed - the file could not be written")};
 }
 
 bool DataManager::importFromJson(const QString &filePath)
 {
-    if (filePath.isEmpty())
+    if (filePath.isEmpty() || m_busy)
         return false;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return failImport(QStringLiteral("Could not open file"));
-    if (file.size() > kMaxImportBytes)
-        return failImport(QStringLiteral("The file is too large to be a Tandry Planner backup"));
-    const QByteArray text = file.read(kMaxImportBytes + 1);
-    file.close();
-
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError)
-        return failImport(QStringLiteral("Invalid JSON: ") + error.errorString());
-    const QJsonObject root = document.object();
-    const QJsonValue app = root.value(QStringLiteral("_app"));
-    if (!app.isString() || app.toString() != kAppName)
-        return failImport(QStringLiteral("Not a Tandry Planner backup file"));
-
-    QSqlDatabase &connection = Database::instance().connection();
-    if (!connection.transaction())
-        return failImport(kImportFailed);
-    if (!replaceTables(connection, root)) {
-        connection.rollback();
-        return failImport(kImportFailed);
-    }
-    // Deferred references are checked here: a refused commit changes nothing either.
-    if (!connection.commit()) {
-        qWarning().noquote() << "Import failed at commit:" << connection.lastError().text();
-        connection.rollback();
-        return failImport(kImportFailed);
-    }
-    emit importCompleted(true, QStringLiteral("Data imported successfully"));
+    setBusy(true);
+    m_work.run(
+        this, [filePath] { return readImportFile(filePath); },
+        [this](const ReadFile &file) {
+            if (file.outcome.ok)
+                writeImport(file);
+            else
+                finishImport(file.outcome);
+        });
     return true;
 }
 
-bool DataManager::replaceTables(QSqlDatabase &connection, const QJsonObject &root)
+DataManager::ReadFile DataManager::readImportFile(const QString &filePath)
+{
+    ReadFile read;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.outcome.message = QStringLiteral("Could not open file");
+        return read;
+    }
+    if (file.size() > kMaxImportBytes) {
+        read.outcome.message =
+            QStringLiteral("The file is too large to be a Tandry Planner backup");
+        return read;
+    }
+    const QByteArray text = file.read(kMaxImportBytes + 1);
+    file.close();
+    if (!read.reader.open(text)) {
+        read.outcome.message = QStringLiteral("Invalid JSON: ") + read.reader.error().errorString();
+        return read;
+    }
+    if (read.reader.text(QStringLiteral("_app")) != kAppName) {
+        read.outcome.message = QStringLiteral("Not a Tandry Planner backup file");
+        return read;
+    }
+    read.outcome.ok = true;
+    return read;
+}
+
+// The file is sound: a safety copy first, then the data is replaced.
+void DataManager::writeImport(const ReadFile &file)
+{
+    Backup backup;
+    if (m_backupFirst)
+        backup = m_backupFirst();
+    if (!backup.ok) {
+        finishImport({false, QStringLiteral("Nothing was imported: the backup before importing "
+                                            "failed. ") +
+                                 backup.error});
+        return;
+    }
+    const QString databasePath = Database::instance().connection().databaseName();
+    const std::atomic_bool *stop = &m_work.stopRequested();
+    const QString where = backup.path;
+    m_work.run(
+        this,
+        [databasePath, reader = file.reader, stop] {
+            return replaceAllData(databasePath, reader, stop);
+        },
+        [this, where](Outcome outcome) {
+            if (outcome.ok && !where.isEmpty())
+                outcome.message +=
+                    QStringLiteral(". Your data from before the import is saved in \u201C%1\u201D.")
+                        .arg(QDir::toNativeSeparators(where));
+            finishImport(outcome);
+        });
+}
+
+void DataManager::finishImport(const Outcome &outcome)
+{
+    setBusy(false);
+    emit importCompleted(outcome.ok, outcome.message);
+}
+
+DataManager::Outcome DataManager::replaceAllData(const QString &databasePath,
+                                                 const ExportReader &reader,
+                                                 const std::atomic_bool *stop)
+{
+    WorkerConnection connection(databasePath);
+    if (!connection.isOpen()) {
+        qWarning().noquote() << "Import failed: the database could not be opened:"
+                             << connection.errorText();
+        return {false, kImportFailed};
+    }
+    WorkerConnection::WriteTransaction transaction(connection.database());
+    if (!transaction.isActive()) {
+        qWarning().noquote() << "Import failed to begin:" << transaction.errorText();
+        return {false, kImportFailed};
+    }
+    QString message = kImportFailed;
+    if (!replaceTables(connection.database(), reader, stop, &message))
+        return {false, message};
+    // Deferred references are checked here: a refused commit changes nothing either.
+    if (!transaction.commit()) {
+        qWarning().noquote() << "Import failed at commit:" << transaction.errorText();
+        return {false, kImportFailed};
+    }
+    return {true, QStringLiteral("Data imported successfully")};
+}
+
+bool DataManager::replaceTables(QSqlDatabase &connection, const ExportReader &reader,
+                                const std::atomic_bool *stop, QString *message)
 {
     QSqlQuery query(connection);
     // Rows may name parents that come later in the file (a step before its task): the
@@ -320,13 +400,29 @@ bool DataManager::replaceTables(QSqlDatabase &connection, const QJsonObject &roo
     if (!query.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON")))
         return false;
     for (const QString &table : deleteOrder()) {
-        if (!query.exec(QStringLiteral("DELETE FROM %1").arg(quoted(table))))
+        if (!query.exec(QStringLiteral("DELETE FROM %1").arg(SqlValues::identifier(table))))
             return false;
     }
     for (const QString &table : insertOrder()) {
+        ExportReader::Rows rows = reader.rows(table);
+        bool unreadable = false;
+        const NextRow next = [&rows, &unreadable, stop](QJsonValue *row, QString *reason) {
+            if (stop && stop->load()) {
+                *reason = QStringLiteral("the import was stopped");
+                return false;
+            }
+            if (rows.next(row))
+                return true;
+            unreadable = rows.error().error != QJsonParseError::NoError;
+            if (unreadable)
+                *reason = rows.error().errorString();
+            return false;
+        };
         QString reason;
-        if (!insertJsonRows(connection, table, root.value(table).toArray(), &reason)) {
+        if (!insertJsonRows(connection, table, next, &reason)) {
             qWarning().noquote() << "Import failed for" << table + QLatin1Char(':') << reason;
+            if (unreadable)
+                *message = QStringLiteral("Invalid JSON: ") + reason;
             return false;
         }
     }
@@ -335,13 +431,16 @@ bool DataManager::replaceTables(QSqlDatabase &connection, const QJsonObject &roo
 
 bool DataManager::resetAllData()
 {
-    if (m_backupBeforeReset) {
-        QString error;
-        if (!m_backupBeforeReset(&error)) {
+    // An export or import in flight holds its own connection; the erase waits for it.
+    if (m_busy)
+        return false;
+    if (m_backupFirst) {
+        const Backup backup = m_backupFirst();
+        if (!backup.ok) {
             emit importCompleted(false,
                                  QStringLiteral("Nothing was erased: the backup before erasing "
                                                 "failed. ") +
-                                     error);
+                                     backup.error);
             return false;
         }
     }

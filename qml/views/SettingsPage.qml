@@ -19,6 +19,8 @@ Item {
     property var schedules: typeof scheduleImporter !== "undefined" ? scheduleImporter : null
     property var syllabi: typeof syllabusImporter !== "undefined" ? syllabusImporter : null
     readonly property var dataService: typeof dataManager !== "undefined" ? dataManager : null
+    // An export or an import runs in the background; its buttons wait for it.
+    readonly property bool _dataBusy: dataService !== null && dataService.busy === true
 
     readonly property var _reminderMinutes: [0, 5, 15, 30, 60]
     readonly property var _reminderLabels: ["None", "5 min", "15 min", "30 min", "1 hour"]
@@ -749,6 +751,7 @@ Item {
                     spacing: 8
                     TandryButton {
                         objectName: "exportButton"
+                        enabled: !page._dataBusy
                         text: "Export to a file"
                         variant: "ghost"
                         icon: "upload-simple"
@@ -756,6 +759,7 @@ Item {
                     }
                     TandryButton {
                         objectName: "importButton"
+                        enabled: !page._dataBusy
                         text: "Import from a file"
                         variant: "ghost"
                         icon: "download-simple"
@@ -763,6 +767,7 @@ Item {
                     }
                     TandryButton {
                         objectName: "eraseButton"
+                        enabled: !page._dataBusy
                         text: "Erase everything"
                         variant: "danger"
                         icon: "warning"

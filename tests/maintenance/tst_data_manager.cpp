@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -42,6 +43,41 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Exports and imports end later, on the window's thread: the (success, message) they report.
+QVariantList finished(DataManager &manager, bool exporting, const std::function<bool()> &start)
+{
+    QSignalSpy done(&manager,
+                    exporting ? &DataManager::exportCompleted : &DataManager::importCompleted);
+    if (!start() || !done.wait(20000) || done.size() != 1)
+        return {};
+    return done.first();
+}
+
+QVariantList exported(DataManager &manager, const QString &path)
+{
+    return finished(manager, true, [&] { return manager.exportToJson(path); });
+}
+
+QVariantList imported(DataManager &manager, const QString &path)
+{
+    return finished(manager, false, [&] { return manager.importFromJson(path); });
+}
+
+// A backup step that counts its runs and answers as told.
+DataManager::BackupStep countingBackup(int *runs, DataManager::Backup answer)
+{
+    return [runs, answer] {
+        ++*runs;
+        return answer;
+    };
+}
+
 } // namespace
 
 class TestDataManager : public QObject
@@ -53,13 +89,16 @@ private slots:
     void init();
 
     void roundTripKeepsIdsAndEmptiesOptionalTexts();
+    void exportIsTheWritersIndentedDocument();
     void ownExportWithStepBeforeItsTaskImports();
     void membersTheFirstRowLacksAreIgnored();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
     void failedExportKeepsThePreviousFile();
     void eraseKeepsSettingsAfterABackup();
-    void failedBackupStopsTheErase();
+    void failedBackupStopsTheEraseAndTheImport();
+    void importLeavesABackupAndSaysWhere();
+    void windowKeepsTurningWhileAnImportWaits();
 
 private:
     QTemporaryDir m_dir;
@@ -88,14 +127,12 @@ void TestDataManager::init()
 void TestDataManager::roundTripKeepsIdsAndEmptiesOptionalTexts()
 {
     DataManager manager;
-    QSignalSpy exported(&manager, &DataManager::exportCompleted);
-    QVERIFY(manager.exportToJson(path("all.json")));
-    QCOMPARE(exported.takeFirst(), (QVariantList{true, "Data exported successfully"}));
+    QCOMPARE(exported(manager, path("all.json")),
+             (QVariantList{true, "Data exported successfully"}));
     QVERIFY(exec("DELETE FROM tasks"));
     QVERIFY(exec("INSERT INTO tasks (id, title) VALUES (99, 'Stray')"));
-    QSignalSpy imported(&manager, &DataManager::importCompleted);
-    QVERIFY(manager.importFromJson(path("all.json")));
-    QCOMPARE(imported.takeFirst(), (QVariantList{true, "Data imported successfully"}));
+    QCOMPARE(imported(manager, path("all.json")),
+             (QVariantList{true, "Data imported successfully"}));
 
     QCOMPARE(scalar("SELECT COUNT(*) FROM tasks WHERE id IN (3, 4)").toInt(), 2);
     QCOMPARE(scalar("SELECT COUNT(*) FROM tasks WHERE id = 99").toInt(), 0);
@@ -108,6 +145,30 @@ void TestDataManager::roundTripKeepsIdsAndEmptiesOptionalTexts()
     QCOMPARE(scalar("SELECT category_id FROM events WHERE id = 7").toInt(), 40);
 }
 
+// The export is written row by row, yet it is byte for byte what the JSON writer makes of the
+// whole document, so files of earlier versions and of this one read alike.
+void TestDataManager::exportIsTheWritersIndentedDocument()
+{
+    QVERIFY(exec("INSERT INTO tasks (id, title, notes, priority) VALUES (5, 'Quote \" and "
+                 "back\\slash', 'line one' || char(10) || 'tab' || char(9) || char(1) || ' é ✓ 𝄞', "
+                 "3)"));
+    // Whole numbers past 2^53 and fractions in integer columns, as a hand-edited file leaves.
+    QVERIFY(exec("INSERT INTO tasks (id, title, sort_order, is_completed) VALUES (6, 'Big', "
+                 "9007199254740993, 0.1)"));
+    QVERIFY(exec("DELETE FROM day_entries"));
+    QJsonObject root{{"_app", "TandryPlanner"}, {"_version", 1}};
+    for (const QString &table : DataManager::exportOrder()) {
+        QJsonArray rows;
+        QVERIFY(DataManager::tableToJsonArray(Database::instance().connection(), table, &rows));
+        root.insert(table, rows);
+    }
+
+    DataManager manager;
+    QCOMPARE(exported(manager, path("streamed.json")).value(0), QVariant(true));
+    const QByteArray written = readFile(path("streamed.json"));
+    QCOMPARE(written, QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
 void TestDataManager::ownExportWithStepBeforeItsTaskImports()
 {
     const QByteArray file = R"({"_app": "TandryPlanner", "tasks": [
@@ -115,7 +176,7 @@ void TestDataManager::ownExportWithStepBeforeItsTaskImports()
         {"id": 10, "title": "Parent", "parent_task_id": null}]})";
     writeFile(path("step-first.json"), file);
     DataManager manager;
-    QVERIFY(manager.importFromJson(path("step-first.json")));
+    QCOMPARE(imported(manager, path("step-first.json")).value(0), QVariant(true));
     QCOMPARE(scalar("SELECT parent_task_id FROM tasks WHERE id = 11").toInt(), 10);
     QCOMPARE(scalar("SELECT COUNT(*) FROM events").toInt(), 0);
 }
@@ -128,9 +189,8 @@ void TestDataManager::membersTheFirstRowLacksAreIgnored()
         {"id": 2, "title": "b", "notes": "late", "colour": "red"}]})";
     writeFile(path("later-row-with-more.json"), file);
     DataManager manager;
-    QSignalSpy imported(&manager, &DataManager::importCompleted);
-    QVERIFY(manager.importFromJson(path("later-row-with-more.json")));
-    QCOMPARE(imported.takeFirst(), (QVariantList{true, "Data imported successfully"}));
+    QCOMPARE(imported(manager, path("later-row-with-more.json")),
+             (QVariantList{true, "Data imported successfully"}));
     QCOMPARE(scalar("SELECT COUNT(*) FROM tasks WHERE id IN (1, 2)").toInt(), 2);
     QVERIFY(scalar("SELECT notes FROM tasks WHERE id = 2").isNull());
 }
@@ -168,14 +228,15 @@ void TestDataManager::badFilesChangeNothing()
     QFETCH(QString, message);
     writeFile(path("bad.json"), file);
     const QByteArray before = dump();
-    DataManager manager;
-    QSignalSpy imported(&manager, &DataManager::importCompleted);
-    QVERIFY(!manager.importFromJson(path("bad.json")));
-    QCOMPARE(imported.size(), 1);
-    QCOMPARE(imported.first().at(0).toBool(), false);
-    QVERIFY2(imported.first().at(1).toString().startsWith(message),
-             qPrintable(imported.first().at(1).toString()));
+    int backups = 0;
+    DataManager manager(countingBackup(&backups, {}));
+    const QVariantList result = imported(manager, path("bad.json"));
+    QCOMPARE(result.value(0), QVariant(false));
+    QVERIFY2(result.value(1).toString().startsWith(message),
+             qPrintable(result.value(1).toString()));
     QCOMPARE(dump(), before);
+    // A file refused on reading is refused before any backup is taken.
+    QCOMPARE(backups, message.startsWith("Import failed") ? 1 : 0);
     // The connection is usable afterwards: no transaction was left open.
     QVERIFY(exec("INSERT INTO tasks (title) VALUES ('after')"));
 }
@@ -186,27 +247,20 @@ void TestDataManager::failedExportKeepsThePreviousFile()
     // A table that can't be read is reported, not written as empty.
     QVERIFY(exec("ALTER TABLE day_entries RENAME TO day_entries_away"));
     DataManager manager;
-    QSignalSpy exported(&manager, &DataManager::exportCompleted);
-    QVERIFY(!manager.exportToJson(path("kept.json")));
+    const QVariantList result = exported(manager, path("kept.json"));
     QVERIFY(exec("ALTER TABLE day_entries_away RENAME TO day_entries"));
-    QCOMPARE(exported.size(), 1);
-    QCOMPARE(exported.first().at(0).toBool(), false);
-    QVERIFY(exported.first().at(1).toString().contains("day_entries"));
-    QFile kept(path("kept.json"));
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), QByteArray("previous export"));
+    QCOMPARE(result.value(0), QVariant(false));
+    QVERIFY(result.value(1).toString().contains("day_entries"));
+    QCOMPARE(readFile(path("kept.json")), QByteArray("previous export"));
 
-    QVERIFY(!manager.exportToJson(path("no-such-folder/out.json")));
-    QCOMPARE(exported.last(), (QVariantList{false, "Could not open file for writing"}));
+    QCOMPARE(exported(manager, path("no-such-folder/out.json")),
+             (QVariantList{false, "Could not open file for writing"}));
 }
 
 void TestDataManager::eraseKeepsSettingsAfterABackup()
 {
     int backups = 0;
-    DataManager manager([&backups](QString *) {
-        ++backups;
-        return true;
-    });
+    DataManager manager(countingBackup(&backups, {}));
     QSignalSpy done(&manager, &DataManager::importCompleted);
     QVERIFY(manager.resetAllData());
     QCOMPARE(backups, 1);
@@ -215,12 +269,11 @@ void TestDataManager::eraseKeepsSettingsAfterABackup()
     QCOMPARE(scalar("SELECT value FROM user_settings WHERE key = 'user.name'").toString(), "Sam");
 }
 
-void TestDataManager::failedBackupStopsTheErase()
+void TestDataManager::failedBackupStopsTheEraseAndTheImport()
 {
-    DataManager manager([](QString *error) {
-        *error = QStringLiteral("The disk is full.");
-        return false;
-    });
+    int backups = 0;
+    DataManager manager(countingBackup(&backups, {false, {}, "The disk is full."}));
+    writeFile(path("other.json"), R"({"_app": "TandryPlanner", "tasks": []})");
     const QByteArray before = dump();
     QSignalSpy done(&manager, &DataManager::importCompleted);
     QVERIFY(!manager.resetAllData());
@@ -228,6 +281,64 @@ void TestDataManager::failedBackupStopsTheErase()
     QCOMPARE(done.first().at(0).toBool(), false);
     QVERIFY(done.first().at(1).toString().endsWith("The disk is full."));
     QCOMPARE(dump(), before);
+
+    const QVariantList result = imported(manager, path("other.json"));
+    QCOMPARE(result.value(0), QVariant(false));
+    QCOMPARE(result.value(1).toString(), QString("Nothing was imported: the backup before "
+                                                 "importing failed. The disk is full."));
+    QCOMPARE(dump(), before);
+    QCOMPARE(backups, 2);
+}
+
+// An import replaces everything, so the data it replaces is kept first, and the message says
+// where.
+void TestDataManager::importLeavesABackupAndSaysWhere()
+{
+    int backups = 0;
+    DataManager manager(countingBackup(&backups, {true, "/home/sam/Tandry Backups/x.db", {}}));
+    writeFile(path("nearly-empty.json"), R"({"_app": "TandryPlanner", "events": []})");
+    const QVariantList result = imported(manager, path("nearly-empty.json"));
+    QCOMPARE(backups, 1);
+    QCOMPARE(result,
+             (QVariantList{true, "Data imported successfully. Your data from before the import "
+                                 "is saved in \u201C/home/sam/Tandry Backups/x.db\u201D."}));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM tasks").toInt(), 0);
+}
+
+// While another writer holds the database, the import waits on its own thread: the window's
+// event loop keeps turning, nothing else starts, and the import ends once the writer is done.
+void TestDataManager::windowKeepsTurningWhileAnImportWaits()
+{
+    DataManager manager;
+    QCOMPARE(exported(manager, path("all.json")).value(0), QVariant(true));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-writer");
+        other.setDatabaseName(Database::instance().connection().databaseName());
+        QVERIFY(other.open());
+        QSqlQuery hold(other);
+        QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+
+        QSignalSpy done(&manager, &DataManager::importCompleted);
+        QSignalSpy busy(&manager, &DataManager::busyChanged);
+        QVERIFY(manager.importFromJson(path("all.json")));
+        QVERIFY(manager.isBusy());
+        QVERIFY(!manager.importFromJson(path("all.json")));
+        QVERIFY(!manager.exportToJson(path("again.json")));
+        QVERIFY(!manager.resetAllData());
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(10);
+        QTRY_VERIFY(ticks >= 20);
+        QCOMPARE(done.size(), 0);
+
+        QVERIFY(hold.exec("COMMIT"));
+        QVERIFY(done.wait(20000));
+        QCOMPARE(done.first().value(0), QVariant(true));
+        QVERIFY(!manager.isBusy());
+        QCOMPARE(busy.size(), 2);
+    }
+    QSqlDatabase::removeDatabase("other-writer");
 }
 
 TANDRY_TEST_MAIN(TestDataManager)

@@ -97,8 +97,7 @@ public:
     {
         startServices();
         auto *manager = SystemServices::createDataManager(m_context, this);
-        manager->setBackupStep(
-            [this](QString *error) { return SystemServices::backupBeforeErase(m_system, error); });
+        manager->setBackupStep([this] { return SystemServices::backupBeforeChange(m_system); });
         m_context->setContextProperty(QStringLiteral("dataManager"), manager);
         recordReloads();
     }

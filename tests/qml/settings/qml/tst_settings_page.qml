@@ -205,11 +205,16 @@ Item {
         function test_importReloadsEveryViewOnceInOrder() {
             verify(sql.exec("INSERT INTO categories (name, color, sort_order) VALUES ('Pottery', '#123456', 50)"))
             verify(dataManager.exportToJson(sql.exportFile()))
+            tryCompare(dataManager, "busy", false)
             verify(sql.exec("DELETE FROM categories WHERE name = 'Pottery'"))
             categoryVM.refresh()
             sql.clearReloads()
 
             verify(dataManager.importFromJson(sql.exportFile()))
+            // The file is read and written off the window's thread; the buttons wait meanwhile.
+            verify(!part("importButton").enabled)
+            tryCompare(dataManager, "busy", false)
+            verify(part("importButton").enabled)
             compare(toaster().type, "success")
             verify(categoryVM.categories.some(c => c.name === "Pottery"))
             const order = sql.reloads
