@@ -37,7 +37,9 @@ Rectangle {
     color: Qt.tint(Theme.card, Qt.rgba(_c.r, _c.g, _c.b, Theme.darkMode ? 0.34 : 0.24))
     border.width: _active ? 2 : 0
     border.color: _c
-    clip: true
+    // While it is dragged the block draws its shadow and, when it is too short to hold it, its
+    // landing pill outside itself.
+    clip: !_active
     z: _active ? 50 : 0
 
     transform: Translate {
@@ -185,11 +187,13 @@ Rectangle {
 
     Rectangle {
         objectName: "landingPill"
+        // Inside the block when it fits, else just below it (a block resized to a quarter hour).
+        readonly property bool _fitsInside: root.height >= height + 8
         visible: root._active
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 4
-        anchors.bottomMargin: 4
+        anchors.bottomMargin: _fitsInside ? 4 : -(height + 4)
         width: dropLabel.implicitWidth + 12
         height: 20
         radius: 10

@@ -225,7 +225,17 @@ Item {
                                 const own = _decor && _decor.stickers ? _decor.stickers : []
                                 for (let i = 0; i < own.length; ++i)
                                     list.push(own[i])
-                                return list.slice(0, width > 100 ? 3 : 2)
+                                return list.slice(0, Math.min(width > 100 ? 3 : 2, _stickerFit))
+                            }
+                            readonly property int _stickerSize: height > 80 ? 26 : 20
+                            // Stickers keep clear of the day number and the journal mark: in a
+                            // narrow cell fewer of them show, or none.
+                            readonly property int _stickerFit: {
+                                const clearOf = dayBadge.x + dayBadge.width
+                                                + (journalMark.visible ? 2 + journalMark.width : 0) + 2
+                                const room = width - 5 - clearOf
+                                return room < _stickerSize ? 0
+                                                           : 1 + Math.floor((room - _stickerSize) / (_stickerSize - 6))
                             }
 
                             width: (monthGrid.width - 6 * 6) / 7
@@ -277,6 +287,7 @@ Item {
                             }
 
                             Icon {
+                                id: journalMark
                                 objectName: "journalMark"
                                 x: dayBadge.x + dayBadge.width + 2
                                 anchors.verticalCenter: dayBadge.verticalCenter
@@ -287,6 +298,7 @@ Item {
                             }
 
                             Row {
+                                objectName: "stickerRow"
                                 anchors.right: parent.right
                                 anchors.rightMargin: 5
                                 y: 4
@@ -298,7 +310,7 @@ Item {
                                     delegate: Sticker {
                                         required property var modelData
                                         sticker: String(modelData)
-                                        size: cell.height > 80 ? 26 : 20
+                                        size: cell._stickerSize
                                     }
                                 }
                             }

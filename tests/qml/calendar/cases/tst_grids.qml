@@ -170,6 +170,33 @@ Item {
             compare(eventVM.getEvent(id).startTime, "2025-03-05T00:30:00")
         }
 
+        // Resized down to a quarter hour, a block is shorter than its landing pill: the pill
+        // shows whole, just below the block, also in the last hour of the day.
+        function test_landingPillShowsWholeOnAQuarterHour_data() {
+            return [
+                { tag: "morning", from: 9, minutes: 60 },
+                { tag: "last hour", from: 23.25, minutes: 45 },
+            ]
+        }
+        function test_landingPillShowsWholeOnAQuarterHour(data) {
+            showWeek()
+            const h = Math.floor(data.from)
+            const m = (data.from - h) * 60
+            addEvent("Call", at(2025, 3, 4, h, m), at(2025, 3, 4, h, m + data.minutes))
+            const block = blockTitled("Call")
+            const bottom = block.height - 4
+            dragBlock(block, bottom, 0, 15 - data.minutes, false)
+            compare(block.height, 15, "a quarter hour on screen")
+            const pill = find("landingPill", block)
+            verify(pill.visible)
+            const top = pill.mapToItem(block, 0, 0).y
+            if (block.clip)
+                verify(top >= 0 && top + pill.height <= block.height, "pill cut at " + top)
+            const inDay = pill.mapToItem(block.parent, 0, 0).y
+            verify(inDay >= 0 && inDay + pill.height <= 24 * block.hourHeight, "pill off the day at " + inDay)
+            mouseRelease(block.parent, block.x + 10, block.y + bottom + 15 - data.minutes)
+        }
+
         function test_resizeUpwardStopsAtAQuarterHour() {
             showWeek()
             const id = addEvent("Lab", at(2025, 3, 4, 9), at(2025, 3, 4, 10))

@@ -118,6 +118,42 @@ Item {
             tryCompare(menu, "visible", false)
         }
 
+        // However narrow the cell (a 900 x 600 window gives about 57 x 66), the stickers never
+        // cover the day number or the journal mark; fewer of them show instead.
+        function test_stickersKeepClearOfTheDayNumber_data() {
+            return [
+                { tag: "57 x 66, journal", width: 57, height: 66, journal: true, shown: 0 },
+                { tag: "57 x 66", width: 57, height: 66, journal: false, shown: 0 },
+                { tag: "75 x 66, journal", width: 75, height: 66, journal: true, shown: 1 },
+                { tag: "90 x 76, journal", width: 90, height: 76, journal: true, shown: 2 },
+                { tag: "90 x 100", width: 90, height: 100, journal: false, shown: 2 },
+                { tag: "120 x 100, journal", width: 120, height: 100, journal: true, shown: 3 },
+            ]
+        }
+        function test_stickersKeepClearOfTheDayNumber(data) {
+            selectDay(2025, 7, 1)
+            if (data.journal)
+                planner.setJournal(2025, 7, 10, "Good day")
+            for (const sticker of ["red_heart", "star", "sun"])
+                planner.addSticker(2025, 7, 10, sticker)
+            const cell = cellOf(2025, 7, 10)
+            cell.width = data.width
+            cell.height = data.height
+            compare(cell._stickers.length, data.shown)
+            const mark = findAll(cell, "journalMark")[0]
+            const badgeRight = 6 + 26
+            const clearOf = data.journal ? mark.x + mark.width : badgeRight
+            const row = findAll(cell, "stickerRow")[0]
+            wait(0)
+            for (let i = 0; i < row.children.length; ++i) {
+                const sticker = row.children[i]
+                if (sticker.width > 0)
+                    verify(sticker.mapToItem(cell, 0, 0).x >= clearOf,
+                           "sticker " + i + " at " + sticker.mapToItem(cell, 0, 0).x)
+            }
+            dropWindow()
+        }
+
         function test_decorationsAndPlainTitles() {
             selectDay(2025, 7, 1)
             addEvent("<b>Lab</b>", at(2025, 7, 10, 9), at(2025, 7, 10, 10))
@@ -133,7 +169,7 @@ Item {
             compare(findAll(decorated, "journalMark").length, 1)
             decorated.width = 120
             compare(decorated._stickers, ["red_heart", "star", "sun"])
-            decorated.width = 90
+            decorated.width = 100
             compare(decorated._stickers, ["red_heart", "star"])
             const title = findAll(decorated, "chipTitle")[0]
             compare(title.text, "<b>Lab</b>")
