@@ -1,6 +1,7 @@
 #include "app/AppSystem.h"
 
 #include "app/SystemText.h"
+#include "app/WindowFit.h"
 #include "app/platform/DesktopPlatform.h"
 #include "app/platform/SystemTray.h"
 #include "app/platform/WinPlatform.h"
@@ -35,13 +36,26 @@ const QString afterRestartWord = QStringLiteral("--after-restart");
 constexpr int backupInterval = 6 * 60 * 60 * 1000;
 constexpr int firstBackupDelay = 10000;
 constexpr int saveDelay = 600;
-constexpr int defaultWidth = 1280;
-constexpr int defaultHeight = 820;
-constexpr int defaultMargin = 80;
 
 Qt::WindowStates keptStates(Qt::WindowStates states)
 {
     return states & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+// The screen whose free area holds the most of `geometry`; null when it lies on none.
+QScreen *screenHolding(const QRect &geometry)
+{
+    QScreen *best = nullptr;
+    qint64 bestArea = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect shared = screen->availableGeometry().intersected(geometry);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (!shared.isEmpty() && area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -245,8 +259,10 @@ void AppSystem::attachWindow(QQuickWindow *window)
         disconnect(m_window, nullptr, m_saveTimer, nullptr);
     }
     m_window = window;
+    m_fittedOnce = false;
     if (!window)
         return;
+    m_designedMinimum = window->minimumSize();
     window->installEventFilter(this);
     if (m_titleBarSet)
         applyTitleBarColors();
@@ -259,6 +275,7 @@ void AppSystem::attachWindow(QQuickWindow *window)
                         &QWindow::heightChanged}) {
         connect(window, signal, m_saveTimer, qOverload<>(&QTimer::start));
     }
+    connect(window, &QWindow::screenChanged, this, &AppSystem::fitToScreen);
     if (window->isVisible())
         return;
     if (QCoreApplication::arguments().contains(trayWord) && m_tray)
@@ -299,6 +316,12 @@ bool AppSystem::eventFilter(QObject *watched, QEvent *event)
     // Qt 6.4 has no colour-scheme signal; the window's theme-change event stands in.
     if (event->type() == QEvent::ThemeChange) {
         QMetaObject::invokeMethod(this, &AppSystem::applyTitleBarColors, Qt::QueuedConnection);
+        return false;
+    }
+    // The window manager's frame is known once the window is on screen: fit it in once more.
+    if (event->type() == QEvent::Expose && !m_fittedOnce && m_window->isExposed()) {
+        m_fittedOnce = true;
+        QMetaObject::invokeMethod(this, &AppSystem::fitToScreen, Qt::QueuedConnection);
         return false;
     }
     if (event->type() != QEvent::Close || isQuitting())
@@ -349,20 +372,19 @@ void AppSystem::restoreWindowState()
     if (!m_window)
         return;
     const QRect stored = m_settings->value(keyNormalGeometry).toRect();
-    bool onScreen = false;
-    if (stored.isValid()) {
-        for (const QScreen *screen : QGuiApplication::screens())
-            onScreen = onScreen || screen->availableGeometry().intersects(stored);
-    }
-    if (onScreen) {
-        m_window->setGeometry(stored);
+    QScreen *holder = stored.isValid() ? screenHolding(stored) : nullptr;
+    if (holder) {
+        // A place saved on a larger screen (or at another scale) is brought inside this one.
+        const QRect area = holder->availableGeometry();
+        const QMargins frame = m_window->frameMargins();
+        m_window->setMinimumSize(WindowFit::minimumSize(m_designedMinimum, area, frame));
+        m_window->setGeometry(WindowFit::keptInside(stored, area, frame));
     } else if (const QScreen *primary = QGuiApplication::primaryScreen()) {
         const QRect area = primary->availableGeometry();
-        const int w = qMin(defaultWidth, area.width() - defaultMargin);
-        const int h = qMin(defaultHeight, area.height() - defaultMargin);
-        // Equal margins on both sides (QRect::center() rounds down by one pixel).
-        m_window->setGeometry(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2,
-                              w, h);
+        const QMargins frame = m_window->frameMargins();
+        const QSize minimum = WindowFit::minimumSize(m_designedMinimum, area, frame);
+        m_window->setMinimumSize(minimum);
+        m_window->setGeometry(WindowFit::defaultGeometry(area, minimum, frame));
     }
     const QString state = m_settings->value(keyWindowState, QStringLiteral("maximized")).toString();
     if (state == QLatin1String("fullscreen"))
@@ -371,6 +393,23 @@ void AppSystem::restoreWindowState()
         m_rememberedState = Qt::WindowMaximized;
     else
         m_rememberedState = Qt::WindowNoState;
+}
+
+void AppSystem::fitToScreen()
+{
+    if (!m_window)
+        return;
+    const QScreen *screen = m_window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = m_window->frameMargins();
+    m_window->setMinimumSize(WindowFit::minimumSize(m_designedMinimum, area, frame));
+    if (keptStates(m_window->windowStates()) != Qt::WindowNoState)
+        return;
+    const QRect inside = WindowFit::keptInside(m_window->geometry(), area, frame);
+    if (inside != m_window->geometry())
+        m_window->setGeometry(inside);
 }
 
 bool AppSystem::fullScreen() const

@@ -112,6 +112,7 @@ private:
     void presentWindow();
     void saveWindowState();
     void restoreWindowState();
+    void fitToScreen();
     void initStartWithWindows();
     void applyTitleBarColors();
     void setQuittingFor(int milliseconds);
@@ -130,6 +131,8 @@ private:
     QTimer *m_saveTimer = nullptr;
     Qt::WindowStates m_rememberedState = Qt::WindowMaximized;
     QPointer<QQuickWindow> m_window;
+    QSize m_designedMinimum;
+    bool m_fittedOnce = false;
     QIcon m_appIcon;
     QDeadlineTimer m_quittingUntil;
     int m_lastKind = NoMessage;

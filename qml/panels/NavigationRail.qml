@@ -21,9 +21,11 @@ GlassCard {
         { index: 6, label: "Settings", icon: "gear-six" }
     ]
     readonly property bool _hasSystem: typeof appSystem !== "undefined" && appSystem !== null
-    // The rows need 648 px (692 with the full-screen button); below that they tighten, so that
+    // The rows need 648 px (692 with the full-screen button); below that they tighten, and
+    // below 560 px (a small screen at a scale of 2) the logo and the labels give way, so that
     // every entry stays on screen down to the smallest window.
     readonly property bool compact: height > 0 && height < (exitFullScreen.visible ? 692 : 648)
+    readonly property bool tight: height > 0 && height < (exitFullScreen.visible ? 604 : 560)
 
     signal navigationChanged(int index)
 
@@ -43,6 +45,8 @@ GlassCard {
         property int activeIndex: 0
         property real railWidth: Theme.navRailWidth
         property bool compact: false
+        // Icon only; the label shows as a tooltip.
+        property bool tight: false
         readonly property bool isActive: activeIndex === modelData.index
         readonly property bool hovered: hover.hovered
 
@@ -51,7 +55,7 @@ GlassCard {
         objectName: "navItem" + modelData.index
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: railWidth - 16
-        Layout.preferredHeight: compact ? 54 : 62
+        Layout.preferredHeight: tight ? 40 : compact ? 54 : 62
 
         Rectangle {
             id: pill
@@ -91,6 +95,7 @@ GlassCard {
         }
 
         Text {
+            visible: !entry.tight
             anchors.top: pill.bottom
             anchors.topMargin: entry.compact ? 2 : 4
             anchors.horizontalCenter: parent.horizontalCenter
@@ -104,6 +109,13 @@ GlassCard {
         HoverHandler {
             id: hover
             cursorShape: Qt.PointingHandCursor
+        }
+        Loader {
+            active: entry.tight && entry.hovered
+            sourceComponent: TandryToolTip {
+                text: entry.modelData.label
+                Component.onCompleted: visible = Qt.binding(() => entry.tight && entry.hovered)
+            }
         }
         TapHandler {
             id: tap
@@ -121,6 +133,7 @@ GlassCard {
         Item {
             id: logo
             objectName: "railLogo"
+            visible: !rail.tight
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: rail.compact ? 40 : 52
             Layout.preferredHeight: rail.compact ? 40 : 52
@@ -172,6 +185,7 @@ GlassCard {
                 activeIndex: rail.currentIndex
                 railWidth: rail.width
                 compact: rail.compact
+                tight: rail.tight
                 onPicked: i => rail.select(i)
             }
         }
@@ -186,6 +200,7 @@ GlassCard {
                 activeIndex: rail.currentIndex
                 railWidth: rail.width
                 compact: rail.compact
+                tight: rail.tight
                 onPicked: i => rail.select(i)
             }
         }

@@ -1,4 +1,5 @@
 #include "app/AppSystem.h"
+#include "app/WindowFit.h"
 #include "app/platform/DesktopPlatform.h"
 #include "app/platform/SystemTray.h"
 #include "app/platform/WinPlatform.h"
@@ -118,6 +119,10 @@ private slots:
     void windowStateIsRemembered_data();
     void windowStateIsRemembered();
     void windowStateIsSaved();
+    void windowFit_data();
+    void windowFit();
+    void windowFitsASmallScreen_data();
+    void windowFitsASmallScreen();
     void trayMenuAndIconReachTheirHandlers_data();
     void trayMenuAndIconReachTheirHandlers();
     void automaticBackupIsScheduled_data();
@@ -421,6 +426,87 @@ void TestAppSystem::windowStateIsSaved()
                  QStringLiteral("maximized"));
     QCOMPARE(settings->value(QStringLiteral("window/normalGeometry")).toRect(),
              QRect(60, 70, 640, 480));
+}
+
+// Sizes in device-independent pixels: a 1600 x 1000 screen at a scale of 2 is an 800 x 500 one.
+void TestAppSystem::windowFit_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("placed");
+    const QSize designed(900, 600);
+    const QMargins none;
+    const QMargins titleBar(0, 38, 0, 0);
+    QTest::newRow("large screen") << QRect(0, 0, 1920, 1040) << none << QRect() << designed
+                                  << QRect(320, 110, 1280, 820);
+    QTest::newRow("laptop screen")
+        << QRect(0, 0, 1366, 728) << none << QRect() << designed << QRect(43, 40, 1280, 648);
+    QTest::newRow("smallest screen")
+        << QRect(0, 0, 900, 600) << none << QRect() << designed << QRect(0, 0, 900, 600);
+    QTest::newRow("smallest screen, title bar") << QRect(0, 0, 900, 600) << titleBar << QRect()
+                                                << QSize(900, 562) << QRect(0, 38, 900, 562);
+    QTest::newRow("scale 2") << QRect(0, 0, 800, 500) << none << QRect() << QSize(800, 500)
+                             << QRect(0, 0, 800, 500);
+    QTest::newRow("second screen, taskbar on top")
+        << QRect(1920, 40, 800, 560) << titleBar << QRect() << QSize(800, 522)
+        << QRect(1920, 78, 800, 522);
+    QTest::newRow("stored place fits")
+        << QRect(0, 0, 1920, 1040) << none << QRect(40, 50, 1000, 700) << designed
+        << QRect(40, 50, 1000, 700);
+    QTest::newRow("stored place hangs off the bottom")
+        << QRect(0, 0, 1366, 728) << none << QRect(200, 300, 1000, 700) << designed
+        << QRect(200, 28, 1000, 700);
+    QTest::newRow("stored at a smaller scale")
+        << QRect(0, 0, 800, 500) << none << QRect(100, 100, 1800, 1200) << QSize(800, 500)
+        << QRect(0, 0, 800, 500);
+}
+
+void TestAppSystem::windowFit()
+{
+    QFETCH(QRect, area);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, stored);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, placed);
+    const QSize fitted = WindowFit::minimumSize(QSize(900, 600), area, frame);
+    QCOMPARE(fitted, minimum);
+    const QRect result = stored.isValid() ? WindowFit::keptInside(stored, area, frame)
+                                          : WindowFit::defaultGeometry(area, fitted, frame);
+    QCOMPARE(result, placed);
+    QVERIFY(area.contains(result.marginsAdded(frame)));
+}
+
+// The real window on the test screen (800 x 600, smaller than the designed 900 x 600): it
+// shrinks its minimum to the screen and stays on it, whatever was stored.
+void TestAppSystem::windowFitsASmallScreen_data()
+{
+    QTest::addColumn<QRect>("stored");
+    QTest::newRow("first start") << QRect();
+    QTest::newRow("stored on a bigger screen") << QRect(100, 100, 1800, 1200);
+}
+
+void TestAppSystem::windowFitsASmallScreen()
+{
+    QFETCH(QRect, stored);
+    {
+        QSettings settings(m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("window/state"), QStringLiteral("normal"));
+        if (stored.isValid())
+            settings.setValue(QStringLiteral("window/normalGeometry"), stored);
+    }
+    m_window->setMinimumSize(QSize(900, 600));
+    AppSystem *system = make(false);
+    system->attachWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QRect area = m_window->screen()->availableGeometry();
+    QVERIFY2(area.width() < 900, "the test screen is meant to be narrower than the window");
+    // The frame is known once the window is on screen; the fit follows in the next pass.
+    QTRY_VERIFY(area.contains(m_window->frameGeometry()));
+    const QMargins frame = m_window->frameMargins();
+    QCOMPARE(m_window->minimumWidth() + frame.left() + frame.right(), area.width());
+    QVERIFY(m_window->minimumHeight() + frame.top() + frame.bottom() <= area.height());
 }
 
 void TestAppSystem::trayMenuAndIconReachTheirHandlers_data()

@@ -161,9 +161,19 @@ Item {
             lower.destroy()
         }
 
-        function test_railEntriesReachableInTheSmallestWindow() {
-            win.width = 900
-            win.height = 600
+        // The smallest window the designed minimum allows, and the whole of a 1600 x 1000
+        // screen at a scale of 2.
+        function test_railEntriesReachableInTheSmallestWindow_data() {
+            return [
+                { tag: "900 x 600", width: 900, height: 600 },
+                { tag: "800 x 500", width: 800, height: 500 }
+            ]
+        }
+        function test_railEntriesReachableInTheSmallestWindow(row) {
+            win.minimumWidth = 0
+            win.minimumHeight = 0
+            win.width = row.width
+            win.height = row.height
             wait(0)
             const railBottom = win.height - 12
             const names = ["railLogo", "railSearch", "railDarkSwitch"]
@@ -171,6 +181,8 @@ Item {
                 names.push("navItem" + i)
             for (const name of names) {
                 const entry = part(name)
+                if (!entry.visible)
+                    continue
                 const bottom = entry.mapToItem(win.contentItem, 0, entry.childrenRect.y + entry.childrenRect.height).y
                 verify(bottom <= railBottom, name + " ends at " + bottom)
                 verify(entry.mapToItem(win.contentItem, 0, 0).y >= 12, name)
