@@ -10,8 +10,10 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QScreen>
 #include <QTest>
 
+#include "app/WindowFit.h"
 #include "resources/Resources.h"
 #include "tests/common/TestMain.h"
 
@@ -164,12 +166,24 @@ private:
     QHash<QString, QObject *> m_integrations;
 };
 
+// The smallest window this screen allows: the designed 900 x 600, or the whole free area of a
+// smaller screen (a 1600 x 1000 screen at a scale of 2 is 800 x 500).
+QSize smallestWindow()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return WindowFit::minimumSize(QSize(900, 600), screen->availableGeometry(), QMargins());
+}
+
+// `outPath` less ".png": sheets that take pictures step by step save each one beside it.
 bool renderSheet(Services &services, const QString &sheetPath, bool dark, const QString &outPath)
 {
     services.setDark(dark);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     services.publish(engine);
+    engine.rootContext()->setContextProperty(QStringLiteral("smallestWindow"), smallestWindow());
+    engine.rootContext()->setContextProperty(QStringLiteral("pictureStem"),
+                                             outPath.chopped(int(qstrlen(".png"))));
 
     QQuickView view(&engine, nullptr);
     view.setResizeMode(QQuickView::SizeViewToRootObject);
@@ -236,6 +250,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QStringList wanted = parser.positionalArguments();
+    // At a scale above 1 (QT_SCALE_FACTOR) only the small-window sheets are drawn, named so.
+    const qreal scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QString scaleTag = scale > 1 ? QStringLiteral("-%1x").arg(scale) : QString();
 
     Services services;
     int failures = 0;
@@ -244,9 +261,12 @@ int main(int argc, char *argv[])
         const QString name = QFileInfo(file).completeBaseName();
         if (!wanted.isEmpty() && !wanted.contains(name))
             continue;
+        if (!scaleTag.isEmpty() && !name.startsWith(QLatin1String("Small")))
+            continue;
         for (const bool dark : {false, true}) {
             const QString out = QDir(outFolder).filePath(
-                name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+                name + scaleTag +
+                (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
             if (!renderSheet(services, sheets.filePath(file), dark, out))
                 ++failures;
         }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the QML picture sheets (tests/pictures/sheets/*Sheet.qml) to PNG in light and dark
-# mode under a virtual X display, into pictures/ at the repository root.
+# mode under a virtual X display, into pictures/ at the repository root. The small-window sheets
+# (Small*Sheet.qml) are drawn a second time at a scale of 2, as <Sheet>-2x-light.png and so on.
 # Usage: tools/pictures/render.sh [SheetName...]   (BUILD_DIR picks the build folder; default build)
 set -euo pipefail
 
@@ -31,5 +32,7 @@ export QT_QPA_PLATFORM=xcb
 # The threaded render loop stalls animations in the borrowed sheet windows; render in step.
 export QSG_RENDER_LOOP=basic
 xvfb-run -a -s "-screen 0 1600x1000x24" \
+  "$BUILD/tests/pictures/tandry_pictures" --sheets "$ROOT/tests/pictures/sheets" --out "$OUT" "$@"
+QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$BUILD/tests/pictures/tandry_pictures" --sheets "$ROOT/tests/pictures/sheets" --out "$OUT" "$@"
 echo "Pictures in $OUT"
