@@ -410,22 +410,30 @@ QString CanvasSync::courseColor(const QString &course) const
     return coursePalette().at(int(hash % quint32(coursePalette().size())));
 }
 
-QString CanvasSync::assignCourseColor(const QString &course)
+QString CanvasSync::pickCourseColor(QMap<QString, QString> &colors, const QString &course)
 {
-    const auto stored = m_courseColors.constFind(course);
-    if (stored != m_courseColors.constEnd())
+    const auto stored = colors.constFind(course);
+    if (stored != colors.constEnd())
         return *stored;
     const QStringList &palette = coursePalette();
-    QString color = palette.at(int(m_courseColors.size() % palette.size()));
-    const QList<QString> used = m_courseColors.values();
+    QString color = palette.at(int(colors.size() % palette.size()));
+    const QList<QString> used = colors.values();
     for (const QString &candidate : palette) {
         if (!used.contains(candidate)) {
             color = candidate;
             break;
         }
     }
-    m_courseColors.insert(course, color);
-    saveCourseColors();
+    colors.insert(course, color);
+    return color;
+}
+
+QString CanvasSync::assignCourseColor(const QString &course)
+{
+    const qsizetype before = m_courseColors.size();
+    const QString color = pickCourseColor(m_courseColors, course);
+    if (m_courseColors.size() != before)
+        saveCourseColors();
     return color;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/BackgroundWork.h"
 #include "integrations/IntegrationStore.h"
 
 #include <QMap>
@@ -10,13 +11,15 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-class IcsParser;
+#include <atomic>
+
 class QNetworkAccessManager;
 class QTimer;
 
 // Keeps the planner subscribed to one Canvas calendar feed: checks and stores the link,
 // downloads the feed on demand and every three hours, mirrors it into tasks and events, and
-// keeps one colour per course.
+// keeps one colour per course. A downloaded feed is read and written on a worker thread, through
+// a connection of its own; `syncing` stays true until that is done.
 class CanvasSync : public QObject
 {
     Q_OBJECT
@@ -85,7 +88,28 @@ signals:
     void importedItemsChanged();
 
 private:
-    struct ApplyCounts;
+    // The palette colour a course gets: its own when `colors` holds one, else the first one no
+    // course uses (then one by turn), which is added to `colors`.
+    static QString pickCourseColor(QMap<QString, QString> &colors, const QString &course);
+
+    // A downloaded feed on its way to the worker thread, and what the worker did with it.
+    struct FeedJob
+    {
+        QString databasePath;
+        QByteArray data;
+        QDate today;
+        QMap<QString, QString> courseColors;
+        quint64 generation = 0;
+    };
+    struct FeedResult
+    {
+        enum Outcome { Applied, NotACalendar, NotSaved, Superseded };
+        Outcome outcome = NotSaved;
+        QVariantMap counts;
+        QMap<QString, int> courseCounts;
+        QMap<QString, QString> courseColors;
+        bool changed = false;
+    };
 
     void loadStoredState();
     void startDownload(const QUrl &url, quint64 generation);
@@ -99,14 +123,17 @@ private:
     void saveCourseColors();
 
     void applyFeedData(const QByteArray &data);
-    bool applyCalendar(const IcsParser &parser, QVariantMap &result);
+    static FeedResult applyFeed(const FeedJob &job, const std::atomic<quint64> *currentGeneration,
+                                const std::atomic_bool *stop);
+    void adoptFeedResult(const FeedResult &result, quint64 generation);
     bool removeAllImportedItems();
 
     IntegrationStore m_store;
     QNetworkAccessManager *m_networkManager = nullptr;
     QPointer<QNetworkReply> m_reply;
     QTimer *m_syncTimer = nullptr;
-    quint64 m_syncGeneration = 0;
+    // Advanced on this thread, read by the worker to see that its sync was replaced.
+    std::atomic<quint64> m_syncGeneration = 0;
     QMap<QString, int> m_courseCounts;
     QMap<QString, QString> m_courseColors;
     QList<QSslCertificate> m_extraCertificates;
@@ -118,4 +145,6 @@ private:
     QString m_lastError;
     QVariantMap m_lastResult;
     QVariantList m_courses;
+    // Last: it goes first, ending a running sync before anything it reports to.
+    BackgroundWork m_work;
 };

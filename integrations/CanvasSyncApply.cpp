@@ -2,9 +2,9 @@
 #include "integrations/CanvasSync.h"
 
 #include "data/Database.h"
+#include "data/WorkerConnection.h"
 #include "integrations/IcsParser.h"
 #include "models/Clock.h"
-#include "models/SqlTransaction.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -16,7 +16,15 @@ namespace {
 
 const QString source = QStringLiteral("canvas");
 const QString keyKnownIds = QStringLiteral("canvas.knownIds");
+const QString keyCourses = QStringLiteral("canvas.courses");
 constexpr int keepPastDays = 14;
+// How many feed items pass between two looks at whether the sync is still wanted.
+constexpr int itemsBetweenChecks = 256;
+
+QString compactJson(const QJsonDocument &document)
+{
+    return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+}
 
 bool isAssignment(const QString &uid)
 {
@@ -68,14 +76,6 @@ void setEventTimes(const IcsEvent &item, ImportedEvent &event)
 
 } // namespace
 
-struct CanvasSync::ApplyCounts
-{
-    int added = 0;
-    int updated = 0;
-    int removed = 0;
-    int total = 0;
-};
-
 void CanvasSync::splitTitleAndCourse(const QString &summary, QString &title, QString &course)
 {
     const QString text = summary.trimmed();
@@ -101,22 +101,53 @@ void CanvasSync::splitTitleAndCourse(const QString &summary, QString &title, QSt
 
 void CanvasSync::applyFeedData(const QByteArray &data)
 {
-    IcsParser parser;
-    if (!parser.parse(data)) {
+    FeedJob job;
+    job.databasePath = Database::instance().connection().databaseName();
+    job.data = data;
+    job.today = Clock::today();
+    job.courseColors = m_courseColors;
+    job.generation = m_syncGeneration;
+    const std::atomic<quint64> *current = &m_syncGeneration;
+    m_work.run(
+        this,
+        [job, current, stop = &m_work.stopRequested()] { return applyFeed(job, current, stop); },
+        [this, generation = job.generation](const FeedResult &result) {
+            adoptFeedResult(result, generation);
+        });
+}
+
+// Back on the window's thread: what the worker wrote becomes what the service shows.
+void CanvasSync::adoptFeedResult(const FeedResult &result, quint64 generation)
+{
+    // A later connect or disconnect has already ended this sync.
+    if (generation != m_syncGeneration)
+        return;
+    switch (result.outcome) {
+    case FeedResult::NotACalendar:
         finishSync(false, tr("That link didn't return a calendar. Make sure you copied the "
                              "Calendar Feed link from Canvas."));
         return;
-    }
-    QVariantMap result;
-    if (!applyCalendar(parser, result)) {
+    case FeedResult::NotSaved:
+    case FeedResult::Superseded:
         finishSync(false, tr("Couldn't save your Canvas items. Please try again."));
         return;
+    case FeedResult::Applied:
+        break;
     }
-    m_lastResult = result;
-    m_store.setSetting(
-        QStringLiteral("canvas.lastResult"),
-        QString::fromUtf8(
-            QJsonDocument(QJsonObject::fromVariantMap(result)).toJson(QJsonDocument::Compact)));
+    // Colours of new courses join ours; a colour the user set meanwhile stays.
+    const qsizetype known = m_courseColors.size();
+    for (auto it = result.courseColors.cbegin(); it != result.courseColors.cend(); ++it) {
+        if (!m_courseColors.contains(it.key()))
+            m_courseColors.insert(it.key(), it.value());
+    }
+    if (m_courseColors.size() != known)
+        saveCourseColors();
+    setCourseCounts(result.courseCounts);
+    if (result.changed)
+        emit importedItemsChanged();
+    m_lastResult = result.counts;
+    m_store.setSetting(QStringLiteral("canvas.lastResult"),
+                       compactJson(QJsonDocument(QJsonObject::fromVariantMap(result.counts))));
     emit lastResultChanged();
     m_lastSync = Clock::now().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
     m_store.setSetting(QStringLiteral("canvas.lastSync"), m_lastSync);
@@ -124,32 +155,63 @@ void CanvasSync::applyFeedData(const QByteArray &data)
     finishSync(true, QString());
 }
 
-// Mirrors the feed in one transaction. Any write that does not land rolls the whole run back,
-// so a sync is either applied completely or reported as failed with nothing changed.
-bool CanvasSync::applyCalendar(const IcsParser &parser, QVariantMap &result)
+// On the worker thread, through a connection of its own: reads the feed and mirrors it in one
+// transaction. Any write that does not land rolls the whole run back, so a sync is either
+// applied completely or reported as failed with nothing changed; a sync that a connect or a
+// disconnect has replaced meanwhile, or that the program's end cuts short, rolls back too.
+CanvasSync::FeedResult CanvasSync::applyFeed(const FeedJob &job,
+                                             const std::atomic<quint64> *currentGeneration,
+                                             const std::atomic_bool *stop)
 {
-    const QDate today = Clock::today();
+    FeedResult result;
+    IcsParser parser;
+    if (!parser.parse(job.data)) {
+        result.outcome = FeedResult::NotACalendar;
+        return result;
+    }
+    // Replaced by a later connect or disconnect, or the program is quitting.
+    const auto superseded = [&job, currentGeneration, stop] {
+        return currentGeneration->load() != job.generation || stop->load();
+    };
+    result.outcome = FeedResult::NotSaved;
+    WorkerConnection connection(job.databasePath);
+    if (!connection.isOpen()) {
+        qWarning().noquote() << "CanvasSync: the database could not be opened:"
+                             << connection.errorText();
+        return result;
+    }
+    WorkerConnection::WriteTransaction transaction(connection.database());
+    if (!transaction.isActive() || superseded()) {
+        if (superseded())
+            result.outcome = FeedResult::Superseded;
+        return result;
+    }
+    IntegrationStore store(connection.database());
+    const QDate today = job.today;
     const QDate cutoff = today.addDays(-keepPastDays);
+    result.courseColors = job.courseColors;
 
     QHash<QString, ImportedTask> storedTasks;
-    for (const ImportedTask &task : m_store.tasksFromSource(source))
+    for (const ImportedTask &task : store.tasksFromSource(source))
         storedTasks.insert(task.externalId, task);
     QHash<QString, ImportedEvent> storedEvents;
-    for (const ImportedEvent &event : m_store.eventsFromSource(source))
+    for (const ImportedEvent &event : store.eventsFromSource(source))
         storedEvents.insert(event.externalId, event);
-    QSet<QString> known = readKnownIds(m_store.setting(keyKnownIds));
+    QSet<QString> known = readKnownIds(store.setting(keyKnownIds));
     const QSet<QString> knownBefore = known;
     QSet<QString> seen;
-    QMap<QString, int> courseCounts;
-    ApplyCounts counts;
-
-    SqlTransaction transaction(Database::instance().connection());
-    if (!transaction.isActive())
-        return false;
+    int added = 0;
+    int updated = 0;
+    int removed = 0;
+    int total = 0;
 
     for (const IcsEvent &item : parser.events()) {
         if (item.uid.isEmpty() || seen.contains(item.uid))
             continue;
+        if (seen.size() % itemsBetweenChecks == 0 && superseded()) {
+            result.outcome = FeedResult::Superseded;
+            return result;
+        }
         seen.insert(item.uid);
         QString title;
         QString course;
@@ -157,9 +219,8 @@ bool CanvasSync::applyCalendar(const IcsParser &parser, QVariantMap &result)
         if (title.isEmpty())
             title = tr("Untitled");
         if (!course.isEmpty())
-            ++courseCounts[course];
-        ++counts.total;
-
+            ++result.courseCounts[course];
+        ++total;
         const bool task = isAssignment(item.uid);
         const bool stored = task ? storedTasks.contains(item.uid) : storedEvents.contains(item.uid);
         // A new item that the user deleted, or that is already gone by, is not imported; it
@@ -182,14 +243,14 @@ bool CanvasSync::applyCalendar(const IcsParser &parser, QVariantMap &result)
                 const ImportedTask &old = storedTasks[item.uid];
                 row.id = old.id;
                 if (!sameTaskDetails(row, old)) {
-                    if (!m_store.updateTaskDetails(row))
-                        return false;
-                    ++counts.updated;
+                    if (!store.updateTaskDetails(row))
+                        return result;
+                    ++updated;
                 }
             } else {
-                if (m_store.insertTask(source, row, 2) < 1)
-                    return false;
-                ++counts.added;
+                if (store.insertTask(source, row, 2) < 1)
+                    return result;
+                ++added;
                 known.insert(item.uid);
             }
             continue;
@@ -202,7 +263,7 @@ bool CanvasSync::applyCalendar(const IcsParser &parser, QVariantMap &result)
         row.location = item.location;
         row.notes = item.description;
         if (!course.isEmpty())
-            row.color = assignCourseColor(course);
+            row.color = pickCourseColor(result.courseColors, course);
         if (skipped)
             continue;
         setEventTimes(item, row);
@@ -212,14 +273,14 @@ bool CanvasSync::applyCalendar(const IcsParser &parser, QVariantMap &result)
             row.icon = old.icon;
             row.categoryId = old.categoryId;
             if (!sameEventDetails(row, old)) {
-                if (!m_store.updateEvent(row))
-                    return false;
-                ++counts.updated;
+                if (!store.updateEvent(row))
+                    return result;
+                ++updated;
             }
         } else {
-            if (m_store.insertEvent(source, row) < 1)
-                return false;
-            ++counts.added;
+            if (store.insertEvent(source, row) < 1)
+                return result;
+            ++added;
             known.insert(item.uid);
         }
     }
@@ -228,41 +289,44 @@ bool CanvasSync::applyCalendar(const IcsParser &parser, QVariantMap &result)
         if (seen.contains(task.externalId) || !knownBefore.contains(task.externalId) ||
             task.isCompleted || !task.dueDate.isValid() || task.dueDate < today)
             continue;
-        if (!m_store.removeTask(task.id))
-            return false;
-        ++counts.removed;
+        if (!store.removeTask(task.id))
+            return result;
+        ++removed;
     }
     for (const ImportedEvent &event : std::as_const(storedEvents)) {
         if (seen.contains(event.externalId) || !knownBefore.contains(event.externalId) ||
             event.start.date() < today)
             continue;
-        if (!m_store.removeEvent(event.id))
-            return false;
-        ++counts.removed;
+        if (!store.removeEvent(event.id))
+            return result;
+        ++removed;
     }
-
-    if (!transaction.commit())
-        return false;
 
     QJsonArray knownIds;
     for (const QString &uid : std::as_const(seen)) {
         if (known.contains(uid) || storedTasks.contains(uid) || storedEvents.contains(uid))
             knownIds.append(uid);
     }
-    m_store.setSetting(keyKnownIds,
-                       QString::fromUtf8(QJsonDocument(knownIds).toJson(QJsonDocument::Compact)));
-    setCourseCounts(courseCounts);
-    QJsonObject coursesJson;
-    for (auto it = courseCounts.cbegin(); it != courseCounts.cend(); ++it)
-        coursesJson.insert(it.key(), it.value());
-    m_store.setSetting(
-        QStringLiteral("canvas.courses"),
-        QString::fromUtf8(QJsonDocument(coursesJson).toJson(QJsonDocument::Compact)));
-    if (counts.added > 0 || counts.updated > 0 || counts.removed > 0)
-        emit importedItemsChanged();
-    result = {{QStringLiteral("added"), counts.added},
-              {QStringLiteral("updated"), counts.updated},
-              {QStringLiteral("removed"), counts.removed},
-              {QStringLiteral("total"), counts.total}};
-    return true;
+    QJsonObject courses;
+    for (auto it = result.courseCounts.cbegin(); it != result.courseCounts.cend(); ++it)
+        courses.insert(it.key(), it.value());
+    if (!store.setSetting(keyKnownIds, compactJson(QJsonDocument(knownIds))) ||
+        !store.setSetting(keyCourses, compactJson(QJsonDocument(courses))))
+        return result;
+    if (superseded()) {
+        result.outcome = FeedResult::Superseded;
+        return result;
+    }
+    if (!transaction.commit()) {
+        qWarning().noquote() << "CanvasSync: the sync could not be saved:"
+                             << transaction.errorText();
+        return result;
+    }
+    result.outcome = FeedResult::Applied;
+    result.changed = added > 0 || updated > 0 || removed > 0;
+    result.counts = {{QStringLiteral("added"), added},
+                     {QStringLiteral("updated"), updated},
+                     {QStringLiteral("removed"), removed},
+                     {QStringLiteral("total"), total}};
+    return result;
 }

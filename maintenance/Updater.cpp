@@ -325,56 +325,82 @@ void Updater::onDownloadFinished(QNetworkReply *reply)
 
 void Updater::handleDownload(const QByteArray &bytes)
 {
-    if (bytes.size() != m_packageSize || sha256Hex(bytes) != m_packageSha256.toLatin1()) {
-        setState(QStringLiteral("error"),
-                 tr("The download didn't match the published update, so it wasn't installed."));
-        return;
-    }
+    // Hashing a large package takes a while: it happens off the window's thread, and the state
+    // stays "downloading" until the package is known to be the signed one.
+    const QByteArray digest = m_packageSha256.toLatin1();
+    const bool sized = bytes.size() == m_packageSize;
+    m_work.run(
+        this, [bytes, digest, sized] { return sized && sha256Hex(bytes) == digest; },
+        [this, bytes](bool matches) {
+            if (!matches) {
+                setState(QStringLiteral("error"), tr("The download didn't match the published "
+                                                     "update, so it wasn't installed."));
+                return;
+            }
+            installPackage(bytes);
+        });
+}
+
+void Updater::installPackage(const QByteArray &bytes)
+{
     setState(QStringLiteral("installing"), QString());
     // A new private folder for every installation, never a fixed name in a shared folder.
     m_workFolder =
         std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/TandryUpdate-XXXXXX"));
-    const QString packagePath =
-        m_workFolder->isValid() ? m_workFolder->filePath(m_packageFile) : QString();
-    QFile file(packagePath);
-    if (packagePath.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!m_workFolder->isValid()) {
         setState(QStringLiteral("error"), tr("Couldn't save the update."));
         return;
     }
-    file.close();
-    installSavedPackage(packagePath);
+    PackageJob job;
+    job.bytes = bytes;
+    job.path = m_workFolder->filePath(m_packageFile);
+    job.unpackFolder = m_workFolder->filePath(QStringLiteral("unpacked"));
+    job.sha256 = m_packageSha256.toLatin1();
+    job.limits = PackageUnpacker::limitsFor(m_packageSize);
+    const std::atomic_bool *stop = &m_work.stopRequested();
+    m_work.run(
+        this, [job, stop] { return preparePackage(job, stop); },
+        [this](const PreparedPackage &prepared) {
+            QString message = prepared.error;
+            if (message.isEmpty() && replaceAndRestart(prepared.executable, &message))
+                return;
+            setState(QStringLiteral("error"), message);
+        });
 }
 
-void Updater::installSavedPackage(const QString &packagePath)
+// On the worker thread: saves the package, checks the saved file again and unpacks it.
+Updater::PreparedPackage Updater::preparePackage(const PackageJob &job,
+                                                 const std::atomic_bool *stop)
 {
+    PreparedPackage prepared;
+    QFile file(job.path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(job.bytes) != job.bytes.size() || !file.flush()) {
+        prepared.error = tr("Couldn't save the update.");
+        return prepared;
+    }
+    file.close();
     // The file on disk is what gets installed: check it again, not the bytes in memory.
-    if (fileSha256Hex(packagePath) != m_packageSha256.toLatin1()) {
-        setState(QStringLiteral("error"),
-                 tr("The download didn't match the published update, so it wasn't installed."));
-        return;
+    if (fileSha256Hex(job.path) != job.sha256) {
+        prepared.error =
+            tr("The download didn't match the published update, so it wasn't installed.");
+        return prepared;
     }
-    QString newExecutable = packagePath;
-    if (packagePath.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) {
-        const QString unpacked = m_workFolder->filePath(QStringLiteral("unpacked"));
-        QString reason;
-        if (!QDir().mkpath(unpacked) ||
-            !PackageUnpacker::unpack(packagePath, unpacked,
-                                     PackageUnpacker::limitsFor(m_packageSize), &reason)) {
-            qWarning().noquote() << "Update not unpacked:" << reason;
-            QDir(unpacked).removeRecursively();
-            setState(QStringLiteral("error"), tr("Couldn't unpack the update."));
-            return;
-        }
-        newExecutable = PackageUnpacker::findFile(unpacked, kExecutableName);
-        if (newExecutable.isEmpty()) {
-            setState(QStringLiteral("error"), tr("Couldn't unpack the update."));
-            return;
-        }
+    prepared.executable = job.path;
+    if (!job.path.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+        return prepared;
+    QString reason;
+    if (!QDir().mkpath(job.unpackFolder) ||
+        !PackageUnpacker::unpack(job.path, job.unpackFolder, job.limits, &reason, stop)) {
+        qWarning().noquote() << "Update not unpacked:" << reason;
+        QDir(job.unpackFolder).removeRecursively();
+        prepared.error = tr("Couldn't unpack the update.");
+        return prepared;
     }
-    QString message;
-    if (!replaceAndRestart(newExecutable, &message))
-        setState(QStringLiteral("error"), message);
+    prepared.executable = PackageUnpacker::findFile(job.unpackFolder, kExecutableName);
+    if (prepared.executable.isEmpty())
+        prepared.error = tr("Couldn't unpack the update.");
+    return prepared;
 }
 
 QString Updater::executablePath() const

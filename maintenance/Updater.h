@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/BackgroundWork.h"
+#include "maintenance/PackageUnpacker.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -33,7 +36,8 @@ struct UpdaterConfig
 };
 
 // The signed self-update: checks a signed manifest, downloads and verifies the package, puts the
-// new executable in place and asks the program to restart into it.
+// new executable in place and asks the program to restart into it. Hashing, saving and unpacking
+// the package run on a worker thread; the state tells the screens where it is.
 class Updater : public QObject
 {
     Q_OBJECT
@@ -89,8 +93,23 @@ private:
     void onSignatureReply(QNetworkReply *reply, const QByteArray &manifest, bool quiet);
     void onDownloadProgress(qint64 received, qint64 total);
     void onDownloadFinished(QNetworkReply *reply);
+    // A verified package on its way to the worker thread, and what the worker made of it.
+    struct PackageJob
+    {
+        QByteArray bytes;
+        QString path;
+        QString unpackFolder;
+        QByteArray sha256;
+        PackageUnpacker::Limits limits;
+    };
+    struct PreparedPackage
+    {
+        QString executable;
+        QString error; // the user's message; empty when the executable is ready
+    };
     void handleDownload(const QByteArray &bytes);
-    void installSavedPackage(const QString &packagePath);
+    void installPackage(const QByteArray &bytes);
+    static PreparedPackage preparePackage(const PackageJob &job, const std::atomic_bool *stop);
     bool replaceAndRestart(const QString &newExecutable, QString *message);
     void onCleanupTick();
 
@@ -110,4 +129,6 @@ private:
     qint64 m_packageSize = 0;
     QTimer *m_cleanupTimer = nullptr;
     int m_cleanupAttempts = 0;
+    // Last: it goes first, ending a running job before anything it reports to.
+    BackgroundWork m_work;
 };

@@ -28,6 +28,13 @@ QVariantMap eventData(const QString &title, const QDateTime &start, const QDateT
 
 } // namespace
 
+void usePrivateProfile(const QString &folder)
+{
+    qputenv("HOME", folder.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (folder + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (folder + "/data").toLocal8Bit());
+}
+
 QString stamp(const QDateTime &time)
 {
     return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));

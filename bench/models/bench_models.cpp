@@ -109,9 +109,7 @@ int main(int argc, char *argv[])
 {
     SystemZone zone; // local times are read as the planner reads them
     QTemporaryDir profile;
-    qputenv("HOME", profile.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (profile.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (profile.path() + "/data").toLocal8Bit());
+    BenchSeed::usePrivateProfile(profile.path());
     tandryInitResources();
     QCoreApplication app(argc, argv);
     if (argc > 1)

@@ -6,7 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTimer>
 
 #include <memory>
 
@@ -131,6 +134,7 @@ private slots:
     void failedDownloadChangesNothing_data();
     void failedDownloadChangesNothing();
     void failedApplyChangesNothing();
+    void syncWaitsOffTheWindowsThread();
     void disconnectRemovesAllOrNothing();
     void replyAfterDisconnectIsDropped();
     void courseColours();
@@ -480,9 +484,12 @@ void TestCanvasSync::failedApplyChangesNothing()
     QVERIFY(finishes(*sync, [&] { sync->connectFeed(server.url(feedPath).toString()); }));
     const QStringList before = snapshot();
 
-    // The changed feed updates a task first, then fails on its new event.
-    QVERIFY(exec(QStringLiteral("CREATE TEMP TRIGGER fail_write BEFORE INSERT ON events BEGIN "
+    // The changed feed updates a task first, then fails on its new event. The sync writes
+    // through a connection of its own, so the trigger is the file's, not this connection's.
+    QVERIFY(exec(QStringLiteral("CREATE TRIGGER fail_insert BEFORE INSERT ON events BEGIN "
                                 "SELECT RAISE(ABORT, 'refused'); END")));
+    const auto dropTrigger =
+        qScopeGuard([] { exec(QStringLiteral("DROP TRIGGER IF EXISTS fail_insert")); });
     server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed-changed.ics"))));
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression("^IntegrationStore::insertEvent failed: .*refused"));
@@ -492,6 +499,43 @@ void TestCanvasSync::failedApplyChangesNothing()
     QCOMPARE(changed.size(), 0);
     QCOMPARE(sync->lastResult(), counts(6, 0, 0, 7));
     QCOMPARE(snapshot(), before);
+}
+
+// While another writer holds the database, the sync waits on its worker thread: the window's
+// event loop keeps turning and the service says it is syncing until the feed is written.
+void TestCanvasSync::syncWaitsOffTheWindowsThread()
+{
+    LocalHttpsServer server;
+    server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed.ics"))));
+    auto sync = makeSync();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-writer");
+        other.setDatabaseName(Database::instance().connection().databaseName());
+        QVERIFY(other.open());
+        QSqlQuery hold(other);
+        QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+
+        QSignalSpy finished(sync.get(), &CanvasSync::syncFinished);
+        QVERIFY(sync->connectFeed(server.url(feedPath).toString()));
+        QTRY_COMPARE(server.requests().size(), 1);
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(10);
+        QTRY_VERIFY(ticks >= 20);
+        QVERIFY(sync->isSyncing());
+        QCOMPARE(finished.size(), 0);
+
+        QVERIFY(hold.exec("COMMIT"));
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.first().first(), QVariant(true));
+    }
+    QSqlDatabase::removeDatabase("other-writer");
+    QVERIFY(!sync->isSyncing());
+    QCOMPARE(sync->lastResult(), counts(6, 0, 0, 7));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tasks WHERE source = 'canvas'")) +
+                 count(QStringLiteral("SELECT COUNT(*) FROM events WHERE source = 'canvas'")),
+             6);
 }
 
 void TestCanvasSync::disconnectRemovesAllOrNothing()

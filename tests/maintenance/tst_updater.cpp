@@ -217,9 +217,12 @@ std::unique_ptr<Updater> TestUpdater::makeUpdater(const QString &base)
     return std::make_unique<Updater>(m_settings.get(), nullptr, config);
 }
 
+// Until the check or the installation has ended; a successful one restarts from "installing"
+// and is waited for by its restart request instead.
 void TestUpdater::waitForEnd(Updater &updater)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(updater.state() != "downloading" && updater.state() != "checking",
+    QTRY_VERIFY_WITH_TIMEOUT(updater.state() != "downloading" && updater.state() != "checking" &&
+                                 updater.state() != "installing",
                              10000);
 }
 
