@@ -128,8 +128,7 @@ QString startLine(const QStringList &arguments)
 
 void registerFonts()
 {
-    // The other bundled families register when a theme or a screen first asks for them.
-    FontLibrary::ensureFamily(QStringLiteral("Nunito"));
+    FontLibrary::registerAll();
     QApplication::setFont(QFont(QStringLiteral("Nunito")));
 }
 

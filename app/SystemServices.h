@@ -31,6 +31,7 @@ void protectPrivateFiles();
 void startLogging();
 // The first log line of a run: name, version, Qt, system and the arguments less the program.
 QString startLine(const QStringList &arguments);
+// Every bundled font, before any window draws; "Nunito" becomes the application font.
 void registerFonts();
 void applyPendingRestore();
 AppSystemConfig systemConfig(const QString &connectionName);

@@ -2,81 +2,63 @@
 
 #include "resources/Resources.h"
 
+#include <algorithm>
+
+#include <QByteArray>
 #include <QFontDatabase>
-#include <QHash>
 #include <QResource>
-#include <QStringList>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
-// "Baloo 2" and the files "Baloo2-400.ttf", "Baloo2-700.ttf" share the key "baloo2".
-QString familyKey(QStringView family)
+// Registering reads scattered tables of every file, and the kernel maps the pages around each
+// read: about 12 of the 19 MB end up resident. The font bytes are read-only pages of the
+// executable, so they are handed back in one go once registered; the pages of the few faces a
+// screen draws with come back from the page cache when first read.
+void handBackPages(quintptr begin, quintptr end)
 {
-    QString key;
-    key.reserve(family.size());
-    for (const QChar c : family) {
-        if (c.isLetterOrNumber())
-            key.append(c.toLower());
-    }
-    return key;
-}
-
-struct BundledFamily
-{
-    QStringList files;
-    bool registered = false;
-};
-
-// Family key to its files.
-QHash<QString, BundledFamily> &bundledFamilies()
-{
-    static QHash<QString, BundledFamily> bundled = [] {
-        QHash<QString, BundledFamily> files;
-        for (const QString &path : tandryFontFiles()) {
-            const QStringView name = QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-            const qsizetype hyphen = name.indexOf(QLatin1Char('-'));
-            files[familyKey(name.left(hyphen < 0 ? name.size() - 4 : hyphen))].files.append(path);
-        }
-        return files;
-    }();
-    return bundled;
-}
-
-void registerFile(const QString &path)
-{
-    // The resources are stored uncompressed and stay mapped for the life of the process.
-    const QResource resource(path);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-        QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-            reinterpret_cast<const char *>(resource.data()), resource.size()));
-    } else {
-        QFontDatabase::addApplicationFont(path);
-    }
-}
-
-void registerOnce(BundledFamily &family)
-{
-    if (family.registered)
-        return;
-    family.registered = true;
-    for (const QString &path : std::as_const(family.files))
-        registerFile(path);
+#ifdef Q_OS_LINUX
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    // Only whole pages inside the fonts' bytes.
+    begin = (begin + page - 1) & ~(page - 1);
+    end &= ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
+#else
+    Q_UNUSED(begin);
+    Q_UNUSED(end);
+#endif
 }
 
 } // namespace
 
-bool FontLibrary::ensureFamily(const QString &family)
+void FontLibrary::registerAll()
 {
-    auto &bundled = bundledFamilies();
-    const auto it = bundled.find(familyKey(family));
-    if (it == bundled.end())
-        return false;
-    registerOnce(*it);
-    return true;
-}
-
-void FontLibrary::ensureAll()
-{
-    for (BundledFamily &family : bundledFamilies())
-        registerOnce(family);
+    static const bool registered = [] {
+        // The font files lie side by side in one resource tree, stored uncompressed, mapped
+        // for the life of the process.
+        quintptr begin = ~quintptr(0);
+        quintptr end = 0;
+        for (const QString &path : tandryFontFiles()) {
+            const QResource resource(path);
+            if (!resource.isValid() ||
+                resource.compressionAlgorithm() != QResource::NoCompression) {
+                QFontDatabase::addApplicationFont(path);
+                continue;
+            }
+            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(resource.data()), resource.size()));
+            begin = std::min(begin, quintptr(resource.data()));
+            end = std::max(end, quintptr(resource.data()) + quintptr(resource.size()));
+        }
+        // The database reads the fonts once more when it first lists them: let it do so now.
+        QFontDatabase::families();
+        handBackPages(begin, end);
+        return true;
+    }();
+    Q_UNUSED(registered);
 }

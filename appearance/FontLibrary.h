@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QString>
-
-// The font families compiled into the program. A family is registered with the font database
-// the first time something asks for it, straight from the compiled-in bytes (no copy): reading
-// all 53 families up front costs start-up time and memory for fonts most screens never show.
+// The font families compiled into the program. They are all registered with the font database
+// once at start, before any window draws: registering a font later empties the font caches and
+// makes every window drop its glyph caches on its render thread, which can free a font face
+// the GUI thread still looks up (a crash the next time text is laid out in that face).
 class FontLibrary
 {
 public:
-    // Registers the files of a bundled family unless done already; false when the program
-    // carries no such family (a system family, or a misspelt one).
-    static bool ensureFamily(const QString &family);
-
-    // Registers every bundled family, for screens that list what the font database knows.
-    static void ensureAll();
+    // Registers every bundled font file straight from the compiled-in bytes (no copy); later
+    // calls do nothing.
+    static void registerAll();
 
 private:
     FontLibrary() = delete;

@@ -1,7 +1,5 @@
 #include "appearance/ThemeProvider.h"
 
-#include "appearance/FontLibrary.h"
-
 #include "appearance/ImportedFiles.h"
 #include "appearance/QmlValue.h"
 #include "appearance/SettingsManager.h"
@@ -388,7 +386,7 @@ QString ThemeProvider::overrideText(const QString &key, const QString &fallback)
 QFont ThemeProvider::scaledFont(const QString &family, int size, int weight) const
 {
     QFont font;
-    font.setFamily(usableFamily(family));
+    font.setFamily(family);
     font.setPixelSize(qRound(textScale() * size));
     font.setWeight(QFont::Weight(weight));
     return font;
@@ -546,24 +544,12 @@ double ThemeProvider::textScale() const
 
 QString ThemeProvider::fontDisplay() const
 {
-    return usableFamily(overrideText(QStringLiteral("fontDisplay"), QStringLiteral("Fredoka")));
+    return overrideText(QStringLiteral("fontDisplay"), QStringLiteral("Fredoka"));
 }
 
 QString ThemeProvider::fontBody() const
 {
-    return usableFamily(overrideText(QStringLiteral("fontBody"), QStringLiteral("Nunito")));
-}
-
-// Bundled families are registered when a theme first names them.
-QString ThemeProvider::usableFamily(const QString &family)
-{
-    FontLibrary::ensureFamily(family);
-    return family;
-}
-
-void ThemeProvider::loadAllFonts() const
-{
-    FontLibrary::ensureAll();
+    return overrideText(QStringLiteral("fontBody"), QStringLiteral("Nunito"));
 }
 
 QColor ThemeProvider::textOn(const QColor &background) const

@@ -122,8 +122,6 @@ public:
     Q_INVOKABLE void resumeSeason();
     Q_INVOKABLE QColor textOn(const QColor &background) const;
     Q_INVOKABLE int px(int size) const;
-    // Registers every font the program carries, for screens that list the known families.
-    Q_INVOKABLE void loadAllFonts() const;
 
     // The hourly re-evaluation: signals only when the active theme changed.
     void recheckSeason();
@@ -224,7 +222,6 @@ private:
     double overrideNumber(const QString &key, double fallback) const;
     QString overrideText(const QString &key, const QString &fallback) const;
     QFont scaledFont(const QString &family, int size, int weight) const;
-    static QString usableFamily(const QString &family);
     int scaledCorner(int size) const;
     int motion(int milliseconds) const { return reduceMotion() ? 0 : milliseconds; }
 

@@ -47,7 +47,7 @@ ApplicationWindow {
     // A page is built the first time it is shown (see PageLoader).
     function _pageItem(index) {
         const loader = pages.children[index]
-        loader.built = loader.prepare()
+        loader.built = true
         return loader.item
     }
 
@@ -417,22 +417,13 @@ ApplicationWindow {
             required property int pageIndex
             required property string file
 
-            // The Style page lists every font family the program carries.
-            property bool needsAllFonts: false
-
-            function prepare() {
-                if (needsAllFonts && typeof Theme.loadAllFonts === "function")
-                    Theme.loadAllFonts()
-                return true
-            }
-
             property bool built: false
             readonly property bool current: window.currentPage === pageIndex
             readonly property bool _mayBuild: !window.deferFirstPage || window.firstFrameShown
 
             function _buildIfShown() {
                 if (current && _mayBuild)
-                    built = prepare()
+                    built = true
             }
 
             active: built
@@ -460,7 +451,7 @@ ApplicationWindow {
             PageLoader { pageIndex: 2; file: "views/TasksPage.qml" }
             PageLoader { pageIndex: 3; file: "views/JournalPage.qml" }
             PageLoader { pageIndex: 4; file: "views/RightNowPage.qml" }
-            PageLoader { pageIndex: 5; file: "views/StylePage.qml"; needsAllFonts: true }
+            PageLoader { pageIndex: 5; file: "views/StylePage.qml" }
             PageLoader { pageIndex: 6; file: "views/SettingsPage.qml" }
         }
 

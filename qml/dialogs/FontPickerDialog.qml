@@ -71,12 +71,7 @@ TandryDialog {
     title: "Fonts"
     dialogWidth: 820
 
-    Component.onCompleted: {
-        // The bundled families are registered on demand; the gallery needs all of them.
-        if (typeof Theme.loadAllFonts === "function")
-            Theme.loadAllFonts()
-        _installed = Qt.fontFamilies()
-    }
+    Component.onCompleted: _installed = Qt.fontFamilies()
 
     ColumnLayout {
         width: parent.width

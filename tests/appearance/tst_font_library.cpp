@@ -4,70 +4,58 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QSignalSpy>
 
-// Bundled families reach the font database only when first asked for, each with all its files.
+// Every bundled family reaches the font database at start, each with all its files, and only
+// once: a later registration would empty the font caches under a running render thread.
 class TestFontLibrary : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void familyRegistersWithAllItsWeights_data();
-    void familyRegistersWithAllItsWeights();
-    void otherFamiliesWaitUntilAskedFor();
-    void unknownFamilyIsRefused();
-    void allFamiliesForListings();
+    void initTestCase();
+    void familyIsRegisteredWithAllItsWeights_data();
+    void familyIsRegisteredWithAllItsWeights();
+    void registeringAgainChangesNothing();
     void builtListMatchesTheFontFolder();
 };
 
-void TestFontLibrary::familyRegistersWithAllItsWeights_data()
+void TestFontLibrary::initTestCase()
+{
+    QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Pacifico")));
+    FontLibrary::registerAll();
+}
+
+void TestFontLibrary::familyIsRegisteredWithAllItsWeights_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("styles");
+    QTest::newRow("the application font") << "Nunito" << 5;
     QTest::newRow("space in the name") << "Baloo 2" << 5;
     QTest::newRow("capitals in the name") << "Amatic SC" << 2;
     QTest::newRow("weights named in words") << "Fredoka" << 4;
     QTest::newRow("three words") << "Plus Jakarta Sans" << 1;
+    QTest::newRow("a script face") << "Great Vibes" << 1;
+    QTest::newRow("a display serif") << "DM Serif Display" << 1;
 }
 
-void TestFontLibrary::familyRegistersWithAllItsWeights()
+void TestFontLibrary::familyIsRegisteredWithAllItsWeights()
 {
     QFETCH(QString, family);
     QFETCH(int, styles);
-    QVERIFY(!QFontDatabase::families().contains(family));
-    QVERIFY(FontLibrary::ensureFamily(family));
     QVERIFY(QFontDatabase::families().contains(family));
     QVERIFY2(QFontDatabase::styles(family).size() >= styles,
              qPrintable(QFontDatabase::styles(family).join(QLatin1Char(','))));
-    // A second request registers nothing twice.
-    const qsizetype before = QFontDatabase::styles(family).size();
-    QVERIFY(FontLibrary::ensureFamily(family));
-    QCOMPARE(QFontDatabase::styles(family).size(), before);
 }
 
-void TestFontLibrary::otherFamiliesWaitUntilAskedFor()
+void TestFontLibrary::registeringAgainChangesNothing()
 {
-    FontLibrary::ensureFamily(QStringLiteral("Nunito"));
-    const QStringList known = QFontDatabase::families();
-    QVERIFY(known.contains(QStringLiteral("Nunito")));
-    QVERIFY(!known.contains(QStringLiteral("Pacifico")));
-    QVERIFY(!known.contains(QStringLiteral("Great Vibes")));
-}
-
-void TestFontLibrary::unknownFamilyIsRefused()
-{
-    const qsizetype before = QFontDatabase::families().size();
-    QVERIFY(!FontLibrary::ensureFamily(QStringLiteral("Comic Sans MS")));
-    QVERIFY(!FontLibrary::ensureFamily(QString()));
-    QCOMPARE(QFontDatabase::families().size(), before);
-}
-
-void TestFontLibrary::allFamiliesForListings()
-{
-    FontLibrary::ensureAll();
-    const QStringList known = QFontDatabase::families();
-    for (const char *family : {"Abril Fatface", "Great Vibes", "Pacifico", "Shadows Into Light",
-                               "Yellowtail", "DM Serif Display"})
-        QVERIFY2(known.contains(QLatin1String(family)), family);
+    const QStringList before = QFontDatabase::families();
+    QSignalSpy changed(qGuiApp, &QGuiApplication::fontDatabaseChanged);
+    FontLibrary::registerAll();
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(QFontDatabase::families(), before);
 }
 
 // The library reads the font names from a list made at build time; it must name every file.

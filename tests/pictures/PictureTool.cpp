@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFontDatabase>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -17,6 +16,7 @@
 #include "resources/Resources.h"
 #include "tests/common/TestMain.h"
 
+#include "appearance/FontLibrary.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/ImageProviders.h"
 #include "appearance/Prefs.h"
@@ -81,9 +81,7 @@ private:
 
 void registerFonts()
 {
-    const QDir fonts(QStringLiteral(":/fonts"));
-    for (const QString &name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(fonts.filePath(name));
+    FontLibrary::registerAll();
     QFont font(QStringLiteral("Nunito"));
     font.setPixelSize(15);
     QGuiApplication::setFont(font);

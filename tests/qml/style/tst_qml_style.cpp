@@ -1,13 +1,19 @@
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtQuickTest>
 
+#include <atomic>
+
+#include "appearance/FontLibrary.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/ImageProviders.h"
 #include "appearance/Prefs.h"
@@ -15,6 +21,13 @@
 #include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
 #include "data/Database.h"
+#include "models/CalendarViewModel.h"
+#include "models/CategoryViewModel.h"
+#include "models/EventViewModel.h"
+#include "models/PlannerViewModel.h"
+#include "models/RightNowViewModel.h"
+#include "models/SearchEngine.h"
+#include "models/TaskViewModel.h"
 #include "resources/Resources.h"
 #include "tests/common/PageFakes.h"
 #include "tests/common/QmlWarningProbe.h"
@@ -41,7 +54,26 @@ public:
             if (m_theme)
                 m_theme->setDarkMode(SettingsManager::instance()->darkMode());
         });
+        connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] { ++m_fontChanges; });
         start();
+    }
+
+    // How often fonts were registered (each registration empties the font cache).
+    Q_INVOKABLE int fontDatabaseChanges() const { return m_fontChanges; }
+
+    // Notes the thread the window draws its next frames on.
+    Q_INVOKABLE void watchRenderThread(QQuickWindow *window)
+    {
+        m_renderThread = nullptr;
+        connect(
+            window, &QQuickWindow::afterRendering, this,
+            [this] { m_renderThread = QThread::currentThread(); }, Qt::DirectConnection);
+        window->update();
+    }
+    Q_INVOKABLE bool renderedOffTheGuiThread() const
+    {
+        const QThread *renderThread = m_renderThread;
+        return renderThread && renderThread != thread();
     }
 
     // A fresh start: what the services show afterwards is what they read back from storage.
@@ -127,6 +159,8 @@ private:
     QQmlContext *m_context;
     QPointer<ThemeProvider> m_theme;
     QPointer<Prefs> m_prefs;
+    int m_fontChanges = 0;
+    std::atomic<QThread *> m_renderThread = nullptr;
 };
 
 class StyleSetup : public QObject
@@ -137,6 +171,8 @@ public slots:
     {
         TandryTest::makePrivateProfile();
         tandryInitResources();
+        // As the program does at start, before any window.
+        FontLibrary::registerAll();
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
@@ -150,6 +186,14 @@ public slots:
         root->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(engine));
         root->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(engine));
         root->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
+        // The real planner model behind the other pages, which the tests visit too.
+        root->setContextProperty(QStringLiteral("planner"), new PlannerViewModel(engine));
+        root->setContextProperty(QStringLiteral("categoryVM"), new CategoryViewModel(engine));
+        root->setContextProperty(QStringLiteral("eventVM"), new EventViewModel(engine));
+        root->setContextProperty(QStringLiteral("calendarVM"), new CalendarViewModel(engine));
+        root->setContextProperty(QStringLiteral("taskVM"), new TaskViewModel(engine));
+        root->setContextProperty(QStringLiteral("rightNowVM"), new RightNowViewModel(engine));
+        root->setContextProperty(QStringLiteral("searchEngine"), new SearchEngine(engine));
         root->setContextProperty(QStringLiteral("services"), new StyleServices(engine));
         root->setContextProperty(QStringLiteral("qmlWarnings"), new QmlWarningProbe(engine));
     }
