@@ -381,9 +381,11 @@ bool SchedulePdfParser::parse(const QByteArray &bytes)
 
     m_referenceDate =
         chooseReferenceDate(pageLines, reader.info().value(QByteArrayLiteral("CreationDate")));
-    if (!m_errorString.isEmpty())
-        return false;
-    m_weeks = weeksNear(pageLines, m_referenceDate);
+    for (const QList<TextRun> &lines : std::as_const(pageLines)) {
+        ScheduleWeek week;
+        if (parsePage(lines, m_referenceDate, week))
+            m_weeks.append(week);
+    }
     if (m_weeks.isEmpty()) {
         m_errorString = notASchedule();
         return false;
@@ -391,65 +393,27 @@ bool SchedulePdfParser::parse(const QByteArray &bytes)
     return true;
 }
 
-QList<ScheduleWeek> SchedulePdfParser::weeksNear(const QList<QList<TextRun>> &pageLines,
-                                                 const QDate &referenceDate) const
-{
-    QList<ScheduleWeek> weeks;
-    for (const QList<TextRun> &lines : pageLines) {
-        ScheduleWeek week;
-        if (parsePage(lines, referenceDate, week))
-            weeks.append(week);
-    }
-    return weeks;
-}
-
-// The printed stamp of the first page, else the file's creation date, else today. A slashed
-// stamp whose numbers could each be the month is read the way the creation date or the
-// headers confirm; when neither can tell and the two readings place different weeks, the
-// file is refused rather than landing a month off.
+// The highest printed stamp of the first page, else the file's creation date, else today.
 QDate SchedulePdfParser::chooseReferenceDate(const QList<QList<TextRun>> &pageLines,
-                                             const QString &creationText)
+                                             const QString &creationText) const
 {
     const TextRun *stampLine = nullptr;
+    QDate stamp;
     if (!pageLines.isEmpty()) {
         for (const TextRun &line : pageLines.first()) {
-            if ((!stampLine || line.y > stampLine->y) &&
-                parsePrintedTimestamp(line.text.trimmed()).isValid())
+            if (stampLine && line.y <= stampLine->y)
+                continue;
+            const QDate date = parsePrintedTimestamp(line.text.trimmed());
+            if (date.isValid()) {
                 stampLine = &line;
+                stamp = date;
+            }
         }
     }
+    if (stamp.isValid())
+        return stamp;
     const QDate creation = parsePdfDate(creationText);
-    if (!stampLine)
-        return creation.isValid() ? creation : m_today;
-
-    const QString stamp = stampLine->text.trimmed();
-    const QDate monthFirst = parsePrintedTimestamp(stamp);
-    const QDate dayFirst = dayFirstReading(stamp);
-    if (!dayFirst.isValid())
-        return monthFirst;
-    if (creation.isValid())
-        return std::abs(creation.daysTo(dayFirst)) < std::abs(creation.daysTo(monthFirst))
-                   ? dayFirst
-                   : monthFirst;
-
-    const QList<ScheduleWeek> monthFirstWeeks = weeksNear(pageLines, monthFirst);
-    const QList<ScheduleWeek> dayFirstWeeks = weeksNear(pageLines, dayFirst);
-    const auto starts = [](const QList<ScheduleWeek> &weeks) {
-        QList<QDate> dates;
-        for (const ScheduleWeek &week : weeks)
-            dates.append(week.weekStart);
-        return dates;
-    };
-    if (dayFirstWeeks.isEmpty() || starts(monthFirstWeeks) == starts(dayFirstWeeks))
-        return monthFirst;
-    if (monthFirstWeeks.isEmpty())
-        return dayFirst;
-    const QString format = QStringLiteral("d MMMM yyyy");
-    m_errorString = QStringLiteral("The date printed on this schedule could be %1 or %2, so its "
-                                   "week can't be told. Print the schedule again and import the "
-                                   "new PDF.")
-                        .arg(monthFirst.toString(format), dayFirst.toString(format));
-    return monthFirst;
+    return creation.isValid() ? creation : m_today;
 }
 
 bool SchedulePdfParser::parsePage(const QList<TextRun> &lines, const QDate &referenceDate,

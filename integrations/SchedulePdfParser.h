@@ -33,14 +33,10 @@ public:
     static QDate parsePdfDate(const QString &text);
     // The date of a time stamp a browser prints on the page ("3/4/25, 7:02 PM").
     static QDate parsePrintedTimestamp(const QString &text);
-    // The day-first reading of a slashed stamp whose two numbers could each be the month
-    // ("4/3/25, 19:02"); invalid for every other stamp.
-    static QDate dayFirstReading(const QString &text);
 
 private:
-    QDate chooseReferenceDate(const QList<QList<TextRun>> &pageLines, const QString &creationDate);
-    QList<ScheduleWeek> weeksNear(const QList<QList<TextRun>> &pageLines,
-                                  const QDate &referenceDate) const;
+    QDate chooseReferenceDate(const QList<QList<TextRun>> &pageLines,
+                              const QString &creationDate) const;
 
     QDate m_today;
     QDate m_referenceDate;

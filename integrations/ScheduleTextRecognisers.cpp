@@ -153,15 +153,3 @@ QDate SchedulePdfParser::parsePrintedTimestamp(const QString &text)
         return QDate(groupNumber(match, 1), groupNumber(match, 2), groupNumber(match, 3));
     return {};
 }
-
-QDate SchedulePdfParser::dayFirstReading(const QString &text)
-{
-    const QRegularExpressionMatch match = slashedStamp().match(text);
-    if (!match.hasMatch())
-        return {};
-    const int a = groupNumber(match, 1);
-    const int b = groupNumber(match, 2);
-    if (a > 12 || b > 12 || a == b)
-        return {};
-    return QDate(yearOf(match.captured(3)), b, a);
-}

@@ -108,8 +108,8 @@ private slots:
     void rowLabelsBoundTheGrid();
     void printedSchedulesMatchGolden_data();
     void printedSchedulesMatchGolden();
-    void dayFirstStampLandsInItsOwnMonth();
-    void stampWithTwoReadingsIsRefusedWhenNothingTells();
+    void slashedStampIsReadMonthFirst_data();
+    void slashedStampIsReadMonthFirst();
     void filesThatAreNoSchedule_data();
     void filesThatAreNoSchedule();
     void onlyRegularFilesOfBoundedSizeAreRead();
@@ -287,7 +287,7 @@ void TestSchedulePdfParser::printedSchedulesMatchGolden_data()
     QTest::addColumn<QString>("printer");
     for (const char *page :
          {"schedule-name-and-day-apart", "schedule-day-below-name", "schedule-name-dot-day",
-          "schedule-two-weeks", "schedule-day-first-stamp"}) {
+          "schedule-two-weeks", "schedule-stamp-a-year-before-its-file"}) {
         for (const QString &printer : PdfFixtures::printers())
             QTest::addRow("%s %s", page, qPrintable(printer))
                 << QString::fromLatin1(page) << printer;
@@ -309,38 +309,44 @@ void TestSchedulePdfParser::printedSchedulesMatchGolden()
              PdfFixtures::golden(page + ".json", actual, printer == QLatin1String("chromium")));
 }
 
-void TestSchedulePdfParser::dayFirstStampLandsInItsOwnMonth()
+void TestSchedulePdfParser::slashedStampIsReadMonthFirst_data()
 {
-    // "04/01/2027, 19:02" is 4 January: read month first it would be 1 April, where no
-    // Monday the 4th lies near, or a later month where one does.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QDate>("referenceDate");
+    QTest::addColumn<QDate>("weekStart");
+    // Printed on 17 December 2026: the file's date is nearer to 5 June than to 6 May 2025.
+    QTest::newRow("5/6/25 in a file made a year later")
+        << "schedule-stamp-a-year-before-its-file" << QDate(2025, 5, 6) << QDate(2025, 5, 5);
+    QTest::newRow("2/3/2027 under Mon 1 to Sun 7")
+        << "schedule-ambiguous-stamp" << QDate(2027, 2, 3) << QDate(2027, 2, 1);
+    // 1 April has no Monday the 4th near it: such a printout is no schedule of this site.
+    QTest::newRow("04/01/2027 written day first")
+        << "schedule-day-first-stamp" << QDate(2027, 4, 1) << QDate();
+}
+
+// A stamp whose first number could be the month is always read month first; the file's
+// creation date plays no part once a stamp is printed.
+void TestSchedulePdfParser::slashedStampIsReadMonthFirst()
+{
+    QFETCH(QString, page);
+    QFETCH(QDate, referenceDate);
+    QFETCH(QDate, weekStart);
     for (const QString &printer : PdfFixtures::printers()) {
-        const QByteArray bytes = PdfFixtures::read("schedule-day-first-stamp-" + printer + ".pdf");
+        const QByteArray bytes = PdfFixtures::read(page + "-" + printer + ".pdf");
+        QVERIFY(!bytes.isEmpty());
         for (const QByteArray &variant :
              {bytes, PdfFixtures::withoutInfoEntry(bytes, "CreationDate")}) {
             SchedulePdfParser parser(QDate(2020, 1, 1));
-            QVERIFY2(parser.parse(variant), qPrintable(printer + ": " + parser.errorString()));
-            QCOMPARE(parser.referenceDate(), QDate(2027, 1, 4));
-            QCOMPARE(parser.weeks().first().weekStart, QDate(2027, 1, 4));
+            const bool parsed = parser.parse(variant);
+            QCOMPARE(parser.referenceDate(), referenceDate);
+            if (!weekStart.isValid()) {
+                QVERIFY(!parsed);
+                QCOMPARE(parser.errorString(), notASchedule);
+                continue;
+            }
+            QVERIFY2(parsed, qPrintable(printer + ": " + parser.errorString()));
+            QCOMPARE(parser.weeks().first().weekStart, weekStart);
         }
-    }
-}
-
-void TestSchedulePdfParser::stampWithTwoReadingsIsRefusedWhenNothingTells()
-{
-    // "2/3/2027, 19:02" under Mon 1 to Sun 7: 3 February places the week on 1 February,
-    // 2 March on 1 March. The file's creation date (printed in December 2026) settles it.
-    for (const QString &printer : PdfFixtures::printers()) {
-        const QByteArray bytes = PdfFixtures::read("schedule-ambiguous-stamp-" + printer + ".pdf");
-        SchedulePdfParser parser(QDate(2020, 1, 1));
-        QVERIFY2(parser.parse(bytes), qPrintable(parser.errorString()));
-        QCOMPARE(parser.weeks().first().weekStart, QDate(2027, 2, 1));
-
-        QVERIFY(!parser.parse(PdfFixtures::withoutInfoEntry(bytes, "CreationDate")));
-        QCOMPARE(parser.errorString(),
-                 QStringLiteral("The date printed on this schedule could be 3 February 2027 or "
-                                "2 March 2027, so its week can't be told. Print the schedule "
-                                "again and import the new PDF."));
-        QVERIFY(parser.weeks().isEmpty());
     }
 }
 

@@ -39,8 +39,6 @@ private slots:
     void pdfDates();
     void printedTimestamps_data();
     void printedTimestamps();
-    void ambiguousStampsHaveADayFirstReading_data();
-    void ambiguousStampsHaveADayFirstReading();
     void weekdayNames_data();
     void weekdayNames();
     void timeRanges_data();
@@ -107,24 +105,6 @@ void TestScheduleText::printedTimestamps()
     QFETCH(QString, text);
     QFETCH(QDate, expected);
     QCOMPARE(SchedulePdfParser::parsePrintedTimestamp(text), expected);
-}
-
-void TestScheduleText::ambiguousStampsHaveADayFirstReading_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QDate>("dayFirst");
-    QTest::newRow("both could be the month") << "04/01/2027, 19:02" << QDate(2027, 1, 4);
-    QTest::newRow("only month first") << "3/14/25 7:02 PM" << QDate();
-    QTest::newRow("only day first") << "14/3/25 19:02" << QDate();
-    QTest::newRow("same either way") << "5/5/25 19:02" << QDate();
-    QTest::newRow("dotted is day first already") << "4.3.2025 19:02" << QDate();
-}
-
-void TestScheduleText::ambiguousStampsHaveADayFirstReading()
-{
-    QFETCH(QString, text);
-    QFETCH(QDate, dayFirst);
-    QCOMPARE(SchedulePdfParser::dayFirstReading(text), dayFirst);
 }
 
 void TestScheduleText::weekdayNames_data()
