@@ -75,16 +75,6 @@ QSqlQuery prepared(const QString &sql)
     return query;
 }
 
-// LIKE with "%", "_" and the escape character itself taken literally.
-QString likePattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 } // namespace
 
 PlannerViewModel::PlannerViewModel(QObject *parent)
@@ -210,9 +200,10 @@ QVariantList PlannerViewModel::search(const QString &text) const
     const QString needle = text.trimmed();
     if (needle.isEmpty())
         return {};
-    QSqlQuery query = prepared(entryColumns + QStringLiteral(" WHERE journal LIKE ? ESCAPE '\\' "
-                                                             "ORDER BY date DESC LIMIT 50"));
-    query.addBindValue(likePattern(needle));
+    // "%" and "_" in the text are wildcards, as in the event and task search.
+    QSqlQuery query = prepared(entryColumns +
+                               QStringLiteral(" WHERE journal LIKE ? ORDER BY date DESC LIMIT 50"));
+    query.addBindValue(QLatin1Char('%') + needle + QLatin1Char('%'));
     return entryMaps(query);
 }
 

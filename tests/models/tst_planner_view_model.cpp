@@ -59,7 +59,7 @@ private slots:
     void streak_data();
     void streak();
     void listsCountsAndPaging();
-    void searchTakesWildcardsLiterally();
+    void searchMatchesLikeTheOtherSearches();
     void failedWriteChangesNothing();
     void failedReadNeverOverwritesTheDay();
     void invalidDateWritesNothing();
@@ -253,8 +253,9 @@ void TestPlannerViewModel::listsCountsAndPaging()
     QCOMPARE(all.last(), "2024-06-02");
 }
 
-void TestPlannerViewModel::searchTakesWildcardsLiterally()
+void TestPlannerViewModel::searchMatchesLikeTheOtherSearches()
 {
+    // "%" and "_" are wildcards, as in the event and task search beside it in the overlay.
     PlannerViewModel planner;
     planner.setJournal(2025, 2, 1, "Scored 100% on the QUIZ");
     planner.setJournal(2025, 2, 2, "scored 1000 on the quiz");
@@ -264,11 +265,13 @@ void TestPlannerViewModel::searchTakesWildcardsLiterally()
     planner.addSticker(2025, 2, 6, "quiz");
 
     QCOMPARE(dates(planner.search("quiz")), (QStringList{"2025-02-02", "2025-02-01"}));
-    QCOMPARE(dates(planner.search(" 100% ")), QStringList{"2025-02-01"});
+    QCOMPARE(dates(planner.search(" 100% ")), (QStringList{"2025-02-02", "2025-02-01"}));
+    QCOMPARE(dates(planner.search("100%quiz")), (QStringList{"2025-02-02", "2025-02-01"}));
     QCOMPARE(dates(planner.search("file_name")), QStringList{"2025-02-03"});
+    QCOMPARE(dates(planner.search("fil_name")), (QStringList{"2025-02-04"}));
+    QCOMPARE(dates(planner.search("s_ved")), (QStringList{"2025-02-04", "2025-02-03"}));
     QCOMPARE(dates(planner.search(R"(C:\t)")), QStringList{"2025-02-05"});
-    QCOMPARE(dates(planner.search("%")), QStringList{"2025-02-01"});
-    QCOMPARE(dates(planner.search("_")), QStringList{"2025-02-03"});
+    QCOMPARE(dates(planner.search("%")).size(), 5);
     QVERIFY(planner.search("   ").isEmpty());
 
     for (int i = 0; i < 60; ++i) {
