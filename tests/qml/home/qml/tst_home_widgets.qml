@@ -228,6 +228,51 @@ Item {
             compare(findChild(w, "quoteText").text, w._quotes[w.pick(w.dayNumber(new Date()) + 1)][0])
         }
 
+        // The stickers of the list: which ids, and how many of them serve more than one row.
+        function test_affirmationStickers() {
+            show(["quote"])
+            const quotes = widgetOf("quote")._quotes
+            const uses = {}
+            for (const row of quotes)
+                uses[row[1]] = (uses[row[1]] || 0) + 1
+            const expected = [
+                "alarm_clock", "artist_palette", "avocado", "backpack", "balloon", "bathtub",
+                "bed", "books", "bouquet", "brain", "bubble_tea", "bubbles", "butterfly",
+                "camera", "candle", "cat_face", "chart_increasing", "check_mark_button",
+                "cherries", "cherry_blossom", "clapper_board", "cloud", "coin", "confetti_ball",
+                "cookie", "couch_and_lamp", "crayon", "crown", "cup_with_straw", "cupcake",
+                "desert_island", "dolphin", "doughnut", "dress", "droplet",
+                "face_with_tears_of_joy", "fire", "four_leaf_clover", "fox", "frog",
+                "full_moon_face", "gem_stone", "glowing_star", "graduation_cap",
+                "growing_heart", "hatching_chick", "heart_with_ribbon", "herb", "honeybee",
+                "hot_beverage", "hourglass_done", "house_with_garden", "hugging_face",
+                "hundred_points", "hyacinth", "ice_cream", "kite", "laptop", "light_bulb",
+                "lollipop", "lotion_bottle", "lotus", "love_letter", "maple_leaf", "megaphone",
+                "memo", "mirror", "mobile_phone", "money_bag", "movie_camera", "musical_notes",
+                "nail_polish", "notebook", "notebook_with_decorative_cover", "open_book", "owl",
+                "pancakes", "panda", "party_popper", "peach", "pencil", "penguin", "pineapple",
+                "pink_heart", "pizza", "popcorn", "potted_plant", "purple_heart", "rabbit_face",
+                "rainbow", "red_heart", "revolving_hearts", "ribbon", "round_pushpin",
+                "running_shoe", "saluting_face", "scarf", "seedling", "shooting_star",
+                "sleeping_face", "smiling_face_with_halo", "smiling_face_with_hearts",
+                "smiling_face_with_smiling_eyes", "snail", "sparkles", "sparkling_heart",
+                "speech_balloon", "sports_medal", "star", "strawberry", "sun",
+                "sun_behind_cloud", "sun_with_face", "sunflower", "sunglasses",
+                "teacup_without_handle", "teddy_bear", "trophy", "tropical_fish", "tulip",
+                "turtle", "two_hearts", "umbrella_with_rain_drops", "unicorn", "waffle",
+                "water_wave", "watermelon", "white_flower", "woman_in_lotus_position",
+                "wrapped_gift", "zzz"
+            ]
+            compare(Object.keys(uses).sort(), expected)
+            compare(Object.keys(uses).filter(id => uses[id] > 1).length, 37)
+            compare(uses["fire"], 5)
+            const samples = { 3: "glowing_star", 15: "snail", 42: "check_mark_button", 74: "books",
+                              92: "cup_with_straw", 100: "pancakes", 124: "doughnut",
+                              151: "revolving_hearts", 161: "tulip" }
+            for (const at in samples)
+                compare(quotes[at][1], samples[at], "row " + at)
+        }
+
         function test_focusTimeText_data() {
             return [
                 { tag: "25 minutes", s: 1500, text: "25:00" },
