@@ -61,6 +61,28 @@ QString wallClockText(const QDate &date, const QTime &time)
     return text;
 }
 
+// The wall-clock reading a start or end value names, as UTC fields (see asWallClock). A text
+// without a zone is read as written, also when it names a clock time the gap skips.
+QDateTime typedWallClock(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QString) {
+        const QString textValue = value.toString().trimmed();
+        const QDate date = QDate::fromString(textValue.left(10), Qt::ISODate);
+        if (textValue.size() == 10 && date.isValid())
+            return QDateTime(date, QTime(0, 0), Qt::UTC);
+        const QString clock = textValue.mid(11);
+        const bool zoneless =
+            !clock.contains(QLatin1Char('Z')) && !clock.contains(QLatin1Char('z')) &&
+            !clock.contains(QLatin1Char('+')) && !clock.contains(QLatin1Char('-'));
+        const QTime time = QTime::fromString(clock, Qt::ISODate);
+        if (textValue.size() >= 16 && zoneless && date.isValid() && time.isValid() &&
+            (textValue.at(10) == QLatin1Char('T') || textValue.at(10) == QLatin1Char(' ')))
+            return QDateTime(date, time, Qt::UTC);
+    }
+    const QDateTime parsed = parseLocal(value);
+    return parsed.isValid() ? asWallClock(parsed) : QDateTime();
+}
+
 } // namespace
 
 QDateTime local(const QDateTime &time)
@@ -155,9 +177,17 @@ Event fromMap(const QVariantMap &map)
     event.color = text(map, QStringLiteral("color"));
     event.notes = text(map, QStringLiteral("notes"));
     event.icon = text(map, QStringLiteral("icon"));
-    event.startTime = parseLocal(map.value(QStringLiteral("startTime")));
-    event.endTime = parseLocal(map.value(QStringLiteral("endTime")));
+    const QVariant start = map.value(QStringLiteral("startTime"));
+    const QVariant end = map.value(QStringLiteral("endTime"));
+    event.startTime = parseLocal(start);
+    event.endTime = parseLocal(end);
     event.allDay = map.value(QStringLiteral("allDay")).toBool();
+    // A timed event that starts in the gap moves past it whole; an all-day one keeps its day.
+    const QDateTime typedStart = typedWallClock(start);
+    const QDateTime typedEnd = typedWallClock(end);
+    if (!event.allDay && event.startTime.isValid() && typedStart.isValid() && typedEnd.isValid() &&
+        asWallClock(event.startTime) != typedStart)
+        event.endTime = addWallClockSeconds(event.startTime, typedStart.secsTo(typedEnd));
     event.categoryId = integer(map, QStringLiteral("categoryId"), -1);
     event.priority = integer(map, QStringLiteral("priority"), 2);
     event.recurrenceId = integer(map, QStringLiteral("recurrenceId"), -1);
@@ -184,6 +214,20 @@ QDateTime shiftedToMinute(const QDateTime &start, int days, qint64 seconds)
     const QDateTime shifted = asWallClock(start).addDays(days).addSecs(seconds);
     const QTime clock = shifted.time();
     return localAt(shifted.date(), QTime(clock.hour(), clock.minute()));
+}
+
+SeriesClock seriesClock(const QVariantMap &map)
+{
+    const QDateTime start = typedWallClock(map.value(QStringLiteral("startTime")));
+    const QDateTime end = typedWallClock(map.value(QStringLiteral("endTime")));
+    if (!start.isValid() || !end.isValid())
+        return {};
+    return {start.time(), start.secsTo(end)};
+}
+
+SeriesClock seriesClock(const Event &event)
+{
+    return {local(event.startTime).time(), wallClockSeconds(event.startTime, event.endTime)};
 }
 
 } // namespace EventMaps

@@ -24,8 +24,20 @@ double hourOfDay(const QDateTime &time);
 // The 18-key event map.
 QVariantMap toMap(const Event &event);
 
-// The event a map describes: id -1, no source, no external id.
+// The event a map describes: id -1, no source, no external id. A start that the spring-forward
+// gap skips lies past the gap, and the end moves with it, keeping the length typed.
 Event fromMap(const QVariantMap &map);
+
+// The clock time of day and wall-clock length that every occurrence of a series repeats.
+struct SeriesClock
+{
+    QTime timeOfDay;
+    qint64 seconds = 0;
+};
+// As a map names them: a start the gap skips still gives the clock time typed (02:30).
+SeriesClock seriesClock(const QVariantMap &map);
+// As a stored event shows them.
+SeriesClock seriesClock(const Event &event);
 
 // Seconds from start to end as the wall clock shows them, ignoring clock changes between.
 qint64 wallClockSeconds(const QDateTime &start, const QDateTime &end);

@@ -284,7 +284,8 @@ int EventViewModel::createEventSeries(const QVariantMap &eventData, const QVaria
         return -1;
     SqlTransaction transaction(Database::instance().connection());
     const int id = transaction.isActive()
-                       ? writeEventSeries(first, ruleData, offsetList(reminderOffsets))
+                       ? writeEventSeries(first, EventMaps::seriesClock(eventData), ruleData,
+                                          offsetList(reminderOffsets))
                        : -1;
     if (id < 1 || !transaction.commit()) {
         transaction.rollback();
@@ -297,8 +298,8 @@ int EventViewModel::createEventSeries(const QVariantMap &eventData, const QVaria
 }
 
 // The writes of createEventSeries, inside its transaction: the first event's id, or -1.
-int EventViewModel::writeEventSeries(Event first, const QVariantMap &ruleData,
-                                     const QList<int> &offsets)
+int EventViewModel::writeEventSeries(Event first, const EventMaps::SeriesClock &clock,
+                                     const QVariantMap &ruleData, const QList<int> &offsets)
 {
     std::optional<RecurrenceRule> rule;
     if (!ruleData.isEmpty()) {
@@ -314,7 +315,8 @@ int EventViewModel::writeEventSeries(Event first, const QVariantMap &ruleData,
     if (rule) {
         const QDate anchor = first.startTime.toLocalTime().date();
         const QDate horizon = RecurrenceExpander::expansionHorizon(*rule, anchor);
-        if (materializeOccurrences(first, *rule, anchor, anchor.addDays(1), horizon, offsets) < 0)
+        if (materializeOccurrences(first, clock, *rule, anchor, anchor.addDays(1), horizon,
+                                   offsets) < 0)
             return -1;
     }
     return first.id;
@@ -356,8 +358,10 @@ int EventViewModel::seriesCount(int recurrenceId)
     return static_cast<int>(m_events.findByRecurrenceId(recurrenceId).size());
 }
 
-int EventViewModel::materializeOccurrences(const Event &templateEvent, const RecurrenceRule &rule,
-                                           const QDate &anchor, const QDate &from, const QDate &to,
+int EventViewModel::materializeOccurrences(const Event &templateEvent,
+                                           const EventMaps::SeriesClock &clock,
+                                           const RecurrenceRule &rule, const QDate &anchor,
+                                           const QDate &from, const QDate &to,
                                            const QList<int> &offsets)
 {
     QList<QDate> dates = RecurrenceExpander::occurrences(rule, anchor, from, to);
@@ -366,16 +370,13 @@ int EventViewModel::materializeOccurrences(const Event &templateEvent, const Rec
     if (rule.endType == kAfterCount && from > anchor && !isOnGrid(rule, anchor))
         dates = dates.mid(0, std::max(0, rule.endCount - 1));
 
-    const QTime timeOfDay = templateEvent.startTime.toLocalTime().time();
-    const qint64 length =
-        EventMaps::wallClockSeconds(templateEvent.startTime, templateEvent.endTime);
     int created = 0;
     for (const QDate &date : std::as_const(dates)) {
         Event row = templateEvent;
         row.id = -1;
         row.recurrenceId = rule.id;
-        row.startTime = EventMaps::localAt(date, timeOfDay);
-        row.endTime = EventMaps::addWallClockSeconds(row.startTime, length);
+        row.startTime = EventMaps::localAt(date, clock.timeOfDay);
+        row.endTime = EventMaps::addWallClockSeconds(row.startTime, clock.seconds);
         const int id = m_events.create(row);
         if (id < 1 || !addReminders(id, row.startTime, offsets))
             return -1;
@@ -396,8 +397,8 @@ bool EventViewModel::createRecurrenceInstances(int firstEventId, int recurrenceI
 
     SqlTransaction transaction(Database::instance().connection());
     if (!transaction.isActive() ||
-        materializeOccurrences(*first, *rule, anchor, anchor.addDays(1), horizon,
-                               offsetList(reminderOffsets)) < 0 ||
+        materializeOccurrences(*first, EventMaps::seriesClock(*first), *rule, anchor,
+                               anchor.addDays(1), horizon, offsetList(reminderOffsets)) < 0 ||
         !transaction.commit()) {
         transaction.rollback();
         emit operationFailed(tr("Couldn't save the repeats of this event. Please try again."));
@@ -428,8 +429,8 @@ bool EventViewModel::updateEventSeries(int eventId, const QVariantMap &data,
     }
 
     const int ruleId = stored->recurrenceId;
-    const QTime timeOfDay = edited.startTime.toLocalTime().time();
-    const qint64 length = EventMaps::wallClockSeconds(edited.startTime, edited.endTime);
+    // The clock time as typed: on a gap day the edited start lies past the gap.
+    const EventMaps::SeriesClock clock = EventMaps::seriesClock(data);
     SqlTransaction transaction(Database::instance().connection());
     bool ok = transaction.isActive();
     const QList<Event> rows = ok ? m_events.findByRecurrenceId(ruleId) : QList<Event>();
@@ -437,8 +438,9 @@ bool EventViewModel::updateEventSeries(int eventId, const QVariantMap &data,
         Event rewritten = edited;
         rewritten.id = row.id;
         rewritten.recurrenceId = ruleId;
-        rewritten.startTime = EventMaps::localAt(row.startTime.toLocalTime().date(), timeOfDay);
-        rewritten.endTime = EventMaps::addWallClockSeconds(rewritten.startTime, length);
+        rewritten.startTime =
+            EventMaps::localAt(row.startTime.toLocalTime().date(), clock.timeOfDay);
+        rewritten.endTime = EventMaps::addWallClockSeconds(rewritten.startTime, clock.seconds);
         if (!m_events.update(rewritten) ||
             !replaceReminders(rewritten.id, rewritten.startTime, offsets)) {
             ok = false;
@@ -491,8 +493,8 @@ bool EventViewModel::updateFollowing(int eventId, const QVariantMap &data,
     if (newRule) {
         const QDate anchor = edited.startTime.toLocalTime().date();
         const QDate horizon = RecurrenceExpander::expansionHorizon(*newRule, anchor);
-        if (materializeOccurrences(edited, *newRule, anchor, anchor.addDays(1), horizon, offsets) <
-            0)
+        if (materializeOccurrences(edited, EventMaps::seriesClock(data), *newRule, anchor,
+                                   anchor.addDays(1), horizon, offsets) < 0)
             return seriesCutFailed(transaction, saveFailed);
     }
     if (oldRuleId > 0 && (!endRuleAtLastKept(oldRuleId) || !removeRuleIfUnused(oldRuleId)))
@@ -627,14 +629,10 @@ bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today
     const QDate anchor = rows.constFirst().startTime.toLocalTime().date();
     // The new rows copy the latest one, but at the series' own clock time and length: the row
     // of a spring-forward day lies past the gap and must not hand its shifted time on.
-    Event templateEvent = last;
-    const Event &clockRow = seriesClockRow(rows);
-    templateEvent.startTime = clockRow.startTime;
-    templateEvent.endTime = clockRow.endTime;
     SqlTransaction transaction(Database::instance().connection());
     return transaction.isActive() &&
-           materializeOccurrences(templateEvent, rule, anchor, lastDate.addDays(1), horizon,
-                                  reminderOffsets(last.id)) >= 0 &&
+           materializeOccurrences(last, EventMaps::seriesClock(seriesClockRow(rows)), rule, anchor,
+                                  lastDate.addDays(1), horizon, reminderOffsets(last.id)) >= 0 &&
            transaction.commit();
 }
 

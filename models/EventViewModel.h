@@ -13,6 +13,7 @@
 #include "data/RecurrenceRule.h"
 #include "data/RecurrenceRuleRepository.h"
 #include "data/ReminderRepository.h"
+#include "models/EventMaps.h"
 
 class QTimer;
 class SqlTransaction;
@@ -94,16 +95,18 @@ private:
 
     // Series
     static RecurrenceRule ruleFromMap(const QVariantMap &map);
-    int materializeOccurrences(const Event &templateEvent, const RecurrenceRule &rule,
-                               const QDate &anchor, const QDate &from, const QDate &to,
-                               const QList<int> &offsets);
+    // Rows copy the template's fields; their times come from `clock`.
+    int materializeOccurrences(const Event &templateEvent, const EventMaps::SeriesClock &clock,
+                               const RecurrenceRule &rule, const QDate &anchor, const QDate &from,
+                               const QDate &to, const QList<int> &offsets);
     bool endRuleAtLastKept(int ruleId);
     bool removeRuleIfUnused(int ruleId);
     void extendOpenEndedSeries();
     bool extendSeries(const RecurrenceRule &rule, const QDate &today);
     bool leaveSeries(const Event &stored);
     bool seriesCutFailed(SqlTransaction &transaction, const QString &message);
-    int writeEventSeries(Event first, const QVariantMap &ruleData, const QList<int> &offsets);
+    int writeEventSeries(Event first, const EventMaps::SeriesClock &clock,
+                         const QVariantMap &ruleData, const QList<int> &offsets);
 
     // Reminders
     static QList<int> offsetList(const QVariantList &offsets);

@@ -48,6 +48,10 @@ private slots:
     void cleanupTestCase();
 
     void topUpKeepsTheSeriesClockTime();
+    void seriesFromTheGapKeepsItsClockTime_data();
+    void seriesFromTheGapKeepsItsClockTime();
+    void eventInTheGapMovesPastItWhole_data();
+    void eventInTheGapMovesPastItWhole();
     void storedGapTimeReadsPastTheGap();
     void moveAndResizeStepOverTheGap_data();
     void moveAndResizeStepOverTheGap();
@@ -97,6 +101,95 @@ void TestEventClockGap::topUpKeepsTheSeriesClockTime()
     QCOMPARE(column(starts.arg(QStringLiteral("2027-03-28")).arg(9)),
              (QStringList{"2027-03-28T03:30:00 04:00:00", "2027-03-29T02:30:00 03:00:00",
                           "2027-03-30T02:30:00 03:00:00", "2027-03-31T02:30:00 03:00:00"}));
+}
+
+void TestEventClockGap::seriesFromTheGapKeepsItsClockTime_data()
+{
+    QTest::addColumn<QString>("scope");
+    QTest::newRow("new series") << "new";
+    QTest::newRow("this and following") << "following";
+    QTest::newRow("all events") << "all";
+}
+
+// A series whose first day is a gap day starts at 02:30 on every later day: only the gap day
+// itself moves past the gap, keeping the length of the event.
+void TestEventClockGap::seriesFromTheGapKeepsItsClockTime()
+{
+    QFETCH(QString, scope);
+    Clock::setNow(at(2026, 3, 1, 12));
+    EventViewModel model;
+    const QVariantMap bake =
+        eventData(QStringLiteral("Bake"), QStringLiteral("2026-03-29T02:30:00"),
+                  QStringLiteral("2026-03-29T04:00:00"));
+    const QVariantMap fiveDays = {{QStringLiteral("frequency"), QStringLiteral("daily")},
+                                  {QStringLiteral("endType"), QStringLiteral("after_count")},
+                                  {QStringLiteral("endCount"), 5}};
+    if (scope == QLatin1String("new")) {
+        QVERIFY(model.createEventSeries(bake, fiveDays, {}) > 0);
+    } else {
+        // A series from the day before, edited on its gap day.
+        const QVariantMap before =
+            eventData(QStringLiteral("Bake"), QStringLiteral("2026-03-28T06:00:00"),
+                      QStringLiteral("2026-03-28T07:00:00"));
+        QVariantMap rule = {{QStringLiteral("frequency"), QStringLiteral("daily")}};
+        if (scope == QLatin1String("all"))
+            rule = {{QStringLiteral("frequency"), QStringLiteral("daily")},
+                    {QStringLiteral("endType"), QStringLiteral("after_count")},
+                    {QStringLiteral("endCount"), 6}};
+        QVERIFY(model.createEventSeries(before, rule, {}) > 0);
+        const int onGapDay = count("SELECT id FROM events WHERE start_time LIKE '2026-03-29%'");
+        QVariantMap edit = model.getEvent(onGapDay);
+        edit.insert(QStringLiteral("startTime"), bake.value(QStringLiteral("startTime")));
+        edit.insert(QStringLiteral("endTime"), bake.value(QStringLiteral("endTime")));
+        QVERIFY(scope == QLatin1String("all")
+                    ? model.updateEventSeries(onGapDay, edit, {})
+                    : model.updateFollowing(onGapDay, edit, fiveDays, {}));
+    }
+    QCOMPARE(column("SELECT start_time || ' ' || substr(end_time, 12) FROM events WHERE "
+                    "start_time >= '2026-03-29' ORDER BY start_time"),
+             (QStringList{"2026-03-29T03:30:00 05:00:00", "2026-03-30T02:30:00 04:00:00",
+                          "2026-03-31T02:30:00 04:00:00", "2026-04-01T02:30:00 04:00:00",
+                          "2026-04-02T02:30:00 04:00:00"}));
+}
+
+void TestEventClockGap::eventInTheGapMovesPastItWhole_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::newRow("02:30 to 03:00")
+        << "2026-03-29T02:30:00"
+        << "2026-03-29T03:00:00" << span("2026-03-29T03:30:00", "2026-03-29T04:00:00");
+    QTest::newRow("02:30 to 03:15")
+        << "2026-03-29T02:30:00"
+        << "2026-03-29T03:15:00" << span("2026-03-29T03:30:00", "2026-03-29T04:15:00");
+    QTest::newRow("02:15 to 02:45")
+        << "2026-03-29T02:15:00"
+        << "2026-03-29T02:45:00" << span("2026-03-29T03:15:00", "2026-03-29T03:45:00");
+    QTest::newRow("only the end in the gap")
+        << "2026-03-29T01:30:00"
+        << "2026-03-29T02:30:00" << span("2026-03-29T01:30:00", "2026-03-29T03:30:00");
+}
+
+// A time the clocks skip is read past the gap; an event that starts there moves whole.
+void TestEventClockGap::eventInTheGapMovesPastItWhole()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QVariantMap, stored);
+    EventViewModel model;
+    QSignalSpy failed(&model, &EventViewModel::operationFailed);
+    const int id = model.createEvent(eventData(QStringLiteral("Night shift"), start, end));
+    QVERIFY2(id > 0, qPrintable(failed.value(0).value(0).toString()));
+    const QVariantMap event = model.getEvent(id);
+    QCOMPARE(event.value("startTime"), stored.value("startTime"));
+    QCOMPARE(event.value("endTime"), stored.value("endTime"));
+
+    QVariantMap edit = event;
+    edit.insert(QStringLiteral("startTime"), start);
+    edit.insert(QStringLiteral("endTime"), end);
+    QVERIFY(model.updateEvent(id, edit));
+    QCOMPARE(model.getEvent(id).value("endTime"), stored.value("endTime"));
 }
 
 void TestEventClockGap::storedGapTimeReadsPastTheGap()
