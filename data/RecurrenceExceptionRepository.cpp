@@ -50,15 +50,52 @@ bool RecurrenceExceptionRepository::removeByEventId(int eventId)
                {eventId}, "RecurrenceExceptionRepository::removeByEventId");
 }
 
-QDate RecurrenceExceptionRepository::latestRemovedDate(int recurrenceId) const
+bool RecurrenceExceptionRepository::recordMove(int eventId, const QDate &originalDate)
+{
+    return run(m_db,
+               QStringLiteral("INSERT INTO recurrence_exceptions (event_id, original_date, "
+                              "is_deleted, replacement_event_id) SELECT ?, ?, 0, ? WHERE NOT "
+                              "EXISTS (SELECT 1 FROM recurrence_exceptions WHERE "
+                              "replacement_event_id = ? AND is_deleted = 0)"),
+               {eventId, dateText(originalDate), eventId, eventId},
+               "RecurrenceExceptionRepository::recordMove");
+}
+
+QDate RecurrenceExceptionRepository::movedFrom(int eventId) const
 {
     QSqlQuery query(m_db);
-    query.prepare(
-        QStringLiteral("SELECT MAX(x.original_date) FROM recurrence_exceptions x JOIN events e ON "
-                       "e.id = x.event_id WHERE e.recurrence_id = ? AND x.is_deleted = 1"));
+    query.prepare(QStringLiteral("SELECT original_date FROM recurrence_exceptions WHERE "
+                                 "replacement_event_id = ? AND is_deleted = 0"));
+    query.addBindValue(eventId);
+    if (!query.exec()) {
+        logFailure("RecurrenceExceptionRepository::movedFrom", query);
+        return {};
+    }
+    return query.next() ? date(query.value(0)) : QDate();
+}
+
+bool RecurrenceExceptionRepository::forgetMove(int eventId)
+{
+    return run(m_db,
+               QStringLiteral("DELETE FROM recurrence_exceptions WHERE replacement_event_id = ? "
+                              "AND is_deleted = 0"),
+               {eventId}, "RecurrenceExceptionRepository::forgetMove");
+}
+
+QDate RecurrenceExceptionRepository::lastCoveredDate(int recurrenceId) const
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral(
+        "SELECT MAX(day) FROM ("
+        "SELECT * FROM (SELECT substr(start_time, 1, 10) AS day FROM events WHERE recurrence_id "
+        "= ? AND id NOT IN (SELECT replacement_event_id FROM recurrence_exceptions WHERE "
+        "is_deleted = 0 AND replacement_event_id IS NOT NULL) ORDER BY start_time DESC LIMIT 1) "
+        "UNION ALL SELECT x.original_date FROM recurrence_exceptions x JOIN events e ON e.id = "
+        "x.event_id WHERE e.recurrence_id = ?)"));
+    query.addBindValue(recurrenceId);
     query.addBindValue(recurrenceId);
     if (!query.exec()) {
-        logFailure("RecurrenceExceptionRepository::latestRemovedDate", query);
+        logFailure("RecurrenceExceptionRepository::lastCoveredDate", query);
         return {};
     }
     return query.next() ? date(query.value(0)) : QDate();

@@ -4,8 +4,9 @@
 #include <QSqlDatabase>
 
 // Reads and writes table recurrence_exceptions: the dates of a series whose occurrence was
-// deleted or taken out of the series. Each row hangs on one event of the series (its carrier)
-// and goes with it, so a row leaving a series hands its exceptions on first.
+// deleted or taken out of the series, and the date an occurrence the user moved to another day
+// came from. A removal hangs on one event of the series (its carrier) and goes with it, so a
+// row leaving a series hands its exceptions on first; a move hangs on the moved row itself.
 class RecurrenceExceptionRepository
 {
 public:
@@ -15,8 +16,15 @@ public:
     bool moveToEvent(int fromEventId, int toEventId);
     bool removeByEventId(int eventId);
 
-    // The latest removed date of the series with this rule, or an invalid date.
-    QDate latestRemovedDate(int recurrenceId) const;
+    // Records the day a row was first moved from; a later move keeps that day.
+    bool recordMove(int eventId, const QDate &originalDate);
+    // The day a moved row came from, or an invalid date for a row on its own day.
+    QDate movedFrom(int eventId) const;
+    bool forgetMove(int eventId);
+
+    // The latest day the series with this rule has covered: that of its latest row still on its
+    // own day, or a day a row was moved or removed from, whichever is later.
+    QDate lastCoveredDate(int recurrenceId) const;
 
 private:
     QSqlDatabase &m_db;

@@ -117,6 +117,7 @@ bool EventViewModel::updateEvent(int id, const QVariantMap &data)
     const bool leavesSeries =
         stored && stored->recurrenceId > 0 && stored->recurrenceId != event.recurrenceId;
     if (!transaction.isActive() || (leavesSeries && !leaveSeries(*stored)) ||
+        (stored && !leavesSeries && !recordMove(*stored, event.startTime)) ||
         !m_events.update(event) || !transaction.commit()) {
         transaction.rollback();
         emit operationFailed(tr("Couldn't save your changes. Please try again."));
@@ -156,7 +157,10 @@ void EventViewModel::moveEvent(int id, const QString &newStart, const QString &n
     const QDateTime end = EventMaps::parseLocal(newEnd);
     if (!start.isValid() || !end.isValid())
         return;
-    if (!m_events.moveEvent(id, start, end))
+    const auto stored = m_events.findById(id);
+    SqlTransaction transaction(Database::instance().connection());
+    if (!stored || !transaction.isActive() || !recordMove(*stored, start) ||
+        !m_events.moveEvent(id, start, end) || !transaction.commit())
         return;
     replaceReminders(id, start, reminderOffsets(id));
     reload();
@@ -617,16 +621,18 @@ bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today
     if (rule.endType != kNever)
         return true;
     const QDate horizon = RecurrenceExpander::expansionHorizon(rule, today);
-    // A deleted last occurrence is not written again.
-    const QDate lastDate =
-        std::max(latest->startTime.toLocalTime().date(), m_exceptions.latestRemovedDate(rule.id));
+    // Removed occurrences are not written again, and moved ones count on their own day.
+    const QDate lastDate = m_exceptions.lastCoveredDate(rule.id);
     if (lastDate >= horizon)
         return true;
     const QList<Event> rows = m_events.findByRecurrenceId(rule.id);
     if (rows.isEmpty())
         return true;
     const Event &last = rows.constLast();
-    const QDate anchor = rows.constFirst().startTime.toLocalTime().date();
+    const QDate firstMovedFrom = m_exceptions.movedFrom(rows.constFirst().id);
+    const QDate anchor = firstMovedFrom.isValid()
+                             ? firstMovedFrom
+                             : rows.constFirst().startTime.toLocalTime().date();
     // The new rows copy the latest one, but at the series' own clock time and length: the row
     // of a spring-forward day lies past the gap and must not hand its shifted time on.
     SqlTransaction transaction(Database::instance().connection());
@@ -634,6 +640,16 @@ bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today
            materializeOccurrences(last, EventMaps::seriesClock(seriesClockRow(rows)), rule, anchor,
                                   lastDate.addDays(1), horizon, reminderOffsets(last.id)) >= 0 &&
            transaction.commit();
+}
+
+// An occurrence moved to another day keeps the day it came from, so that the top-up neither
+// writes that day again nor skips the days it was moved over.
+bool EventViewModel::recordMove(const Event &stored, const QDateTime &newStart)
+{
+    const QDate from = stored.startTime.toLocalTime().date();
+    if (stored.recurrenceId < 1 || newStart.toLocalTime().date() == from)
+        return true;
+    return m_exceptions.recordMove(stored.id, from);
 }
 
 bool EventViewModel::leaveSeries(const Event &stored)
@@ -645,8 +661,11 @@ bool EventViewModel::leaveSeries(const Event &stored)
                                       [&](const Event &row) { return row.id != stored.id; });
     if (carrier == rows.cend())
         return m_exceptions.removeByEventId(stored.id);
-    return m_exceptions.moveToEvent(stored.id, carrier->id) &&
-           m_exceptions.addRemovedOccurrence(carrier->id, stored.startTime.toLocalTime().date());
+    // A moved row gives up the day it came from.
+    const QDate movedFrom = m_exceptions.movedFrom(stored.id);
+    const QDate date = movedFrom.isValid() ? movedFrom : stored.startTime.toLocalTime().date();
+    return m_exceptions.forgetMove(stored.id) && m_exceptions.moveToEvent(stored.id, carrier->id) &&
+           m_exceptions.addRemovedOccurrence(carrier->id, date);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -107,6 +107,7 @@ private:
     bool seriesCutFailed(SqlTransaction &transaction, const QString &message);
     int writeEventSeries(Event first, const EventMaps::SeriesClock &clock,
                          const QVariantMap &ruleData, const QList<int> &offsets);
+    bool recordMove(const Event &stored, const QDateTime &newStart);
 
     // Reminders
     static QList<int> offsetList(const QVariantList &offsets);

@@ -92,6 +92,8 @@ private slots:
     void deleteSeriesFromEndsTheRule();
     void topUpAtStart();
     void removedLastOccurrencesStayRemoved();
+    void movedLastOccurrenceAcrossATopUp_data();
+    void movedLastOccurrenceAcrossATopUp();
     void failedSeriesWritesChangeNothing();
     void seriesAcrossDaylightSavingKeepsClockTime();
 
@@ -769,6 +771,65 @@ void TestEventViewModel::removedLastOccurrencesStayRemoved()
     QCOMPARE(count(onDays), 1);
     QCOMPARE(starts.at(starts.size() - 10), QStringLiteral("2025-05-02T07:00:00"));
     QCOMPARE(starts.constLast(), QStringLiteral("2025-05-11T07:00:00"));
+}
+
+void TestEventViewModel::movedLastOccurrenceAcrossATopUp_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<bool>("dragged");
+    QTest::addColumn<bool>("deletedAfter");
+    QTest::addColumn<QStringList>("dates");
+    // The series' last day, 1 May 2025, is moved; the next start is on 5 May 2024.
+    QTest::newRow("edited one day earlier")
+        << -1 << false << false << QStringList{"2025-04-30", "2025-04-30", "2025-05-02",
+                                               "2025-05-03", "2025-05-04", "2025-05-05"};
+    QTest::newRow("dragged three days later")
+        << 3 << true << false << QStringList{"2025-04-30", "2025-05-02", "2025-05-03",
+                                             "2025-05-04", "2025-05-04", "2025-05-05"};
+    QTest::newRow("dragged three days later, then deleted")
+        << 3 << true << true
+        << QStringList{"2025-04-30", "2025-05-02", "2025-05-03", "2025-05-04", "2025-05-05"};
+}
+
+// An occurrence moved by the user neither comes back on its old day nor leaves the days it
+// skipped empty when the series is topped up.
+void TestEventViewModel::movedLastOccurrenceAcrossATopUp()
+{
+    QFETCH(int, days);
+    QFETCH(bool, dragged);
+    QFETCH(bool, deletedAfter);
+    QFETCH(QStringList, dates);
+    Clock::setNow(at(2024, 5, 1, 8));
+    int rule = 0;
+    {
+        EventViewModel model;
+        const int first = model.createEventSeries(
+            eventData(QStringLiteral("Walk"), at(2024, 5, 1, 7), at(2024, 5, 1, 8)),
+            ruleData(QStringLiteral("daily")), {});
+        rule = model.getEvent(first).value("recurrenceId").toInt();
+        const int last =
+            column("SELECT id FROM events ORDER BY start_time DESC LIMIT 1").first().toInt();
+        QCOMPARE(model.getEvent(last).value("startTime"), QVariant("2025-05-01T07:00:00"));
+        const QDateTime start = at(2025, 5, 1, 7).addDays(days);
+        if (dragged) {
+            model.moveEvent(last, text(start), text(start.addSecs(3600)));
+        } else {
+            QVariantMap data = model.getEvent(last);
+            data.insert(QStringLiteral("startTime"), text(start));
+            data.insert(QStringLiteral("endTime"), text(start.addSecs(3600)));
+            QVERIFY(model.updateEvent(last, data));
+        }
+        QCOMPARE(model.getEvent(last).value("recurrenceId").toInt(), rule);
+        if (deletedAfter)
+            QVERIFY(model.deleteEvent(last));
+    }
+    Clock::setNow(at(2024, 5, 5, 8));
+    EventViewModel restarted;
+    QCOMPARE(column(QStringLiteral("SELECT substr(start_time, 1, 10) FROM events WHERE "
+                                   "recurrence_id = %1 AND start_time >= '2025-04-30' ORDER BY "
+                                   "start_time")
+                        .arg(rule)),
+             dates);
 }
 
 void TestEventViewModel::failedSeriesWritesChangeNothing()
