@@ -3,13 +3,13 @@
 #include "data/SqlValues.h"
 
 #include <QIODevice>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <numeric>
 
 namespace ExportWriter {
 
@@ -17,8 +17,103 @@ namespace {
 
 const QString kAppName = QStringLiteral("TandryPlanner");
 constexpr int kFormatVersion = 1;
-// Rows sit at the third level: the root object, the table's array, the row.
+// Rows sit at the third level (the root object, the table's array, the row), their members at
+// the fourth; four spaces a level.
 const QByteArray kRowIndent(8, ' ');
+const QByteArray kMemberIndent(12, ' ');
+
+char hexDigit(uint value)
+{
+    return char(value < 10 ? '0' + value : 'a' + value - 10);
+}
+
+// A text as the JSON writer writes it: quotes, backslashes and control characters escaped,
+// everything else as UTF-8, and a surrogate without its pair as \uXXXX.
+void appendText(QByteArray &out, QStringView text)
+{
+    out += '"';
+    const char16_t *at = text.utf16();
+    const char16_t *const end = at + text.size();
+    while (at < end) {
+        const char16_t u = *at++;
+        if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') {
+            out += char(u);
+        } else if (u < 0x80) {
+            out += '\\';
+            switch (u) {
+            case '"':
+            case '\\':
+                out += char(u);
+                break;
+            case 0x08:
+                out += 'b';
+                break;
+            case 0x0c:
+                out += 'f';
+                break;
+            case 0x0a:
+                out += 'n';
+                break;
+            case 0x0d:
+                out += 'r';
+                break;
+            case 0x09:
+                out += 't';
+                break;
+            default:
+                out += "u00";
+                out += hexDigit(u >> 4);
+                out += hexDigit(u & 0xf);
+            }
+        } else if (u < 0x800) {
+            out += char(0xc0 | (u >> 6));
+            out += char(0x80 | (u & 0x3f));
+        } else if (!QChar::isSurrogate(u)) {
+            out += char(0xe0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3f));
+            out += char(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && at < end && QChar::isLowSurrogate(*at)) {
+            const char32_t point = QChar::surrogateToUcs4(u, *at++);
+            out += char(0xf0 | (point >> 18));
+            out += char(0x80 | ((point >> 12) & 0x3f));
+            out += char(0x80 | ((point >> 6) & 0x3f));
+            out += char(0x80 | (point & 0x3f));
+        } else {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += hexDigit((u >> shift) & 0xf);
+        }
+    }
+    out += '"';
+}
+
+// A column's value as the JSON writer writes what the export makes of it.
+void appendValue(QByteArray &out, const QVariant &value)
+{
+    if (value.isNull()) {
+        out += "null";
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        out += QByteArray::number(value.toLongLong());
+        return;
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        out += qIsFinite(number) ? QByteArray::number(number, 'g', QLocale::FloatingPointShortest)
+                                 : QByteArray("null");
+        return;
+    }
+    case QMetaType::QByteArray:
+        appendText(out, QString::fromUtf8(value.toByteArray()));
+        return;
+    default:
+        appendText(out, value.toString());
+    }
+}
 
 QJsonValue toJson(const QVariant &value)
 {
@@ -36,22 +131,6 @@ QJsonValue toJson(const QVariant &value)
         return QJsonValue(QString::fromUtf8(value.toByteArray()));
     default:
         return QJsonValue(value.toString());
-    }
-}
-
-// `text` as the writer would put it one level deeper: every line indented by `indent`.
-void appendIndented(QByteArray &out, const QByteArray &text, const QByteArray &indent)
-{
-    qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype end = text.indexOf('\n', start);
-        const qsizetype stop = end < 0 ? text.size() : end;
-        out += indent;
-        out.append(text.constData() + start, stop - start);
-        if (end < 0)
-            break;
-        out += '\n';
-        start = end + 1;
     }
 }
 
@@ -93,15 +172,35 @@ Result writeTable(QSqlDatabase &connection, const QString &table, Output &out,
     if (!query.exec(QStringLiteral("SELECT * FROM %1").arg(SqlValues::identifier(table))))
         return Result::TableUnreadable;
     out.text() += "    \"" + table.toUtf8() + "\": [";
+    // The writer puts an object's members in name order: the columns' names, each with what
+    // comes before its value, in that order.
     const QStringList columns = columnNames(query);
+    QList<int> order(columns.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&columns](int a, int b) { return columns.at(a) < columns.at(b); });
+    QList<QByteArray> heads;
+    for (int column : std::as_const(order)) {
+        QByteArray head = kMemberIndent;
+        appendText(head, columns.at(column));
+        heads.append(head + ": ");
+    }
     const char *separator = "\n";
     while (query.next()) {
         if (stop && stop->load())
             return Result::Stopped;
-        QByteArray row = QJsonDocument(rowObject(query, columns)).toJson(QJsonDocument::Indented);
-        row.chop(1); // the document's final line feed
-        out.text() += separator;
-        appendIndented(out.text(), row, kRowIndent);
+        QByteArray &text = out.text();
+        text += separator;
+        text += kRowIndent;
+        text += '{';
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            text += i == 0 ? "\n" : ",\n";
+            text += heads.at(i);
+            appendValue(text, query.value(order.at(i)));
+        }
+        text += '\n';
+        text += kRowIndent;
+        text += '}';
         separator = ",\n";
         if (!out.pass())
             return Result::WriteFailed;

@@ -150,7 +150,8 @@ void TestDataManager::roundTripKeepsIdsAndEmptiesOptionalTexts()
 void TestDataManager::exportIsTheWritersIndentedDocument()
 {
     QVERIFY(exec("INSERT INTO tasks (id, title, notes, priority) VALUES (5, 'Quote \" and "
-                 "back\\slash', 'line one' || char(10) || 'tab' || char(9) || char(1) || ' é ✓ 𝄞', "
+                 "back\\slash', 'line one' || char(10) || 'tab' || char(9) || char(1) || char(31) "
+                 "|| ' é ✓ 𝄞', "
                  "3)"));
     // Whole numbers past 2^53 and fractions in integer columns, as a hand-edited file leaves.
     QVERIFY(exec("INSERT INTO tasks (id, title, sort_order, is_completed) VALUES (6, 'Big', "
