@@ -221,6 +221,22 @@ void TestDataManager::badFilesChangeNothing_data()
     QTest::newRow("no app name") << QByteArray(R"({"tasks": []})")
                                  << QStringLiteral("Not a Tandry Planner backup file");
     QTest::newRow("not JSON") << QByteArray("{\"_app\": ") << QStringLiteral("Invalid JSON: ");
+    QTest::newRow("a root that is no object") << QByteArray(R"([{"_app": "TandryPlanner"}])")
+                                              << QStringLiteral("Not a Tandry Planner backup file");
+    QTest::newRow("more after the root object")
+        << QByteArray(R"({"_app": "TandryPlanner", "tasks": []} {})")
+        << QStringLiteral("Invalid JSON: ");
+    QTest::newRow("trailing comma in a table")
+        << QByteArray(R"({"_app": "TandryPlanner", "tasks": [{"id": 1, "title": "a"},]})")
+        << QStringLiteral("Invalid JSON: ");
+    QTest::newRow("bad escape in a row")
+        << QByteArray(R"({"_app": "TandryPlanner", "tasks": [{"id": 1, "title": "a\q"}]})")
+        << QStringLiteral("Invalid JSON: ");
+    // Only the rows' own reading finds this, after the backup; the rows go back all the same.
+    QTest::newRow("a row that isn't UTF-8")
+        << QByteArray(
+               "{\"_app\": \"TandryPlanner\", \"tasks\": [{\"id\": 1, \"title\": \"a\xff\"}]}")
+        << QStringLiteral("Invalid JSON: ");
 }
 
 void TestDataManager::badFilesChangeNothing()
@@ -237,7 +253,9 @@ void TestDataManager::badFilesChangeNothing()
              qPrintable(result.value(1).toString()));
     QCOMPARE(dump(), before);
     // A file refused on reading is refused before any backup is taken.
-    QCOMPARE(backups, message.startsWith("Import failed") ? 1 : 0);
+    const bool readAsSound = message.startsWith("Import failed") ||
+                             QTest::currentDataTag() == QLatin1String("a row that isn't UTF-8");
+    QCOMPARE(backups, readAsSound ? 1 : 0);
     // The connection is usable afterwards: no transaction was left open.
     QVERIFY(exec("INSERT INTO tasks (title) VALUES ('after')"));
 }
