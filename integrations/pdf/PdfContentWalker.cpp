@@ -110,24 +110,25 @@ void PdfContentWalker::run(const QByteArray &content, const PdfObject &resources
         parser.skipWhitespace();
         if (parser.atEnd())
             break;
-        PdfObject object = parser.parseObject(0);
-        if (!object.isKeyword()) {
+        const QByteArrayView op = parser.readKeyword();
+        if (op.isNull()) {
+            PdfObject object = parser.parseObject(0);
             if (operands.size() < size_t(MaxOperands))
                 operands.push_back(std::move(object));
             continue;
         }
-        if (object.bytes == "BI") {
+        if (op == "BI") {
             operands.clear();
             if (!skipInlineImage(parser, content))
                 break;
             continue;
         }
-        execute(object.bytes, operands, resources, depth);
+        execute(op, operands, resources, depth);
         operands.clear();
     }
 }
 
-void PdfContentWalker::execute(const QByteArray &op, const std::vector<PdfObject> &operands,
+void PdfContentWalker::execute(QByteArrayView op, const std::vector<PdfObject> &operands,
                                const PdfObject &resources, int depth)
 {
     const size_t n = operands.size();
@@ -136,7 +137,7 @@ void PdfContentWalker::execute(const QByteArray &op, const std::vector<PdfObject
     auto secondLastNumber = [&] { return numberOf(operands[n - 2]); };
 
     if (op.size() == 1) {
-        switch (op.at(0)) {
+        switch (op[0]) {
         case 'q':
             if (m_savedStates.size() < size_t(MaxSavedStates))
                 m_savedStates.push_back(m_state);
@@ -167,8 +168,8 @@ void PdfContentWalker::execute(const QByteArray &op, const std::vector<PdfObject
             return;
         }
     }
-    if (op.size() == 2 && op.at(0) == 'T') {
-        switch (op.at(1)) {
+    if (op.size() == 2 && op[0] == 'T') {
+        switch (op[1]) {
         case 'f':
             if (n >= 2) {
                 if (operands[n - 2].isName())

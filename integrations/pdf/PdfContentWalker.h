@@ -48,7 +48,7 @@ private:
         double rise = 0;
     };
 
-    void execute(const QByteArray &op, const std::vector<PdfObject> &operands,
+    void execute(QByteArrayView op, const std::vector<PdfObject> &operands,
                  const PdfObject &resources, int depth);
     void executeTextArray(const PdfObject &array);
     void selectFont(const QByteArray &name, const PdfObject &resources);

@@ -75,7 +75,7 @@ void PdfDocument::scanObjectHeaders()
         }
         m_offsets.insert(number, hit + 3);
         PdfObjectParser parser(m_data, hit + 3);
-        parser.parseObject(0);
+        parser.skipObject(0);
         parser.skipWhitespace();
         if (hasBytesAt(m_data, parser.position(), "stream")) {
             const qint64 end = m_data.indexOf("endstream", parser.position());

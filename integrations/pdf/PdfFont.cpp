@@ -146,15 +146,16 @@ void PdfFont::readToUnicode(PdfDocument &document, const QByteArray &cmap)
         parser.skipWhitespace();
         if (parser.atEnd())
             break;
-        PdfObject object = parser.parseObject(0);
-        if (!object.isKeyword()) {
+        const QByteArrayView keyword = parser.readKeyword();
+        if (keyword.isNull()) {
+            PdfObject object = parser.parseObject(0);
             if (operands.size() < MaxCMapOperands)
                 operands.append(std::move(object));
             continue;
         }
-        if (object.bytes == "endbfchar" && operands.size() >= 2)
+        if (keyword == "endbfchar" && operands.size() >= 2)
             mapCodes(document, operands, false);
-        else if (object.bytes == "endbfrange" && operands.size() >= 3)
+        else if (keyword == "endbfrange" && operands.size() >= 3)
             mapCodes(document, operands, true);
         operands.clear();
     }

@@ -1,8 +1,10 @@
 #include "integrations/pdf/PdfObjectParser.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -179,12 +181,12 @@ PdfObject PdfObjectParser::parseHexString()
     PdfObject object;
     object.type = PdfObject::String;
     ++m_pos;
+    const void *close = std::memchr(m_data + m_pos, '>', size_t(m_size - m_pos));
+    const qint64 end = close ? static_cast<const char *>(close) - m_data : m_size;
+    object.bytes.reserve((end - m_pos + 1) / 2);
     int high = -1;
-    while (m_pos < m_size) {
-        const uchar c = byteAt(m_pos++);
-        if (c == '>')
-            break;
-        const int value = hexValue(c);
+    for (; m_pos < end; ++m_pos) {
+        const int value = hexValue(byteAt(m_pos));
         if (value < 0)
             continue;
         if (high < 0) {
@@ -196,6 +198,8 @@ PdfObject PdfObjectParser::parseHexString()
     }
     if (high >= 0)
         object.bytes.append(char(high * 16));
+    if (close)
+        ++m_pos;
     return object;
 }
 
@@ -252,6 +256,10 @@ PdfObject PdfObjectParser::parseName()
     while (m_pos < m_size && isRegularChar(byteAt(m_pos)))
         ++m_pos;
     const qint64 end = m_pos;
+    if (!std::memchr(m_data + start, '#', size_t(end - start))) {
+        object.bytes = QByteArray(m_data + start, end - start);
+        return object;
+    }
     object.bytes.reserve(end - start);
     for (qint64 i = start; i < end; ++i) {
         const uchar c = byteAt(i);
@@ -273,6 +281,33 @@ double PdfObjectParser::readDecimal(const char *begin, const char *end)
 {
     if (begin < end && *begin == '+')
         ++begin;
+    // Up to 15 digits and 22 decimals, the digits as an integer divided by a power of ten is
+    // one correctly rounded operation on exact operands: the same double as a full reading.
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = begin < end && *begin == '-';
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (const char *c = begin + (negative ? 1 : 0); c < end; ++c) {
+        if (*c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (*c < '0' || *c > '9' || count == 15) {
+            count = -1;
+            break;
+        }
+        digits = digits * 10 + (*c - '0');
+        ++count;
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (count > 0) {
+        const double value = double(digits) / powersOfTen[std::max(decimals, 0)];
+        return negative ? -value : value;
+    }
     double value = 0;
     const auto result = std::from_chars(begin, end, value, std::chars_format::fixed);
     if (result.ec != std::errc() || !std::isfinite(value))
@@ -289,7 +324,9 @@ qint64 PdfObjectParser::clampToInteger(double value, qint64 low, qint64 high)
     return qint64(value);
 }
 
-PdfObject PdfObjectParser::parseNumber()
+// Moves over a number token: an optional sign, then digits with at most one point. True when
+// the token is an unsigned integer, which may begin a reference.
+bool PdfObjectParser::moveOverNumber()
 {
     const qint64 start = m_pos;
     if (byteAt(m_pos) == '+' || byteAt(m_pos) == '-')
@@ -303,10 +340,17 @@ PdfObject PdfObjectParser::parseNumber()
             break;
         ++m_pos;
     }
+    return !sawPoint && isDigit(byteAt(start));
+}
+
+PdfObject PdfObjectParser::parseNumber()
+{
+    const qint64 start = m_pos;
+    const bool unsignedInteger = moveOverNumber();
     PdfObject object;
     object.type = PdfObject::Number;
     object.number = readDecimal(m_data + start, m_data + m_pos);
-    if (sawPoint || !isDigit(byteAt(start)))
+    if (!unsignedInteger)
         return object;
     const qint64 afterNumber = m_pos;
     if (readReferenceTail()) {
@@ -339,21 +383,162 @@ bool PdfObjectParser::readReferenceTail()
     return true;
 }
 
-PdfObject PdfObjectParser::parseWord()
+QByteArrayView PdfObjectParser::moveOverWord()
 {
     const qint64 start = m_pos;
     while (m_pos < m_size && isRegularChar(byteAt(m_pos)))
         ++m_pos;
-    const QByteArrayView word(m_data + start, m_pos - start);
+    return QByteArrayView(m_data + start, m_pos - start);
+}
+
+PdfObject::Type PdfObjectParser::wordType(QByteArrayView word)
+{
+    if (word == "true" || word == "false")
+        return PdfObject::Boolean;
+    return word == "null" ? PdfObject::Null : PdfObject::Keyword;
+}
+
+PdfObject PdfObjectParser::parseWord()
+{
+    const QByteArrayView word = moveOverWord();
     PdfObject object;
-    if (word == "true" || word == "false") {
-        object.type = PdfObject::Boolean;
+    object.type = wordType(word);
+    if (object.type == PdfObject::Boolean)
         object.number = word == "true" ? 1 : 0;
-    } else if (word != "null") {
-        object.type = PdfObject::Keyword;
+    else if (object.type == PdfObject::Keyword)
         object.bytes = word.toByteArray();
-    }
     return object;
+}
+
+QByteArrayView PdfObjectParser::readKeyword()
+{
+    if (atEnd())
+        return {};
+    const uchar c = byteAt(m_pos);
+    switch (c) {
+    case ')':
+    case '>':
+    case ']':
+    case '{':
+    case '}':
+        return QByteArrayView(m_data + m_pos++, 1);
+    default:
+        break;
+    }
+    if (!isRegularChar(c) || c == '+' || c == '-' || c == '.' || isDigit(c))
+        return {};
+    const qint64 start = m_pos;
+    const QByteArrayView word = moveOverWord();
+    if (wordType(word) != PdfObject::Keyword) {
+        m_pos = start;
+        return {};
+    }
+    return word;
+}
+
+PdfObject::Type PdfObjectParser::skipObject(int depth)
+{
+    skipWhitespace();
+    if (atEnd())
+        return PdfObject::Null;
+    const uchar c = byteAt(m_pos);
+    switch (c) {
+    case '(':
+        skipLiteralString();
+        return PdfObject::String;
+    case '<':
+        if (m_pos + 1 < m_size && byteAt(m_pos + 1) == '<') {
+            skipDictionary(depth);
+            return PdfObject::Dictionary;
+        }
+        skipHexString();
+        return PdfObject::String;
+    case '[':
+        skipArray(depth);
+        return PdfObject::Array;
+    case '/':
+        ++m_pos;
+        moveOverWord();
+        return PdfObject::Name;
+    case ')':
+    case '>':
+    case ']':
+    case '{':
+    case '}':
+        ++m_pos;
+        return PdfObject::Keyword;
+    default:
+        break;
+    }
+    if (c == '+' || c == '-' || c == '.' || isDigit(c)) {
+        if (!moveOverNumber())
+            return PdfObject::Number;
+        const qint64 afterNumber = m_pos;
+        if (readReferenceTail())
+            return PdfObject::Reference;
+        m_pos = afterNumber;
+        return PdfObject::Number;
+    }
+    return wordType(moveOverWord());
+}
+
+// Only parentheses and the byte after a backslash decide where a string ends.
+void PdfObjectParser::skipLiteralString()
+{
+    ++m_pos;
+    int nesting = 1;
+    while (m_pos < m_size) {
+        const uchar c = byteAt(m_pos++);
+        if (c == '(') {
+            ++nesting;
+        } else if (c == ')') {
+            if (--nesting == 0)
+                return;
+        } else if (c == '\\' && m_pos < m_size) {
+            ++m_pos;
+        }
+    }
+}
+
+void PdfObjectParser::skipHexString()
+{
+    const void *close = std::memchr(m_data + m_pos + 1, '>', size_t(m_size - m_pos - 1));
+    m_pos = close ? static_cast<const char *>(close) - m_data + 1 : m_size;
+}
+
+void PdfObjectParser::skipDictionary(int depth)
+{
+    m_pos += 2;
+    if (depth >= MaxDepth)
+        return;
+    while (true) {
+        skipWhitespace();
+        if (atEnd())
+            return;
+        if (byteAt(m_pos) == '>' && m_pos + 1 < m_size && byteAt(m_pos + 1) == '>') {
+            m_pos += 2;
+            return;
+        }
+        if (skipObject(depth + 1) == PdfObject::Name)
+            skipObject(depth + 1);
+    }
+}
+
+void PdfObjectParser::skipArray(int depth)
+{
+    ++m_pos;
+    if (depth >= MaxDepth)
+        return;
+    while (true) {
+        skipWhitespace();
+        if (atEnd())
+            return;
+        if (byteAt(m_pos) == ']') {
+            ++m_pos;
+            return;
+        }
+        skipObject(depth + 1);
+    }
 }
 
 int PdfObjectParser::hexValue(uchar c)

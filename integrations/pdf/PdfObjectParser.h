@@ -28,6 +28,13 @@ public:
     void skipWhitespace();
     // Parses one object at the position, white space first, and leaves the position after it.
     PdfObject parseObject(int depth = 0);
+    // Moves over one object exactly as `parseObject` would, without building it, and returns
+    // the type that `parseObject` would have given it.
+    PdfObject::Type skipObject(int depth = 0);
+    // When the next object is a keyword (a bare word other than true, false and null, or a
+    // stray delimiter), moves over it and returns its bytes, which point into the data;
+    // otherwise returns a null view and stays put. Call after `skipWhitespace`.
+    QByteArrayView readKeyword();
 
     // A decimal token as a finite double; what does not read, or reads out of range, is 0.
     static double readDecimal(const char *begin, const char *end);
@@ -46,6 +53,13 @@ private:
     PdfObject parseNumber();
     PdfObject parseWord();
     bool readReferenceTail();
+    bool moveOverNumber();
+    QByteArrayView moveOverWord();
+    static PdfObject::Type wordType(QByteArrayView word);
+    void skipLiteralString();
+    void skipHexString();
+    void skipDictionary(int depth);
+    void skipArray(int depth);
 
     const char *m_data;
     qint64 m_size;

@@ -4,6 +4,10 @@
 #include "tests/common/PdfBuilder.h"
 #include "tests/common/TestMain.h"
 
+#include <charconv>
+#include <cstring>
+#include <random>
+
 using TandryTest::PdfBuilder;
 
 namespace {
@@ -85,6 +89,10 @@ class TestPdfObjectReader : public QObject
 private slots:
     void grammar_data();
     void grammar();
+    void skippingEndsWhereParsingEnds();
+    void keywords_data();
+    void keywords();
+    void decimalsReadExactly();
     void nestingStopsAtThirtyTwoLevels();
     void objectHeaders();
     void streamExtent_data();
@@ -153,8 +161,151 @@ void TestPdfObjectReader::grammar()
     QFETCH(QByteArray, expected);
     QFETCH(int, endPosition);
     PdfObjectParser parser(input);
-    QCOMPARE(describe(parser.parseObject()), expected);
+    const PdfObject object = parser.parseObject();
+    QCOMPARE(describe(object), expected);
     QCOMPARE(parser.position(), endPosition);
+    // The header scan steps over objects without building them, and must land where parsing
+    // would.
+    PdfObjectParser skipper(input);
+    QCOMPARE(skipper.skipObject(), object.type);
+    QCOMPARE(skipper.position(), endPosition);
+}
+
+// Object after object through PDF-like byte soup (unbalanced strings and brackets, escapes,
+// comments, references cut short, deep nesting), skipping and parsing take the same steps.
+void TestPdfObjectReader::skippingEndsWhereParsingEnds()
+{
+    static const char *const pieces[] = {"(",
+                                         ")",
+                                         "\\",
+                                         "\\(",
+                                         "\\\r",
+                                         "\\0",
+                                         "\\12",
+                                         "<",
+                                         "<<",
+                                         ">>",
+                                         ">",
+                                         "[",
+                                         "]",
+                                         "{",
+                                         "}",
+                                         "/",
+                                         "/A#2",
+                                         "#41",
+                                         "12",
+                                         "0",
+                                         "-",
+                                         ".",
+                                         "+3",
+                                         " ",
+                                         "\n",
+                                         "\r",
+                                         "\r\n",
+                                         "R",
+                                         "obj",
+                                         "%c",
+                                         "true",
+                                         "null",
+                                         "7f",
+                                         "\xE9",
+                                         "[[[[[[[[[[[[[[[[",
+                                         "<<<<<<<<<<<<<<<<",
+                                         "stream",
+                                         "endobj"};
+    std::mt19937 random(106);
+    for (int sample = 0; sample < 3000; ++sample) {
+        QByteArray input;
+        const int count = 1 + int(random() % 40);
+        for (int i = 0; i < count; ++i)
+            input += pieces[random() % std::size(pieces)];
+        PdfObjectParser parser(input);
+        PdfObjectParser skipper(input);
+        while (!parser.atEnd()) {
+            const PdfObject::Type type = parser.parseObject().type;
+            QCOMPARE(skipper.skipObject(), type);
+            QCOMPARE(skipper.position(), parser.position());
+        }
+    }
+    const QByteArray deep = nested(40) + nested(32) + QByteArray(100000, '<');
+    PdfObjectParser parser(deep);
+    PdfObjectParser skipper(deep);
+    while (!parser.atEnd()) {
+        parser.parseObject();
+        skipper.skipObject();
+        QCOMPARE(skipper.position(), parser.position());
+    }
+}
+
+void TestPdfObjectReader::keywords_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("keyword");
+    QTest::addColumn<int>("endPosition");
+
+    QTest::newRow("operator") << QByteArray("Tj (x)") << QByteArray("Tj") << 2;
+    QTest::newRow("quote operator") << QByteArray("' x") << QByteArray("'") << 1;
+    QTest::newRow("stray delimiter") << QByteArray(")x") << QByteArray(")") << 1;
+    QTest::newRow("high bytes") << QByteArray("\xC3\xA9 x") << QByteArray("\xC3\xA9") << 2;
+    QTest::newRow("true is a value") << QByteArray("true") << QByteArray() << 0;
+    QTest::newRow("null is a value") << QByteArray("null") << QByteArray() << 0;
+    QTest::newRow("number") << QByteArray("-1 Td") << QByteArray() << 0;
+    QTest::newRow("name") << QByteArray("/F1") << QByteArray() << 0;
+    QTest::newRow("string") << QByteArray("(Tj)") << QByteArray() << 0;
+    QTest::newRow("end") << QByteArray() << QByteArray() << 0;
+}
+
+void TestPdfObjectReader::keywords()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, keyword);
+    QFETCH(int, endPosition);
+    PdfObjectParser parser(input);
+    const QByteArrayView read = parser.readKeyword();
+    QCOMPARE(read.isNull(), keyword.isEmpty());
+    QCOMPARE(read.toByteArray(), keyword);
+    QCOMPARE(parser.position(), endPosition);
+}
+
+// Short decimals take a quicker road than the full conversion: both give the same double.
+void TestPdfObjectReader::decimalsReadExactly()
+{
+    QList<QByteArray> tokens = {"0",
+                                "-0",
+                                "5.",
+                                ".5",
+                                "-.5",
+                                "0.1",
+                                "0.3",
+                                "3.125",
+                                ".23999999",
+                                "841.889763779528",
+                                "123456789012345",
+                                "1234567890123456",
+                                "0.000000000000001",
+                                "9007199254740993",
+                                "-",
+                                ".",
+                                "+7",
+                                "1.7976931348623157"};
+    std::mt19937 random(107);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray digits = QByteArray::number(quint64(random()) * random() % 10000000000000000ull);
+        const int point = int(random() % (digits.size() + 1));
+        digits.insert(point, '.');
+        tokens.append((random() % 2 ? "-" : "") + digits.left(1 + int(random() % 17)));
+    }
+    for (const QByteArray &token : tokens) {
+        const char *begin = token.constData() + (token.startsWith('+') ? 1 : 0);
+        double expected = 0;
+        const auto result = std::from_chars(begin, token.constData() + token.size(), expected,
+                                            std::chars_format::fixed);
+        if (result.ec != std::errc())
+            expected = 0;
+        const double read =
+            PdfObjectParser::readDecimal(token.constData(), token.constData() + token.size());
+        QVERIFY2(std::memcmp(&read, &expected, sizeof read) == 0, token.constData());
+    }
 }
 
 void TestPdfObjectReader::nestingStopsAtThirtyTwoLevels()
