@@ -13,6 +13,7 @@ struct IcsDateValue
 
     bool isUsable() const { return date.isValid(); }
 };
+Q_DECLARE_TYPEINFO(IcsDateValue, Q_RELOCATABLE_TYPE);
 
 // One VEVENT as the feed sync reads it.
 struct IcsEvent
@@ -26,3 +27,4 @@ struct IcsEvent
     IcsDateValue start;
     IcsDateValue end;
 };
+Q_DECLARE_TYPEINFO(IcsEvent, Q_RELOCATABLE_TYPE);

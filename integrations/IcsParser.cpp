@@ -1,9 +1,13 @@
 #include "integrations/IcsParser.h"
 
+#include "integrations/IcsLineReader.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -13,11 +17,6 @@ constexpr int maxTzidLength = 256;
 constexpr int maxOffsetSeconds = 16 * 3600;
 // Longer feed durations count as zero, like numbers too large to read.
 constexpr qint64 maxDurationSeconds = qint64(10000) * 366 * 86400;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 bool isAsciiDigit(QChar c)
 {
@@ -39,27 +38,89 @@ int digitsAt(QStringView text, qsizetype from, int count)
     return value;
 }
 
-bool isAscii(QStringView text)
+bool isAsciiSpace(char16_t c)
 {
-    for (const QChar c : text) {
-        if (c.unicode() > 0x7F)
-            return false;
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+enum class Parameter : quint8 { Other, Value, Tzid };
+
+template <typename Enum> struct Word
+{
+    QLatin1StringView text;
+    Enum value;
+};
+
+constexpr Word<Parameter> parameterWords[] = {
+    {QLatin1StringView("VALUE"), Parameter::Value},
+    {QLatin1StringView("TZID"), Parameter::Tzid},
+};
+constexpr qsizetype longestWord = 12;
+
+QString decoded(QByteArrayView utf8)
+{
+    return IcsLineReader::decoded(utf8);
+}
+
+unsigned codeAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+unsigned codeAt(QByteArrayView utf8, qsizetype i)
+{
+    return uchar(utf8[i]);
+}
+
+template <typename Enum, size_t N> Enum wordIn(QLatin1StringView word, const Word<Enum> (&table)[N])
+{
+    for (const Word<Enum> &entry : table) {
+        if (entry.text == word)
+            return entry.value;
     }
-    return true;
+    return Enum::Other;
 }
 
-// True when the text, upper-cased, is the given upper-case ASCII word.
-bool isWord(QStringView text, QLatin1StringView word)
+// Which word of the table the text is once trimmed and upper-cased, the way a name or a
+// component is compared; Other for any other text. Takes decoded text or UTF-8 bytes.
+template <typename View, typename Enum, size_t N>
+Enum wordOf(View text, const Word<Enum> (&table)[N])
 {
-    if (isAscii(text))
-        return text.compare(word, Qt::CaseInsensitive) == 0;
-    return text.toString().toUpper() == word;
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isAsciiSpace(char16_t(codeAt(text, begin))))
+        ++begin;
+    while (end > begin && isAsciiSpace(char16_t(codeAt(text, end - 1))))
+        --end;
+    char upper[longestWord];
+    for (qsizetype i = begin; i < end; ++i) {
+        if (codeAt(text, i) < 0x80)
+            continue;
+        // Rare: characters beyond ASCII go through the full upper-casing of the text.
+        const QString full = decoded(text).trimmed().toUpper();
+        if (full.size() > longestWord)
+            return Enum::Other;
+        for (qsizetype k = 0; k < full.size(); ++k) {
+            if (full[k].unicode() >= 0x80)
+                return Enum::Other;
+            upper[k] = char(full[k].unicode());
+        }
+        return wordIn(QLatin1StringView(upper, full.size()), table);
+    }
+    // ASCII keeps its length when upper-cased.
+    if (end - begin > longestWord)
+        return Enum::Other;
+    for (qsizetype i = begin; i < end; ++i) {
+        const unsigned c = codeAt(text, i);
+        upper[i - begin] = char(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    }
+    return wordIn(QLatin1StringView(upper, end - begin), table);
 }
 
-bool isOneOf(QChar c, const char *set)
+bool isOneOf(unsigned c, const char *set)
 {
     for (; *set; ++set) {
-        if (c == QLatin1Char(*set))
+        if (c == uchar(*set))
             return true;
     }
     return false;
@@ -130,110 +191,144 @@ bool zoneDatabaseHas(const QString &id)
 
 } // namespace
 
-// The unfolded lines, each ended by a line feed, still as bytes: joining before decoding keeps
-// a character that a fold cut in two whole.
-QByteArray IcsParser::unfoldedBytes(const QByteArray &data)
-{
-    const char *bytes = data.constData();
-    const qsizetype size = data.size();
-    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    QByteArray joined;
-    joined.reserve(size + 1);
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        const qsizetype start = pos;
-        const qsizetype length = end - start;
-        pos = (end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n') ? end + 2 : end + 1;
-        if (length == 0)
-            continue;
-        if (isBlank(bytes[start]) && !joined.isEmpty()) {
-            joined.chop(1); // continue the last line
-            joined.append(bytes + start + 1, length - 1);
-        } else {
-            joined.append(bytes + start, length);
-        }
-        joined.append('\n');
-    }
-    return joined;
-}
-
 QStringList IcsParser::unfoldLines(const QByteArray &data)
 {
-    const QByteArray joined = unfoldedBytes(data);
+    IcsLineReader reader(data);
     QStringList lines;
-    qsizetype start = 0;
-    while (start < joined.size()) {
-        const qsizetype end = joined.indexOf('\n', start);
-        lines.append(QString::fromUtf8(joined.constData() + start, end - start));
-        start = end + 1;
-    }
+    QByteArrayView line;
+    while (reader.next(line))
+        lines.append(IcsLineReader::decoded(line));
     return lines;
 }
 
-bool IcsParser::parseLineView(QStringView line, LineView &out)
+namespace {
+
+// A short value as text, without allocating when it is ASCII (as date and time values are).
+class ShortText
+{
+public:
+    explicit ShortText(QByteArrayView utf8)
+    {
+        bool ascii = utf8.size() <= Capacity;
+        for (qsizetype i = 0; i < utf8.size() && ascii; ++i)
+            ascii = uchar(utf8[i]) < 0x80;
+        if (!ascii) {
+            m_text = decoded(utf8);
+            m_view = m_text;
+            return;
+        }
+        for (qsizetype i = 0; i < utf8.size(); ++i)
+            m_buffer[i] = uchar(utf8[i]);
+        m_view = QStringView(m_buffer, utf8.size());
+    }
+    Q_DISABLE_COPY_MOVE(ShortText)
+    operator QStringView() const { return m_view; }
+
+private:
+    static constexpr qsizetype Capacity = 40;
+    char16_t m_buffer[Capacity];
+    QString m_text;
+    QStringView m_view;
+};
+
+void appendDecoded(QString &out, QStringView text)
+{
+    out += text;
+}
+
+void appendDecoded(QString &out, QByteArrayView utf8)
+{
+    out += decoded(utf8);
+}
+
+// Splits a content line after its name (`pos` is at the first ";" or ":"): each parameter's
+// raw name goes to `wants`, and when that says yes, the name and its decoded value (quotes
+// removed, a list joined with ",") to `take`. `value` becomes the text after the colon. False
+// when the line is malformed. Takes decoded text or UTF-8 bytes: every delimiter is ASCII.
+template <typename View, typename Wants, typename Take>
+bool readParameters(View line, qsizetype pos, View &value, Wants wants, Take take)
 {
     const qsizetype size = line.size();
-    qsizetype pos = 0;
-    while (pos < size && !isOneOf(line[pos], ";:"))
-        ++pos;
-    if (pos == size)
-        return false;
-    out.name = line.first(pos).trimmed();
-    if (out.name.isEmpty())
-        return false;
-    out.params.clear();
-
     while (true) {
-        if (line[pos] == QLatin1Char(':')) {
-            out.value = line.sliced(pos + 1);
+        if (codeAt(line, pos) == ':') {
+            value = line.sliced(pos + 1);
             return true;
         }
         ++pos; // past ';'
         const qsizetype nameStart = pos;
-        while (pos < size && !isOneOf(line[pos], ";=:"))
+        while (pos < size && !isOneOf(codeAt(line, pos), ";=:"))
             ++pos;
-        const QStringView paramName = line.sliced(nameStart, pos - nameStart).trimmed();
+        const View paramName = line.sliced(nameStart, pos - nameStart);
+        const bool wanted = wants(paramName);
         QString paramValue;
-        if (pos < size && line[pos] == QLatin1Char('=') && pos != size - 1) {
+        if (pos < size && codeAt(line, pos) == '=' && pos != size - 1) {
             ++pos;
             while (true) {
-                if (pos < size && line[pos] == QLatin1Char('"')) {
-                    const qsizetype close = line.indexOf(QLatin1Char('"'), pos + 1);
-                    if (close < 0)
+                View piece;
+                if (pos < size && codeAt(line, pos) == '"') {
+                    qsizetype close = pos + 1;
+                    while (close < size && codeAt(line, close) != '"')
+                        ++close;
+                    if (close == size)
                         return false;
-                    paramValue += line.sliced(pos + 1, close - pos - 1);
+                    piece = line.sliced(pos + 1, close - pos - 1);
                     pos = close + 1;
                 } else {
                     const qsizetype valueStart = pos;
-                    while (pos < size && !isOneOf(line[pos], ",:;"))
+                    while (pos < size && !isOneOf(codeAt(line, pos), ",:;"))
                         ++pos;
-                    paramValue += line.sliced(valueStart, pos - valueStart);
+                    piece = line.sliced(valueStart, pos - valueStart);
                 }
-                if (pos < size && line[pos] == QLatin1Char(',')) {
-                    paramValue += QLatin1Char(',');
+                if (wanted)
+                    appendDecoded(paramValue, piece);
+                if (pos < size && codeAt(line, pos) == ',') {
+                    if (wanted)
+                        paramValue += QLatin1Char(',');
                     ++pos;
                     continue;
                 }
                 break;
             }
         }
-        if (!paramName.isEmpty())
-            out.params.insert(paramName.toString().toUpper(), paramValue);
-        if (pos >= size || !isOneOf(line[pos], ";:"))
+        if (wanted)
+            take(paramName, std::move(paramValue));
+        if (pos >= size || !isOneOf(codeAt(line, pos), ";:"))
             return false;
     }
 }
 
+// Where the name of a content line ends: the first ";" or ":", or the line's size.
+template <typename View> qsizetype nameEnd(View line)
+{
+    qsizetype pos = 0;
+    while (pos < line.size() && codeAt(line, pos) != ';' && codeAt(line, pos) != ':')
+        ++pos;
+    return pos;
+}
+
+} // namespace
+
 bool IcsParser::parseContentLine(const QString &line, IcsContentLine &out)
 {
-    LineView view;
-    if (!parseLineView(line, view))
+    const qsizetype delimiter = nameEnd(line);
+    if (delimiter == line.size())
         return false;
-    out.name = view.name.toString().toUpper();
-    out.params = view.params;
-    out.value = view.value.toString();
+    const QString name = QStringView(line).first(delimiter).trimmed().toString().toUpper();
+    if (name.isEmpty())
+        return false;
+    QMap<QString, QString> params;
+    QStringView value;
+    const bool ok = readParameters(
+        QStringView(line), delimiter, value,
+        [](QStringView paramName) { return !paramName.trimmed().isEmpty(); },
+        [&params](QStringView paramName, QString paramValue) {
+            params.insert(paramName.trimmed().toString().toUpper(), std::move(paramValue));
+        });
+    if (!ok)
+        return false;
+    out.name = name;
+    out.params = std::move(params);
+    out.value = value.toString();
     return true;
 }
 
@@ -242,38 +337,62 @@ QString IcsParser::unescapeText(const QString &text)
     return unescape(text);
 }
 
+namespace {
+
+void appendCode(QString &out, unsigned c)
+{
+    out.append(QChar(char16_t(c)));
+}
+
+void appendCode(QByteArray &out, unsigned c)
+{
+    out.append(char(c));
+}
+
+// TEXT unescaping, left to right, an escape taking two characters; appends to `out`.
+template <typename View, typename Out> void unescapeInto(View text, Out &out)
+{
+    qsizetype from = 0;
+    for (qsizetype escape = text.indexOf('\\'); escape >= 0; escape = text.indexOf('\\', from)) {
+        out.append(text.sliced(from, escape - from));
+        if (escape + 1 == text.size()) {
+            from = escape; // a backslash at the end stays
+            break;
+        }
+        const unsigned next = codeAt(text, escape + 1);
+        if (next == 'n' || next == 'N')
+            appendCode(out, '\n');
+        else if (isOneOf(next, "\\,;:\""))
+            appendCode(out, next);
+        else
+            out.append(text.sliced(escape, 2));
+        from = escape + 2;
+    }
+    out.append(text.sliced(from));
+}
+
+} // namespace
+
 QString IcsParser::unescape(QStringView text)
 {
     if (!text.contains(QLatin1Char('\\')))
         return text.toString();
     QString result;
     result.reserve(text.size());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\\') || i + 1 == size) {
-            result.append(c);
-            continue;
-        }
-        const QChar next = text.at(++i);
-        switch (next.unicode()) {
-        case 'n':
-        case 'N':
-            result.append(QLatin1Char('\n'));
-            break;
-        case '\\':
-        case ',':
-        case ';':
-        case ':':
-        case '"':
-            result.append(next);
-            break;
-        default:
-            result.append(c);
-            result.append(next);
-        }
-    }
+    unescapeInto(text, result);
     return result;
+}
+
+// A TEXT value unescaped, decoded and trimmed. Every escape is ASCII and leaves an ASCII
+// character, so unescaping the bytes before decoding gives the same text as unescaping after;
+// `scratch` holds the unescaped bytes.
+QString IcsParser::unescapedText(QByteArrayView utf8, QByteArray &scratch)
+{
+    if (!utf8.contains('\\'))
+        return decoded(utf8).trimmed();
+    scratch.truncate(0);
+    unescapeInto(utf8, scratch);
+    return decoded(scratch).trimmed();
 }
 
 bool IcsParser::isPlausibleZoneId(const QString &id)
@@ -293,6 +412,35 @@ bool IcsParser::isPlausibleZoneId(const QString &id)
     return true;
 }
 
+struct IcsParser::ReadState
+{
+    // The times of one finished VEVENT, worked out once the whole input is read, so that a
+    // VTIMEZONE after the events that use it still applies.
+    struct Times
+    {
+        WrittenTime start;
+        DateParams startParams;
+        WrittenTime end;
+        DateParams endParams;
+        QString duration;
+    };
+
+    std::vector<Component> stack;
+    bool isCalendar = false;
+    // The time-zone component being read.
+    QString tzid;
+    qint32 standardOffset = 0;
+    qint32 otherOffset = 0;
+    bool hasStandard = false;
+    bool hasOther = false;
+    // The event being read; finished events wait in `m_events` with their times here.
+    bool inEvent = false;
+    IcsEvent event;
+    Times times;
+    std::vector<Times> finished;
+    QByteArray scratch;
+};
+
 bool IcsParser::parse(const QByteArray &data)
 {
     m_errorString.clear();
@@ -300,254 +448,330 @@ bool IcsParser::parse(const QByteArray &data)
     m_events.clear();
     m_tzOffsets.clear();
     m_zoneCache.clear();
+    m_lastTzid.clear();
+    m_localTimes.clear();
     // Local times through the zone data, read once, rather than the C library on every value.
     m_localZone = QTimeZone::systemTimeZone();
 
-    // One decoding of the whole unfolded input; the lines are slices of it.
-    const QString text = QString::fromUtf8(unfoldedBytes(data));
-    const QStringView all(text);
-    std::vector<LineView> lines;
-    lines.reserve(size_t(all.count(QLatin1Char('\n'))));
-    bool isCalendar = false;
-    qsizetype start = 0;
-    while (start < all.size()) {
-        const qsizetype end = all.indexOf(QLatin1Char('\n'), start);
-        LineView line;
-        if (parseLineView(all.sliced(start, end - start), line)) {
-            if (!isCalendar && isWord(line.name, QLatin1StringView("BEGIN")) &&
-                isWord(line.value.trimmed(), QLatin1StringView("VCALENDAR")))
-                isCalendar = true;
-            lines.push_back(std::move(line));
-        }
-        start = end + 1;
-    }
-    if (!isCalendar) {
+    // One pass reads the time zones and the events together.
+    ReadState state;
+    IcsLineReader lines(data);
+    QByteArrayView line;
+    while (lines.next(line))
+        readLine(line, state);
+    if (!state.isCalendar) {
+        m_calendarName.clear();
+        m_events.clear();
+        m_tzOffsets.clear();
         m_errorString = QStringLiteral("Not an iCalendar file.");
         return false;
     }
-    readTimeZones(lines);
-    readEvents(lines);
+    finishEvents(state);
     m_zoneCache.clear();
+    m_lastTzid.clear();
+    m_localTimes.clear();
     return true;
 }
 
-namespace {
-
-enum class Kind { Begin, End, Other };
-
-Kind kindOf(QStringView name)
+IcsParser::Property IcsParser::propertyOf(QByteArrayView name)
 {
-    if (isWord(name, QLatin1StringView("BEGIN")))
-        return Kind::Begin;
-    if (isWord(name, QLatin1StringView("END")))
-        return Kind::End;
-    return Kind::Other;
+    static constexpr Word<Property> names[] = {
+        {QLatin1StringView("BEGIN"), Property::Begin},
+        {QLatin1StringView("END"), Property::End},
+        {QLatin1StringView("TZID"), Property::Tzid},
+        {QLatin1StringView("TZOFFSETTO"), Property::TzOffsetTo},
+        {QLatin1StringView("X-WR-CALNAME"), Property::CalendarName},
+        {QLatin1StringView("UID"), Property::Uid},
+        {QLatin1StringView("SUMMARY"), Property::Summary},
+        {QLatin1StringView("DESCRIPTION"), Property::Description},
+        {QLatin1StringView("LOCATION"), Property::Location},
+        {QLatin1StringView("URL"), Property::Url},
+        {QLatin1StringView("STATUS"), Property::Status},
+        {QLatin1StringView("DTSTART"), Property::DtStart},
+        {QLatin1StringView("DTEND"), Property::DtEnd},
+        {QLatin1StringView("DURATION"), Property::Duration},
+    };
+    return wordOf(name, names);
 }
 
-QString componentKey(QStringView value)
+IcsParser::Component IcsParser::componentOf(QByteArrayView key)
 {
-    return value.trimmed().toString().toUpper();
+    static constexpr Word<Component> names[] = {
+        {QLatin1StringView("VCALENDAR"), Component::Calendar},
+        {QLatin1StringView("VEVENT"), Component::Event},
+        {QLatin1StringView("VTIMEZONE"), Component::TimeZone},
+        {QLatin1StringView("STANDARD"), Component::Standard},
+    };
+    return wordOf(key, names);
 }
 
-} // namespace
-
-void IcsParser::readTimeZones(const std::vector<LineView> &lines)
+void IcsParser::readLine(QByteArrayView line, ReadState &state)
 {
-    QStringList stack;
-    QString tzid;
-    qint32 standardOffset = 0;
-    qint32 otherOffset = 0;
-    bool hasStandard = false;
-    bool hasOther = false;
+    const qsizetype delimiter = nameEnd(line);
+    if (delimiter == line.size())
+        return;
+    // Lines of any other name change nothing, so they are not read further (a blank name is
+    // no word either: such a line is malformed). Only the values kept are decoded.
+    const Property property = propertyOf(line.first(delimiter));
+    if (property == Property::Other)
+        return;
+    const bool isTime = property == Property::DtStart || property == Property::DtEnd;
+    DateParams params;
+    QByteArrayView value;
+    const bool ok = readParameters(
+        line, delimiter, value,
+        [isTime](QByteArrayView name) {
+            return isTime && wordOf(name, parameterWords) != Parameter::Other;
+        },
+        [&params](QByteArrayView name, QString paramValue) {
+            if (wordOf(name, parameterWords) == Parameter::Value) {
+                params.dateType =
+                    paramValue.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;
+            } else {
+                params.hasTzid = true;
+                params.tzid = std::move(paramValue);
+            }
+        });
+    if (!ok)
+        return;
 
-    for (const LineView &line : lines) {
-        const Kind kind = kindOf(line.name);
-        if (kind == Kind::Begin) {
-            const QString key = componentKey(line.value);
-            if (key == QLatin1String("VTIMEZONE")) {
-                tzid.clear();
-                hasStandard = hasOther = false;
-            }
-            stack.append(key);
-            continue;
-        }
-        if (kind == Kind::End) {
-            if (componentKey(line.value) == QLatin1String("VTIMEZONE") && !tzid.isEmpty() &&
-                (hasStandard || hasOther))
-                m_tzOffsets.insert(tzid, hasStandard ? standardOffset : otherOffset);
-            if (!stack.isEmpty())
-                stack.removeLast();
-            continue;
-        }
-        if (stack.isEmpty())
-            continue;
-        const QString &top = stack.last();
-        if (isWord(line.name, QLatin1StringView("TZID")) && top == QLatin1String("VTIMEZONE")) {
-            tzid = line.value.trimmed().toString();
-        } else if (isWord(line.name, QLatin1StringView("TZOFFSETTO"))) {
-            qint32 offset = 0;
-            if (!readUtcOffset(line.value.trimmed(), offset))
-                continue;
-            if (top == QLatin1String("STANDARD")) {
-                standardOffset = offset;
-                hasStandard = true;
-            } else if (!hasOther) {
-                otherOffset = offset;
-                hasOther = true;
-            }
-        }
+    if (property == Property::Begin) {
+        enterComponent(componentOf(value), state);
+        return;
+    }
+    if (property == Property::End) {
+        leaveComponent(componentOf(value), state);
+        return;
+    }
+    // Other lines count only inside a component, and the innermost one decides.
+    if (state.stack.empty())
+        return;
+    const Component top = state.stack.back();
+    if (property == Property::Tzid || property == Property::TzOffsetTo) {
+        readTimeZoneProperty(property, value, top, state);
+    } else if (top == Component::Calendar) {
+        if (property == Property::CalendarName)
+            m_calendarName = unescapedText(value, state.scratch);
+    } else if (state.inEvent && top == Component::Event) {
+        readEventProperty(property, value, params, state);
     }
 }
 
-void IcsParser::readEvents(const std::vector<LineView> &lines)
+void IcsParser::enterComponent(Component key, ReadState &state)
 {
-    QStringList stack;
-    IcsEvent event;
-    QString duration;
-    bool inEvent = false;
-
-    for (const LineView &line : lines) {
-        const Kind kind = kindOf(line.name);
-        if (kind == Kind::Begin) {
-            const QString key = componentKey(line.value);
-            stack.append(key);
-            if (key == QLatin1String("VEVENT")) {
-                event = IcsEvent();
-                duration.clear();
-                inEvent = true;
-            }
-            continue;
-        }
-        if (kind == Kind::End) {
-            if (inEvent && componentKey(line.value) == QLatin1String("VEVENT")) {
-                if (!event.end.isUsable() && event.start.isUsable() && !duration.isEmpty()) {
-                    qint64 seconds = 0;
-                    if (readDuration(duration, seconds)) {
-                        if (event.start.dateOnly) {
-                            event.end.date = event.start.date.addDays(seconds / 86400);
-                            event.end.dateOnly = true;
-                        } else {
-                            event.end.dateTime = event.start.dateTime.addSecs(seconds);
-                            event.end.date = event.end.dateTime.date();
-                        }
-                    }
-                }
-                if (event.start.isUsable())
-                    m_events.append(event);
-                inEvent = false;
-            }
-            if (!stack.isEmpty())
-                stack.removeLast();
-            continue;
-        }
-        if (stack.isEmpty())
-            continue;
-        const QString &top = stack.last();
-        const QStringView name = line.name;
-        if (top == QLatin1String("VCALENDAR")) {
-            if (isWord(name, QLatin1StringView("X-WR-CALNAME")))
-                m_calendarName = unescape(line.value).trimmed();
-            continue;
-        }
-        if (!inEvent || top != QLatin1String("VEVENT"))
-            continue;
-        if (isWord(name, QLatin1StringView("UID")))
-            event.uid = line.value.trimmed().toString();
-        else if (isWord(name, QLatin1StringView("SUMMARY")))
-            event.summary = unescape(line.value).trimmed();
-        else if (isWord(name, QLatin1StringView("DESCRIPTION")))
-            event.description = unescape(line.value).trimmed();
-        else if (isWord(name, QLatin1StringView("LOCATION")))
-            event.location = unescape(line.value).trimmed();
-        else if (isWord(name, QLatin1StringView("URL")))
-            event.url = line.value.trimmed().toString();
-        else if (isWord(name, QLatin1StringView("STATUS")))
-            event.status = line.value.trimmed().toString().toUpper();
-        else if (isWord(name, QLatin1StringView("DTSTART")))
-            event.start = dateValue(line.value, line.params);
-        else if (isWord(name, QLatin1StringView("DTEND")))
-            event.end = dateValue(line.value, line.params);
-        else if (isWord(name, QLatin1StringView("DURATION")))
-            duration = line.value.toString();
+    if (key == Component::Calendar)
+        state.isCalendar = true;
+    if (key == Component::TimeZone) {
+        state.tzid.clear();
+        state.hasStandard = state.hasOther = false;
     }
+    state.stack.push_back(key);
+    if (key == Component::Event) {
+        state.event = IcsEvent();
+        state.times = ReadState::Times();
+        state.inEvent = true;
+    }
+}
+
+// An END removes the innermost component whatever its name; the name says what ends.
+void IcsParser::leaveComponent(Component key, ReadState &state)
+{
+    if (key == Component::TimeZone && !state.tzid.isEmpty() &&
+        (state.hasStandard || state.hasOther))
+        m_tzOffsets.insert(state.tzid,
+                           state.hasStandard ? state.standardOffset : state.otherOffset);
+    if (state.inEvent && key == Component::Event) {
+        m_events.append(std::move(state.event));
+        state.finished.push_back(std::move(state.times));
+        state.inEvent = false;
+    }
+    if (!state.stack.empty())
+        state.stack.pop_back();
+}
+
+// One fixed offset per VTIMEZONE: its STANDARD offset, else the first other one.
+void IcsParser::readTimeZoneProperty(Property property, QByteArrayView value, Component top,
+                                     ReadState &state)
+{
+    if (property == Property::Tzid) {
+        if (top == Component::TimeZone)
+            state.tzid = decoded(value).trimmed();
+        return;
+    }
+    qint32 offset = 0;
+    if (!readUtcOffset(decoded(value).trimmed(), offset))
+        return;
+    if (top == Component::Standard) {
+        state.standardOffset = offset;
+        state.hasStandard = true;
+    } else if (!state.hasOther) {
+        state.otherOffset = offset;
+        state.hasOther = true;
+    }
+}
+
+void IcsParser::readEventProperty(Property property, QByteArrayView value, DateParams &params,
+                                  ReadState &state)
+{
+    IcsEvent &event = state.event;
+    switch (property) {
+    case Property::Uid:
+        event.uid = decoded(value).trimmed();
+        break;
+    case Property::Summary:
+        event.summary = unescapedText(value, state.scratch);
+        break;
+    case Property::Description:
+        event.description = unescapedText(value, state.scratch);
+        break;
+    case Property::Location:
+        event.location = unescapedText(value, state.scratch);
+        break;
+    case Property::Url:
+        event.url = decoded(value).trimmed();
+        break;
+    case Property::Status:
+        event.status = decoded(value).trimmed().toUpper();
+        break;
+    case Property::DtStart:
+        state.times.start = writtenTime(ShortText(value), params.dateType);
+        state.times.startParams = std::move(params);
+        break;
+    case Property::DtEnd:
+        state.times.end = writtenTime(ShortText(value), params.dateType);
+        state.times.endParams = std::move(params);
+        break;
+    case Property::Duration:
+        state.times.duration = decoded(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void IcsParser::finishEvents(ReadState &state)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        IcsEvent &event = m_events[i];
+        const ReadState::Times &times = state.finished[size_t(i)];
+        event.start = localValue(times.start, times.startParams);
+        if (!event.start.isUsable())
+            continue;
+        event.end = localValue(times.end, times.endParams);
+        qint64 seconds = 0;
+        if (!event.end.isUsable() && !times.duration.isEmpty() &&
+            readDuration(times.duration, seconds)) {
+            if (event.start.dateOnly) {
+                event.end.date = event.start.date.addDays(seconds / 86400);
+                event.end.dateOnly = true;
+            } else {
+                event.end.dateTime = event.start.dateTime.addSecs(seconds);
+                event.end.date = event.end.dateTime.date();
+            }
+        }
+        if (kept != i)
+            m_events[kept] = std::move(event);
+        ++kept;
+    }
+    m_events.resize(kept);
 }
 
 IcsDateValue IcsParser::parseDateValue(const QString &value,
                                        const QMap<QString, QString> &params) const
 {
-    return dateValue(value, params);
+    DateParams dateParams;
+    const auto valueType = params.constFind(QStringLiteral("VALUE"));
+    dateParams.dateType = valueType != params.constEnd() &&
+                          valueType->compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;
+    const auto tzid = params.constFind(QStringLiteral("TZID"));
+    dateParams.hasTzid = tzid != params.constEnd();
+    if (dateParams.hasTzid)
+        dateParams.tzid = *tzid;
+    return localValue(writtenTime(value, dateParams.dateType), dateParams);
 }
 
-IcsDateValue IcsParser::dateValue(QStringView value, const QMap<QString, QString> &params) const
+// The date and time as written: yyyyMMdd, then optionally T HHmm [ss] [Z], letters in either
+// case. A value whose date or time does not exist is not usable.
+IcsParser::WrittenTime IcsParser::writtenTime(QStringView value, bool dateType)
 {
-    IcsDateValue result;
+    WrittenTime written;
     const QStringView text = value.trimmed();
     const qsizetype size = text.size();
-    // yyyyMMdd, then optionally T HHmm [ss] [Z], letters in either case.
     const int year = digitsAt(text, 0, 4);
     const int month = digitsAt(text, 4, 2);
     const int day = digitsAt(text, 6, 2);
     if (year < 0 || month < 0 || day < 0)
-        return result;
+        return written;
     bool hasTime = false;
-    bool utc = false;
     int hour = 0;
     int minute = 0;
     int second = 0;
     if (size > 8) {
         if (text.at(8).toUpper() != QLatin1Char('T'))
-            return result;
+            return written;
         hour = digitsAt(text, 9, 2);
         minute = digitsAt(text, 11, 2);
         if (hour < 0 || minute < 0)
-            return result;
+            return written;
         qsizetype pos = 13;
         if (digitsAt(text, pos, 2) >= 0) {
             second = digitsAt(text, pos, 2);
             pos += 2;
         }
         if (pos < size && text.at(pos).toUpper() == QLatin1Char('Z')) {
-            utc = true;
+            written.utc = true;
             ++pos;
         }
         if (pos != size)
-            return result;
+            return written;
         hasTime = true;
     } else if (size != 8) {
-        return result;
+        return written;
     }
 
-    const QDate date(year, month, day);
-    if (!date.isValid())
+    written.date = QDate(year, month, day);
+    if (!written.date.isValid())
+        return written;
+    if (dateType || !hasTime) {
+        written.dateOnly = true;
+        return written;
+    }
+    written.time = QTime(hour, minute, second);
+    if (!written.time.isValid())
+        written.date = QDate();
+    return written;
+}
+
+IcsDateValue IcsParser::localValue(const WrittenTime &written, const DateParams &params) const
+{
+    IcsDateValue result;
+    if (!written.date.isValid())
         return result;
-    const auto valueType = params.constFind(QStringLiteral("VALUE"));
-    const bool dateOnlyType = valueType != params.constEnd() &&
-                              valueType->compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0;
-    if (dateOnlyType || !hasTime) {
-        result.date = date;
+    if (written.dateOnly) {
+        result.date = written.date;
         result.dateOnly = true;
         return result;
     }
-    const QTime time(hour, minute, second);
-    if (!time.isValid())
-        return result;
-
+    const QDate date = written.date;
+    const QTime time = written.time;
     QDateTime dateTime;
-    const auto tzid = params.constFind(QStringLiteral("TZID"));
-    if (utc) {
-        dateTime = QDateTime(date, time, Qt::UTC);
-    } else if (tzid == params.constEnd()) {
-        dateTime = localDateTime(date, time);
+    if (written.utc) {
+        dateTime = toLocal(date, time, UtcKey, [&] { return QDateTime(date, time, Qt::UTC); });
+    } else if (!params.hasTzid) {
+        dateTime = toLocal(date, time, LocalKey, [&] { return localDateTime(date, time); });
     } else {
-        const ZoneChoice choice = zoneFor(*tzid);
+        const ZoneChoice &choice = zoneFor(params.tzid);
         if (!choice.found)
-            dateTime = localDateTime(date, time);
+            dateTime = toLocal(date, time, LocalKey, [&] { return localDateTime(date, time); });
         else if (choice.fixed)
-            dateTime = QDateTime(date, time, Qt::OffsetFromUTC, choice.offsetSeconds);
+            dateTime = toLocal(date, time, choice.key, [&] {
+                return QDateTime(date, time, Qt::OffsetFromUTC, choice.offsetSeconds);
+            });
         else
-            dateTime = QDateTime(date, time, choice.zone);
+            dateTime =
+                toLocal(date, time, choice.key, [&] { return QDateTime(date, time, choice.zone); });
     }
-    dateTime = m_localZone.isValid() ? dateTime.toTimeZone(m_localZone) : dateTime.toLocalTime();
     if (!dateTime.isValid())
         return result;
     result.dateTime = dateTime;
@@ -555,19 +779,41 @@ IcsDateValue IcsParser::dateValue(QStringView value, const QMap<QString, QString
     return result;
 }
 
+// The date and time in their zone, converted to local time; worked out once per input.
+template <typename InZone>
+QDateTime IcsParser::toLocal(QDate date, QTime time, int zoneKey, InZone inZone) const
+{
+    const TimeKey key{date.toJulianDay(), time.msecsSinceStartOfDay(), zoneKey};
+    const auto known = m_localTimes.constFind(key);
+    if (known != m_localTimes.constEnd())
+        return *known;
+    const QDateTime written = inZone();
+    const QDateTime local =
+        m_localZone.isValid() ? written.toTimeZone(m_localZone) : written.toLocalTime();
+    if (m_localTimes.size() >= MaxKnownTimes)
+        m_localTimes.clear();
+    m_localTimes.insert(key, local);
+    return local;
+}
+
 QDateTime IcsParser::localDateTime(QDate date, QTime time) const
 {
     return m_localZone.isValid() ? QDateTime(date, time, m_localZone) : QDateTime(date, time);
 }
 
-IcsParser::ZoneChoice IcsParser::zoneFor(const QString &tzid) const
+const IcsParser::ZoneChoice &IcsParser::zoneFor(const QString &tzid) const
 {
-    const auto cached = m_zoneCache.constFind(tzid);
-    if (cached != m_zoneCache.constEnd())
-        return *cached;
-    const ZoneChoice choice = resolveZone(tzid);
-    m_zoneCache.insert(tzid, choice);
-    return choice;
+    if (!m_lastTzid.isNull() && tzid == m_lastTzid)
+        return m_lastZone;
+    auto cached = m_zoneCache.constFind(tzid);
+    if (cached == m_zoneCache.constEnd()) {
+        ZoneChoice choice = resolveZone(tzid);
+        choice.key = FirstZoneKey + int(m_zoneCache.size());
+        cached = m_zoneCache.insert(tzid, choice);
+    }
+    m_lastTzid = tzid;
+    m_lastZone = *cached;
+    return m_lastZone;
 }
 
 // IANA id, Windows id, the Area/Location tail of a longer id, then the VTIMEZONE's offset.

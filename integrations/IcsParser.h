@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <QTimeZone>
 
-#include <vector>
-
 // One unfolded content line: NAME;PARAM=value:value.
 struct IcsContentLine
 {
@@ -43,13 +41,43 @@ public:
     IcsDateValue parseDateValue(const QString &value, const QMap<QString, QString> &params) const;
 
 private:
-    // One content line as slices of the decoded input; names are trimmed, not upper-cased.
-    struct LineView
+    // The parameters of a DTSTART or DTEND line that decide its time.
+    struct DateParams
     {
-        QStringView name;
-        QStringView value;
-        QMap<QString, QString> params;
+        // VALUE is DATE (ignoring case).
+        bool dateType = false;
+        bool hasTzid = false;
+        QString tzid;
     };
+    // A DTSTART or DTEND value as written, before its zone is applied.
+    struct WrittenTime
+    {
+        // Null when the value is not usable.
+        QDate date;
+        QTime time;
+        bool dateOnly = false;
+        bool utc = false;
+    };
+    struct ReadState;
+    // The properties and components that the reader acts on; it passes over all others.
+    enum class Property : quint8 {
+        Other,
+        Begin,
+        End,
+        Tzid,
+        TzOffsetTo,
+        CalendarName,
+        Uid,
+        Summary,
+        Description,
+        Location,
+        Url,
+        Status,
+        DtStart,
+        DtEnd,
+        Duration
+    };
+    enum class Component : quint8 { Other, Calendar, Event, TimeZone, Standard };
 
     struct ZoneChoice
     {
@@ -57,15 +85,43 @@ private:
         bool fixed = false;
         int offsetSeconds = 0;
         bool found = false;
+        // Tells the zones of one input apart in `m_localTimes`.
+        int key = 0;
     };
+    // A written date and time in a zone: UTC, local time, or a resolved zone's key.
+    struct TimeKey
+    {
+        qint64 day = 0;
+        int msecs = 0;
+        int zone = 0;
+        bool operator==(const TimeKey &other) const = default;
+    };
+    static constexpr int UtcKey = 0;
+    static constexpr int LocalKey = 1;
+    static constexpr int FirstZoneKey = 2;
+    static constexpr qsizetype MaxKnownTimes = 8192;
+    friend size_t qHash(const TimeKey &key, size_t seed)
+    {
+        return qHashMulti(seed, key.day, key.msecs, key.zone);
+    }
 
-    static QByteArray unfoldedBytes(const QByteArray &data);
-    static bool parseLineView(QStringView line, LineView &out);
     static QString unescape(QStringView text);
-    IcsDateValue dateValue(QStringView value, const QMap<QString, QString> &params) const;
-    void readTimeZones(const std::vector<LineView> &lines);
-    void readEvents(const std::vector<LineView> &lines);
-    ZoneChoice zoneFor(const QString &tzid) const;
+    static QString unescapedText(QByteArrayView utf8, QByteArray &scratch);
+    static Property propertyOf(QByteArrayView name);
+    static Component componentOf(QByteArrayView key);
+    void readLine(QByteArrayView line, ReadState &state);
+    void enterComponent(Component key, ReadState &state);
+    void leaveComponent(Component key, ReadState &state);
+    static void readTimeZoneProperty(Property property, QByteArrayView value, Component top,
+                                     ReadState &state);
+    static void readEventProperty(Property property, QByteArrayView value, DateParams &params,
+                                  ReadState &state);
+    void finishEvents(ReadState &state);
+    static WrittenTime writtenTime(QStringView value, bool dateType);
+    IcsDateValue localValue(const WrittenTime &written, const DateParams &params) const;
+    template <typename InZone>
+    QDateTime toLocal(QDate date, QTime time, int zoneKey, InZone inZone) const;
+    const ZoneChoice &zoneFor(const QString &tzid) const;
     QDateTime localDateTime(QDate date, QTime time) const;
     ZoneChoice resolveZone(const QString &tzid) const;
 
@@ -73,7 +129,12 @@ private:
     QString m_calendarName;
     QList<IcsEvent> m_events;
     QHash<QString, qint32> m_tzOffsets;
-    // Zones already resolved for this input, by TZID text.
+    // Zones already resolved for this input, by TZID text, and the one used last.
     mutable QHash<QString, ZoneChoice> m_zoneCache;
+    mutable QString m_lastTzid;
+    mutable ZoneChoice m_lastZone;
+    // Local date-times already worked out for this input: feeds repeat the same due times, and
+    // each conversion through the zone data is costly. Bounded; cleared when full.
+    mutable QHash<TimeKey, QDateTime> m_localTimes;
     QTimeZone m_localZone;
 };

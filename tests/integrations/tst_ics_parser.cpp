@@ -36,6 +36,8 @@ private slots:
     void feedMatchesGolden_data();
     void feedMatchesGolden();
     void inputWithoutCalendarFails();
+    void onlyTheOpeningByteOrderMarkIsDropped();
+    void namesUpperCasedBeyondAscii();
     void parserStartsAfreshOnEachInput();
     void contentLines_data();
     void contentLines();
@@ -114,6 +116,40 @@ void TestIcsParser::inputWithoutCalendarFails()
     QVERIFY(parser.parse("BEGIN:VCALENDAR\nEND:VCALENDAR\n"));
     QVERIFY(parser.events().isEmpty());
     QCOMPARE(parser.errorString(), QString());
+}
+
+// A byte-order mark anywhere but at the very start is a character of its line, so the line
+// below it names no BEGIN.
+void TestIcsParser::onlyTheOpeningByteOrderMarkIsDropped()
+{
+    IcsParser parser;
+    QVERIFY(parser.parse("\xEF\xBB\xBF"
+                         "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"));
+    QVERIFY(!parser.parse("\xEF\xBB\xBF\xEF\xBB\xBF"
+                          "BEGIN:VCALENDAR\r\n"));
+    QVERIFY(!parser.parse("\r\n\xEF\xBB\xBF"
+                          "BEGIN:VCALENDAR\r\n"));
+    QCOMPARE(IcsParser::unfoldLines("X:1\n\xEF\xBB\xBF"
+                                    "Y:2"),
+             (QStringList{QStringLiteral("X:1"), QStringLiteral(u"\uFEFFY:2")}));
+}
+
+// Names are compared upper-cased as text: a long s upper-cases to S and a dotless i to I, and
+// a no-break space around a name is trimmed like any blank.
+void TestIcsParser::namesUpperCasedBeyondAscii()
+{
+    IcsParser parser;
+    QVERIFY(parser.parse("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\n"
+                         "\xC5\xBFummary:Long s\r\n"
+                         "\xC2\xA0UID:nbsp\r\n"
+                         "DTSTART;TZ\xC4\xB1"
+                         "D=Europe/Berlin:20240105T093000\r\n"
+                         "END:VEVENT\r\nEND:VCALENDAR\r\n"));
+    QCOMPARE(parser.events().size(), 1);
+    const IcsEvent &event = parser.events().first();
+    QCOMPARE(event.summary, QStringLiteral("Long s"));
+    QCOMPARE(event.uid, QStringLiteral("nbsp"));
+    QCOMPARE(event.start.dateTime, QDateTime(QDate(2024, 1, 5), QTime(3, 30)));
 }
 
 void TestIcsParser::parserStartsAfreshOnEachInput()
