@@ -1,4 +1,4 @@
-// Times the iCalendar reader on a generated feed of 20,000 events (about 11.6 MB: folded lines,
+// Times the iCalendar reader on a generated feed of 20,000 events (about 11.5 MB: folded lines,
 // escapes, accented and typographic characters, UTC, TZID and all-day times, and the HTML copy
 // of each description that Canvas sends along) beside libical (Debian package libical-dev)
 // parsing the same text. Ours and libical alternate in every round; the ratio is the median of
