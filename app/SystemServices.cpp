@@ -4,6 +4,7 @@
 #include "app/ContextPublisher.h"
 #include "app/FileLogger.h"
 #include "app/SingleInstance.h"
+#include "app/platform/DesktopPlatform.h"
 #include "appearance/FontLibrary.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/ImageProviders.h"
@@ -171,9 +172,14 @@ AppSystemConfig systemConfig(const QString &connectionName)
 }
 
 AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *application,
-                               EventViewModel *eventViewModel, const QString &connectionName)
+                               EventViewModel *eventViewModel, const QString &connectionName,
+                               const Outside &outside)
 {
-    theAppSystem = new AppSystem(systemConfig(connectionName), application);
+    AppSystemConfig config = systemConfig(connectionName);
+    config.autoBackup = outside.schedules;
+    theAppSystem = new AppSystem(
+        config, outside.desktop ? outside.desktop() : std::make_unique<DesktopPlatform>(),
+        application);
     if (eventViewModel) {
         QObject::connect(eventViewModel, &EventViewModel::reminderFired, theAppSystem,
                          &AppSystem::handleReminder);
@@ -184,7 +190,9 @@ AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *applic
     }
     theAppSystem->start();
     publisher.publish(QStringLiteral("appSystem"), theAppSystem);
-    auto *updater = new Updater(theAppSystem->settings(), application);
+    UpdaterConfig updates;
+    updates.startTimers = outside.schedules;
+    auto *updater = new Updater(theAppSystem->settings(), application, updates);
     QObject::connect(updater, &Updater::restartRequested, theAppSystem, &AppSystem::quitApp);
     updater->cleanupAfterUpdate();
     publisher.publish(QStringLiteral("appUpdater"), updater);
@@ -207,7 +215,7 @@ void syncApplicationFont(const ThemeProvider *theme)
 }
 
 // Each object is created just before it is published, in the fixed order.
-EventViewModel *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
+EventViewModel *publishServices(QQmlEngine &engine, ContextPublisher &publisher,
                                 QApplication *application)
 {
     auto *theme = new ThemeProvider(application);
@@ -231,16 +239,17 @@ EventViewModel *publishServices(QQmlApplicationEngine &engine, ContextPublisher 
     return eventViewModel;
 }
 
-AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher,
-                      QApplication *application, const QString &connectionName)
+AppSystem *publishAll(QQmlEngine &engine, ContextPublisher &publisher, QApplication *application,
+                      const QString &connectionName, const Outside &outside)
 {
     EventViewModel *eventViewModel = publishServices(engine, publisher, application);
-    AppSystem *system = createSystemObjects(publisher, application, eventViewModel, connectionName);
+    AppSystem *system =
+        createSystemObjects(publisher, application, eventViewModel, connectionName, outside);
     auto *taskViewModel = qobject_cast<TaskViewModel *>(
         engine.rootContext()->contextProperty(QStringLiteral("taskVM")).value<QObject *>());
     registerIntegrations(
         [&publisher](const QString &name, QObject *object) { publisher.publish(name, object); },
-        application, eventViewModel, taskViewModel);
+        application, eventViewModel, taskViewModel, outside.schedules);
     publisher.publish(QStringLiteral("startHidden"),
                       QVariant(startHidden(QCoreApplication::arguments())));
     return system;

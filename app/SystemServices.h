@@ -5,19 +5,34 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class AppSystem;
 class ContextPublisher;
 class DataFolderLock;
+class DesktopPlatform;
 class EventViewModel;
 class QQmlContext;
 class QApplication;
 class QQmlApplicationEngine;
+class QQmlEngine;
 class QObject;
 class SingleInstance;
 class ThemeProvider;
 
 // The start-up steps of the program entry, in the order it calls them.
 namespace SystemServices {
+
+// What the services reach outside the process. The planner runs with the defaults; a test that
+// builds the whole window hands in a desktop of its own and keeps the schedules still.
+struct Outside
+{
+    // The tray, opening folders and links, starting processes; empty: the desktop's own.
+    std::function<std::unique_ptr<DesktopPlatform>()> desktop;
+    // The timed update check, feed sync and backup; off, they run only when asked.
+    bool schedules = true;
+};
 
 void setIdentity(QApplication *application);
 bool ensureSingleInstance(QApplication *application);
@@ -36,18 +51,19 @@ void registerFonts();
 void applyPendingRestore();
 AppSystemConfig systemConfig(const QString &connectionName);
 AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *application,
-                               EventViewModel *eventViewModel, const QString &connectionName);
+                               EventViewModel *eventViewModel, const QString &connectionName,
+                               const Outside &outside = {});
 bool startHidden(const QStringList &arguments);
 // The theme follows the dark-mode setting; the application font follows the theme's body font.
 void linkThemeToSettings(ThemeProvider *theme);
 void syncApplicationFont(const ThemeProvider *theme);
 // The services and view models, each created just before it is published; returns the
 // event view model (none until it exists).
-EventViewModel *publishServices(QQmlApplicationEngine &engine, ContextPublisher &publisher,
+EventViewModel *publishServices(QQmlEngine &engine, ContextPublisher &publisher,
                                 QApplication *application);
 // Every root-context object in its fixed order, "startHidden" last.
-AppSystem *publishAll(QQmlApplicationEngine &engine, ContextPublisher &publisher,
-                      QApplication *application, const QString &connectionName);
+AppSystem *publishAll(QQmlEngine &engine, ContextPublisher &publisher, QApplication *application,
+                      const QString &connectionName, const Outside &outside = {});
 void attachMainWindow(QQmlApplicationEngine &engine);
 // The export, import and erase service; a successful import or erase reloads the view models.
 DataManager *createDataManager(QQmlContext *context, QObject *parent);

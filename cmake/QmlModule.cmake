@@ -28,10 +28,11 @@ set(TANDRY_QML_TYPES
   dialogs/SyllabusImportDialog
   dialogs/WelcomeDialog dialogs/FontPickerDialog
   components/InputFrame
+  components/ModalFrame
 )
 # Scripts imported by relative path, not listed as qmldir entries.
 set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js
-  views/EventLayout.js views/focusIcons.js)
+  views/EventLayout.js views/focusIcons.js components/modal.js)
 
 set(_qml_files)
 set(_qml_absent)

@@ -7,6 +7,9 @@
 #   the folder in a process of its own, as a test named <name>_<file>. ON_XVFB runs it on an X
 #   display of its own with OpenGL and the threaded render loop, as on a desktop, in place of
 #   the offscreen platform.
+# tandry_add_window_test(<name> DIR <folder with tst_*.qml> [LIBS ...] [ON_XVFB])
+#   Qt Quick Test files that build the whole planner window over its real services
+#   (tests/common/RealWindow.h), each in a process of its own, as <name>_<file>.
 function(tandry_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   qt_add_executable(${name} ${ARG_SOURCES})
@@ -43,4 +46,17 @@ function(tandry_add_qml_test name)
   endif()
   set_tests_properties(${_tests} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${_runtime}" TIMEOUT 600)
+endfunction()
+
+function(tandry_add_window_test name)
+  cmake_parse_arguments(ARG "ON_XVFB" "DIR" "LIBS" ${ARGN})
+  set(_display)
+  if(ARG_ON_XVFB)
+    set(_display ON_XVFB)
+  endif()
+  set(_main "${CMAKE_CURRENT_BINARY_DIR}/${name}_main.cpp")
+  file(CONFIGURE OUTPUT "${_main}" CONTENT
+    "#include \"tests/common/RealWindow.h\"\nTANDRY_REAL_WINDOW_TEST_MAIN(${name})\n")
+  tandry_add_qml_test(${name} DIR "${ARG_DIR}" EACH_FILE ${_display} SOURCES "${_main}"
+    LIBS TandryWindowTest ${ARG_LIBS})
 endfunction()

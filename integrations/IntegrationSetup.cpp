@@ -30,9 +30,10 @@ void registerIntegrations(QQmlApplicationEngine &engine, QObject *application,
 }
 
 void registerIntegrations(const PublishObject &publish, QObject *application,
-                          EventViewModel *eventViewModel, TaskViewModel *taskViewModel)
+                          EventViewModel *eventViewModel, TaskViewModel *taskViewModel,
+                          bool autoSync)
 {
-    auto *canvasSync = new CanvasSync(application, true);
+    auto *canvasSync = new CanvasSync(application, autoSync);
     auto *scheduleImporter = new ScheduleImporter(application);
     auto *syllabusImporter = new SyllabusImporter(application);
 

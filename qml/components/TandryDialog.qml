@@ -3,8 +3,8 @@ import QtQuick.Controls
 
 // The modal frame every dialog is built on: a scrim over the parent and a centred panel with a
 // title bar, a close button and scrolling content. While open it sits on the window's dialog
-// stack, so the window's Esc closes the topmost one.
-Item {
+// stack, so the window's Esc closes the topmost one, and owns the input (ModalFrame).
+ModalFrame {
     id: root
 
     property string title: ""
@@ -30,6 +30,7 @@ Item {
     // Stay drawn until the fade-out has ended, but stop taking input at once.
     visible: dialogVisible || fadeOutAnim.running || overlay.opacity > 0
     enabled: dialogVisible
+    owning: dialogVisible
 
     // The window whose stack lists this frame while it is open.
     property var _stackOwner: null

@@ -4,8 +4,8 @@ import TandryPlanner
 import "../widgets/util.js" as U
 
 // The one search screen: events, tasks and journal notes at once, chosen with the arrow keys or
-// a tap and opened where they live.
-Item {
+// a tap and opened where they live. While shown it owns the input (ModalFrame).
+ModalFrame {
     id: overlay
 
     property bool shown: false
@@ -33,6 +33,7 @@ Item {
     z: 1500
     visible: shown || scrim.opacity > 0
     enabled: shown
+    owning: shown
 
     on_RowsChanged: _index = 0
     onShownChanged: {

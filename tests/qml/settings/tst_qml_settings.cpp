@@ -9,8 +9,6 @@
 #include "../main/MainFakes.h"
 #include "app/AppSystem.h"
 #include "app/SystemServices.h"
-#include "app/platform/DesktopPlatform.h"
-#include "app/platform/SystemTray.h"
 #include "app/resources/Resources.h"
 #include "appearance/HolidayProvider.h"
 #include "appearance/Prefs.h"
@@ -25,40 +23,10 @@
 #include "models/PlannerViewModel.h"
 #include "models/RightNowViewModel.h"
 #include "models/TaskViewModel.h"
+#include "tests/common/DesktopStandIn.h"
 #include "tests/common/TestMain.h"
 
 namespace {
-
-// A tray that is never drawn.
-class QuietTray : public SystemTray
-{
-public:
-    using SystemTray::SystemTray;
-    void show(const QIcon &, const QString &, QMenu *) override {}
-    void hide() override {}
-    bool supportsMessages() const override { return false; }
-    void showMessage(const QString &, const QString &, const QIcon &, int) override {}
-};
-
-// Has a tray, opens nothing and starts nothing, and records what it was asked to open.
-class RecordingPlatform : public DesktopPlatform
-{
-public:
-    explicit RecordingPlatform(QStringList *opened)
-        : m_opened(opened)
-    {}
-    bool isSystemTrayAvailable() const override { return true; }
-    SystemTray *createTray(QObject *parent) override { return new QuietTray(parent); }
-    bool openUrl(const QUrl &url) override
-    {
-        m_opened->append(url.toString());
-        return true;
-    }
-    bool startDetached(const QString &, const QStringList &, qint64 *) override { return false; }
-
-private:
-    QStringList *m_opened;
-};
 
 QString profileFolder(const char *name)
 {
@@ -172,7 +140,8 @@ private:
         config.connectionName = Database::instance().connection().connectionName();
         config.appName = QStringLiteral("Tandry");
         config.autoBackup = false;
-        m_system = new AppSystem(config, std::make_unique<RecordingPlatform>(&m_opened), this);
+        m_system = new AppSystem(
+            config, std::make_unique<TandryTest::QuietDesktop>(&m_opened, &m_messages), this);
         m_system->start();
         UpdaterConfig updates;
         updates.startTimers = false;
@@ -212,6 +181,7 @@ private:
     HolidayProvider *m_holidays = nullptr;
     CanvasSync *m_canvas = nullptr;
     QStringList m_opened;
+    QStringList m_messages;
     QStringList m_reloads;
 };
 

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import "modal.js" as Modal
+
+// What every frame over the window shares (the dialog frame and the search overlay): while it
+// owns the input, no press, tap, double tap, wheel turn, hover or key reaches anything beneath
+// it, Tab and Shift+Tab stay inside it, and when it closes the keyboard focus goes back where it
+// was. Pickers and menus opened from it sit above it and keep working.
+Item {
+    id: frame
+
+    // Set by the frame while it is open (not while it fades out).
+    property bool owning: false
+
+    property Item _returnFocus: null
+    readonly property var _window: ApplicationWindow.window
+    // Of two frames open at once only the later one steps the focus with Tab.
+    readonly property bool _onTop: {
+        const stack = _window ? _window._dialogStack : undefined
+        return !stack || stack.length === 0 || stack[stack.length - 1] === frame
+    }
+
+    function _takeFocus() {
+        const win = frame.Window.window
+        const now = win ? win.activeFocusItem : null
+        _returnFocus = now && !Modal.isInside(frame, now) ? now : null
+        // After the owner's own opening steps, which may give a field the focus.
+        Qt.callLater(() => {
+            const current = frame.Window.window ? frame.Window.window.activeFocusItem : null
+            if (owning && !Modal.isInside(frame, current))
+                frame.forceActiveFocus()
+        })
+    }
+
+    function _giveFocusBack() {
+        const saved = _returnFocus
+        _returnFocus = null
+        // Once the frame has let go of the focus it held.
+        Qt.callLater(() => {
+            if (!owning)
+                Modal.giveBack(frame.Window.window, frame, saved)
+        })
+    }
+
+    function _tab(forward) {
+        const win = frame.Window.window
+        const from = win && win.activeFocusItem && Modal.isInside(frame, win.activeFocusItem)
+                ? win.activeFocusItem : frame
+        const next = Modal.stepInside(frame, from, forward)
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
+    onOwningChanged: owning ? _takeFocus() : _giveFocusBack()
+
+    // A press nothing inside the frame has taken is taken here, before the pointer handlers of
+    // the items beneath see it, and none of them may take it over: otherwise a tap handler of
+    // the page beneath would still tap (or double tap) through the frame.
+    TapHandler {
+        acceptedButtons: Qt.AllButtons
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        grabPermissions: PointerHandler.TakeOverForbidden
+    }
+
+    // Wheel turns and hovering that nothing inside the frame used end here.
+    MouseArea {
+        anchors.fill: parent
+        z: -1
+        acceptedButtons: Qt.NoButton
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    // Keys typed inside the frame that nothing there used go no further up.
+    Keys.onPressed: event => event.accepted = true
+    Keys.onReleased: event => event.accepted = true
+
+    // Before any field sees Tab, so the focus never visits what lies beneath.
+    Shortcut {
+        sequence: "Tab"
+        enabled: frame.owning && frame._onTop && frame.visible
+        onActivated: frame._tab(true)
+    }
+    Shortcut {
+        sequences: ["Backtab", "Shift+Tab", "Shift+Backtab"]
+        enabled: frame.owning && frame._onTop && frame.visible
+        onActivated: frame._tab(false)
+    }
+}

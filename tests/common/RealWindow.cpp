@@ -1,0 +1,263 @@
+#include "tests/common/RealWindow.h"
+
+#include "app/AppSystem.h"
+#include "app/ContextPublisher.h"
+#include "app/SystemServices.h"
+#include "data/Database.h"
+#include "models/Clock.h"
+#include "resources/Resources.h"
+#include "tests/common/DesktopStandIn.h"
+#include "tests/common/FileDialogStandIn.h"
+#include "tests/common/InputLeakWatch.h"
+#include "tests/common/KeyInput.h"
+#include "tests/common/QmlWarningProbe.h"
+#include "tests/common/TestMain.h"
+
+#include <QApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QtQuickTest>
+
+namespace {
+
+const QUrl mainUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml"));
+
+QSqlQuery runSql(const QString &sql)
+{
+    QSqlQuery query(Database::instance().connection());
+    query.exec(sql);
+    return query;
+}
+
+} // namespace
+
+// Quick Test's set-up hooks: the planner's own start-up publishes everything, over the
+// stand-ins for the outside world.
+class RealWindowSetup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // Added last, so its stand-in for the file dialog comes first.
+        engine->addImportPath(QStringLiteral(TANDRY_TEST_QML_DIR));
+        auto *probe = new RealWindow(engine);
+        new QmlWarningProbe(probe);
+        QQuickFileDialog::whenOpened = [probe](QQuickFileDialog *dialog) {
+            probe->m_fileDialogs.append(dialog);
+        };
+        SystemServices::Outside outside;
+        outside.desktop = [probe] {
+            return std::make_unique<TandryTest::QuietDesktop>(&probe->m_opened, &probe->m_messages);
+        };
+        outside.schedules = false;
+        ContextPublisher publisher(engine->rootContext());
+        SystemServices::publishAll(*engine, publisher, qobject_cast<QApplication *>(qApp),
+                                   Database::instance().connection().connectionName(), outside);
+        engine->rootContext()->setContextProperty(QStringLiteral("realWindow"), probe);
+    }
+};
+
+RealWindow::RealWindow(QQmlEngine *engine)
+    : QObject(engine)
+    , m_engine(engine)
+    , m_leakWatch(new InputLeakWatch(this))
+{}
+
+int RealWindow::run(int argc, char **argv, const char *name, const char *sourceDir)
+{
+    TandryTest::makePrivateProfile();
+    // No update server: a check the user asks for fails at once, on this machine.
+    qputenv("TANDRY_UPDATE_URL", "https://127.0.0.1:9/");
+    tandryInitResources();
+    QApplication application(argc, argv);
+    SystemServices::setIdentity(&application);
+    SystemServices::registerFonts();
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // In place of the desktop's file chooser (the module's own files make way for it, see
+    // tests/common/qml).
+    qmlRegisterType<QQuickFileDialog>("QtQuick.Dialogs", 6, 0, "FileDialog");
+    if (!Database::instance().initialize()) {
+        qCritical() << "The test database could not be opened";
+        return 1;
+    }
+    RealWindowSetup setup;
+    return quick_test_main_with_setup(argc, argv, name, sourceDir, &setup);
+}
+
+QObject *RealWindow::open(int width, int height)
+{
+    QQmlComponent component(m_engine, mainUrl);
+    QObject *object = component.create();
+    auto *window = qobject_cast<QQuickWindow *>(object);
+    if (!window) {
+        qWarning() << "Main.qml did not make a window:" << component.errors();
+        delete object;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    // Handed over as start-up hands it over, with a remembered normal window of this size.
+    AppSystem *system = SystemServices::appSystem();
+    system->settings()->setValue(QStringLiteral("window/state"), QStringLiteral("normal"));
+    system->settings()->setValue(QStringLiteral("window/normalGeometry"),
+                                 QRect(0, 0, width, height));
+    system->attachWindow(window);
+    if (window->size() != QSize(width, height))
+        window->resize(width, height);
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning() << "The planner window was never shown";
+    // Keys typed by a test go to the active window.
+    if (!QTest::qWaitForWindowActive(window, 1000))
+        qWarning() << "The planner window never became active";
+    return window;
+}
+
+void RealWindow::close(QObject *window)
+{
+    if (!window)
+        return;
+    SystemServices::appSystem()->attachWindow(nullptr);
+    window->deleteLater();
+    QTest::qWait(0);
+}
+
+void RealWindow::closeAll(QObject *window)
+{
+    auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+    if (!quickWindow)
+        return;
+    // Popups and menus live in the window's overlay, each item a child of its popup.
+    for (QQuickItem *item : quickWindow->contentItem()->childItems()) {
+        if (!item->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem *popupItem : item->childItems()) {
+            QObject *popup = popupItem->parent();
+            if (popup && popup->inherits("QQuickPopup") && popup->property("opened").toBool())
+                QMetaObject::invokeMethod(popup, "close");
+        }
+    }
+    for (int guard = 0; guard < 10; ++guard) {
+        if (window->property("_dialogStack").toList().isEmpty())
+            break;
+        QMetaObject::invokeMethod(window, "_closeTopDialog");
+    }
+    QTest::qWait(400);
+}
+
+int RealWindow::count(const QString &sql) const
+{
+    QSqlQuery query = runSql(sql);
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+QStringList RealWindow::rows(const QString &sql) const
+{
+    QSqlQuery query = runSql(sql);
+    if (!query.isActive())
+        return {QStringLiteral("query failed: ") + sql};
+    QStringList values;
+    while (query.next())
+        values.append(query.value(0).toString());
+    return values;
+}
+
+bool RealWindow::exec(const QString &sql)
+{
+    return runSql(sql).isActive();
+}
+
+QString RealWindow::snapshot() const
+{
+    QStringList out;
+    const QStringList tables = rows(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY name"));
+    for (const QString &table : tables) {
+        out << QStringLiteral("== ") + table;
+        QSqlQuery query = runSql(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i).toString();
+            out << values.join(QLatin1Char('|'));
+        }
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+void RealWindow::pinClock(const QString &localDateTime)
+{
+    Clock::setNow(QDateTime::fromString(localDateTime, Qt::ISODate));
+}
+
+void RealWindow::unpinClock()
+{
+    Clock::reset();
+}
+
+void RealWindow::key(QObject *window, int key, int modifiers)
+{
+    if (auto *target = qobject_cast<QWindow *>(window))
+        TandryTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+}
+
+void RealWindow::type(QObject *window, const QString &text)
+{
+    auto *target = qobject_cast<QWindow *>(window);
+    if (!target)
+        return;
+    for (const QChar c : text)
+        TandryTest::keyClick(target, c.toLatin1());
+}
+
+QStringList RealWindow::warnings()
+{
+    auto *probe = findChild<QmlWarningProbe *>();
+    return probe ? probe->take() : QStringList();
+}
+
+void RealWindow::watchBeneath(QObject *window, QObject *item)
+{
+    m_leakWatch->watch(qobject_cast<QQuickWindow *>(window), qobject_cast<QQuickItem *>(item));
+}
+
+QStringList RealWindow::leaks()
+{
+    return m_leakWatch->take();
+}
+
+QVariantList RealWindow::fileDialogs() const
+{
+    QVariantList out;
+    for (const QPointer<QObject> &dialog : m_fileDialogs) {
+        if (dialog)
+            out << QVariant::fromValue<QObject *>(dialog.data());
+    }
+    return out;
+}
+
+bool RealWindow::answerFileDialog(const QStringList &urls)
+{
+    for (auto it = m_fileDialogs.crbegin(); it != m_fileDialogs.crend(); ++it) {
+        auto *dialog = qobject_cast<QQuickFileDialog *>(it->data());
+        if (!dialog || !dialog->property("visible").toBool())
+            continue;
+        QList<QUrl> files;
+        for (const QString &url : urls)
+            files << QUrl(url);
+        dialog->answer(files);
+        return true;
+    }
+    return false;
+}
+
+#include "RealWindow.moc"

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+class InputLeakWatch;
+class QQmlEngine;
+class QQuickWindow;
+
+// The whole planner window for Qt Quick Test: every service and view model made by the
+// start-up code itself, over a private profile with its own SQLite database, and the real
+// qml/Main.qml with its real pages and dialogs. Stand-ins only for the outside world: the
+// desktop (tray, notifications, opening links and folders, starting processes), the network
+// (no timed update check or feed sync; the update address points nowhere), file dialogs
+// (FileDialogStandIn) and the clock (pinned on request).
+//
+// CMake adds a folder of tst_*.qml files with tandry_add_window_test(name DIR <folder>), each
+// file in a process of its own (its program is TANDRY_REAL_WINDOW_TEST_MAIN(name) alone). In
+// QML the root context holds every object the planner publishes ("eventVM", "taskVM", "Prefs",
+// ...) and "realWindow", this object:
+//
+//   const win = realWindow.open(1280, 800)  // Main.qml, shown at that size, first page built
+//   realWindow.close(win)                    // before the next open; ends the window cleanly
+//   realWindow.closeAll(win)   // closes every open popup and dialog and waits out their fades
+//   realWindow.count("SELECT COUNT(*) FROM events")     // first column of the first row
+//   realWindow.rows(sql), realWindow.exec(sql)          // every first column; run a statement
+//   realWindow.snapshot()      // every table's rows as text: equal before and after = unchanged
+//   realWindow.pinClock("2026-03-10T09:00:00")          // the planner model's "now", local time
+//   realWindow.unpinClock()    // the home page takes its own clock function: page.clock = fn
+//   realWindow.key(win, Qt.Key_Tab, Qt.ShiftModifier)   // keys go through the window's shortcuts
+//   realWindow.type(win, "Gym")
+//   realWindow.watchBeneath(win, dialog)  // records input reaching what lies beneath the dialog
+//   realWindow.leaks()         // what was recorded ("press: MouseArea in monthView"); stops
+//   realWindow.warnings()      // the QML warnings since the last call
+//   realWindow.opened, realWindow.messages              // links opened, tray messages shown
+//   realWindow.fileDialogs     // every file dialog opened, newest last (title, visible, ...)
+//   realWindow.answerFileDialog(["file:///..."])        // picks files in the newest open one
+//
+// Mouse input goes through TestCase as usual: mouseClick(item) finds the item's window.
+class RealWindow : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList opened READ opened)
+    Q_PROPERTY(QStringList messages READ messages)
+    Q_PROPERTY(QVariantList fileDialogs READ fileDialogs)
+public:
+    explicit RealWindow(QQmlEngine *engine);
+
+    Q_INVOKABLE QObject *open(int width = 1280, int height = 800);
+    Q_INVOKABLE void close(QObject *window);
+    Q_INVOKABLE void closeAll(QObject *window);
+
+    Q_INVOKABLE int count(const QString &sql) const;
+    Q_INVOKABLE QStringList rows(const QString &sql) const;
+    Q_INVOKABLE bool exec(const QString &sql);
+    Q_INVOKABLE QString snapshot() const;
+
+    Q_INVOKABLE void pinClock(const QString &localDateTime);
+    Q_INVOKABLE void unpinClock();
+
+    Q_INVOKABLE void key(QObject *window, int key, int modifiers = 0);
+    Q_INVOKABLE void type(QObject *window, const QString &text);
+
+    Q_INVOKABLE QStringList warnings();
+
+    Q_INVOKABLE void watchBeneath(QObject *window, QObject *item);
+    Q_INVOKABLE QStringList leaks();
+
+    Q_INVOKABLE bool answerFileDialog(const QStringList &urls);
+
+    QStringList opened() const { return m_opened; }
+    QStringList messages() const { return m_messages; }
+    QVariantList fileDialogs() const;
+
+    // The start-up, with its outside world replaced; fails the test program when the database
+    // cannot be opened.
+    static int run(int argc, char **argv, const char *name, const char *sourceDir);
+
+private:
+    QQmlEngine *m_engine;
+    InputLeakWatch *m_leakWatch;
+    QStringList m_opened;
+    QStringList m_messages;
+    QList<QPointer<QObject>> m_fileDialogs;
+
+    friend class RealWindowSetup;
+};
+
+#define TANDRY_REAL_WINDOW_TEST_MAIN(name)                                                         \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        return RealWindow::run(argc, argv, #name, QUICK_TEST_SOURCE_DIR);                          \
+    }
