@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -19,5 +21,12 @@ QString stamp(const QDateTime &time);
 void makeSeries(EventViewModel &model, const QVariantMap &rule, const QDateTime &start, int minutes,
                 const QVariantList &offsets);
 void seed(EventViewModel &model);
+
+// A planner that has grown to `events` events around `today`, as a user's does: a year of
+// history and a year ahead, mostly one-off events with some weekly classes, all-day and
+// multi-day events, colours, stickers and places, a third with a reminder; a task for every
+// five events (a fifth of them with steps, some done) and a journal note on every third past
+// day. Written straight to the tables in one transaction.
+void seedGrown(QSqlDatabase &db, int events, const QDate &today);
 
 } // namespace BenchSeed

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Calendar page benchmark: the page's first visit (Ctrl+2 from Home), a month switch in the month
+# view (software renderer) and the frame intervals of a week-view scroll (OpenGL), in the real
+# main window over planners grown to 1,000, 10,000 and 50,000 events (20,000 for the scroll),
+# under Xvfb. Every run is a fresh process; with --against, the rounds alternate between the two
+# builds. Prints the median over the rounds of each figure.
+# Usage: bench/calendar/run.sh [build dir] [--against other-build-dir] [--rounds N] [--no-build]
+#                              [--only first-visit|month|week]
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+BUILD="$ROOT/build"
+AGAINST=""
+ROUNDS=5
+BUILD_FIRST=1
+ONLY=""
+while (($#)); do
+  case "$1" in
+    --against) AGAINST="$(cd "$2" && pwd)"; shift 2 ;;
+    --rounds) ROUNDS="$2"; shift 2 ;;
+    --no-build) BUILD_FIRST=0; shift ;;
+    --only) ONLY="$2"; shift 2 ;;
+    *) BUILD="$(cd "$1" && pwd)"; shift ;;
+  esac
+done
+BUILDS=("$BUILD")
+[[ -n "$AGAINST" ]] && BUILDS+=("$AGAINST")
+if ((BUILD_FIRST)); then
+  for b in "${BUILDS[@]}"; do cmake --build "$b" --target bench_calendar_frames >/dev/null; done
+fi
+
+WORK="$(mktemp -d)"
+XVFB_PID=""
+cleanup() {
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A display of its own.
+for n in $(seq 90 140); do
+  [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
+  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X$n" ]] && break; sleep 0.1; done
+  break
+done
+export QT_QPA_PLATFORM=xcb
+
+# Written by the build compared against (the last one named), so a newer build opens them as a
+# user's upgrade would, migrating them first.
+SEEDER="${BUILDS[-1]}/bench/calendar/bench_calendar_frames"
+for events in 1000 10000 20000 50000; do
+  "$SEEDER" seed "$WORK/$events.db" "$events" >/dev/null 2>&1
+done
+
+# run <build index> <measurement> <events> [environment...]
+run() {
+  local index="$1" what="$2" events="$3"
+  shift 3
+  env "$@" "${BUILDS[$index]}/bench/calendar/bench_calendar_frames" "$what" "$WORK/$events.db" \
+    2>/dev/null | sed "s/^/$index $events /" >>"$WORK/results"
+}
+
+: >"$WORK/results"
+for round in $(seq "$ROUNDS"); do
+  for index in "${!BUILDS[@]}"; do
+    for events in 1000 10000 50000; do
+      [[ -z "$ONLY" || "$ONLY" == first-visit ]] && run "$index" first-visit "$events"
+      [[ -z "$ONLY" || "$ONLY" == month ]] && run "$index" month "$events" QT_QUICK_BACKEND=software
+    done
+    [[ -z "$ONLY" || "$ONLY" == week ]] && run "$index" week 20000
+  done
+  echo "round $round of $ROUNDS done" >&2
+done
+
+echo "calendar page, $ROUNDS rounds, medians over the rounds (ms)"
+echo "builds: ${BUILDS[*]}"
+python3 - "$WORK/results" "${#BUILDS[@]}" <<'PY'
+import statistics, sys
+from collections import defaultdict
+values = defaultdict(list)
+for line in open(sys.argv[1]):
+    index, events, name, value = line.split()
+    values[(name, int(events), int(index))].append(float(value))
+builds = int(sys.argv[2])
+rows = [
+    ("first-visit", "Ctrl+2, first visit, to the frame"),
+    ("first-visit-work", "  GUI thread work"),
+    ("first-visit-build-work", "    of it the page's build"),
+    ("month-switch-work-median", "month switch, work (software)"),
+    ("month-switch-work-p90", "  p90"),
+    ("month-switch-change-work-median", "  of it model calls and bindings"),
+    ("month-switch-median", "  to the frame, median"),
+    ("week-scroll-interval-median", "week scroll, frame interval"),
+    ("week-scroll-interval-p90", "  p90"),
+]
+header = f"{'':40} {'events':>7}" + "".join(f" {'build ' + str(b + 1):>10}" for b in range(builds))
+if builds == 2:
+    header += f" {'ratio':>7}"
+print(header)
+for name, label in rows:
+    for events in sorted({k[1] for k in values if k[0] == name}):
+        medians = [statistics.median(values[(name, events, b)]) if values[(name, events, b)]
+                   else float("nan") for b in range(builds)]
+        line = f"{label:40} {events:>7}" + "".join(f" {m:>10.1f}" for m in medians)
+        if builds == 2 and medians[1]:
+            line += f" {medians[0] / medians[1]:>7.2f}"
+        print(line)
+PY
