@@ -7,23 +7,55 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 using namespace SqlValues;
 
 namespace {
 
-const QString kSelect = QStringLiteral(
-    "SELECT id, title, description, location, start_time, end_time, all_day, color, category_id, "
-    "priority, notes, recurrence_id, source, external_id, icon FROM events ");
+// The columns of mapRow(), in its order.
+const QString kColumns = QStringLiteral(
+    "id, title, description, location, start_time, end_time, all_day, color, category_id, "
+    "priority, notes, recurrence_id, source, external_id, icon");
+const QString kSelect = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM events ");
 
 // The overlap rule: an event touches [S, E) when it starts before E and either ends after S
 // or starts at or after S. Written as two index range scans: events starting at most a day
-// before S (idx_events_start), and the longer ones that started earlier (idx_events_long, whose
-// WHERE term this repeats word for word). Bound values: see touchingValues().
+// before S (idx_events_span), and the longer ones that started earlier (idx_events_long, whose
+// WHERE term this repeats word for word). Both indexes hold the start, the end and the all-day
+// flag, so counting and ordering read no table rows. Bound values: see touchingValues().
 const QString kTouchingRecent = QStringLiteral(
     "WHERE start_time >= ? AND start_time < ? AND (end_time > ? OR start_time >= ?) ");
 const QString kTouchingLong =
     QStringLiteral("WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND "
                    "start_time < ? AND start_time < ? ");
+
+// The same rule for the day of each row of `b` (bounds s, e and look-back lb).
+const QString kTouchingDayRecent = QStringLiteral(
+    "FROM events WHERE start_time >= b.lb AND start_time < b.e AND (end_time > b.s OR "
+    "start_time >= b.s)");
+const QString kTouchingDayLong = QStringLiteral(
+    "FROM events WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > b.s AND "
+    "start_time < b.e AND start_time < b.lb");
+
+// Each day of a run that events touch, with their number and the ids of its first few in
+// findByDate's order, both from the indexes; whole rows are read only for those ids. Bound
+// values: the first and the last day ("yyyy-MM-dd"), the rows per day.
+const QString kFirstOfDays =
+    QStringLiteral("WITH RECURSIVE days(day) AS (SELECT ? UNION ALL SELECT date(day, '+1 day') "
+                   "FROM days WHERE day < ?), "
+                   "bounds(day, s, e, lb) AS (SELECT day, day || 'T00:00:00', date(day, '+1 day') "
+                   "|| 'T00:00:00', date(day, '-1 day') || 'T00:00:00' FROM days), "
+                   "counted(day, s, e, lb, total) AS MATERIALIZED (SELECT day, s, e, lb, "
+                   "(SELECT COUNT(*) ") +
+    kTouchingDayRecent + QStringLiteral(") + (SELECT COUNT(*) ") + kTouchingDayLong +
+    QStringLiteral(") FROM bounds b) SELECT ") + kColumns +
+    QStringLiteral(", b.day, b.total FROM counted b JOIN events ON id IN (SELECT id FROM (SELECT "
+                   "id, all_day, start_time ") +
+    kTouchingDayRecent + QStringLiteral(" UNION ALL SELECT id, all_day, start_time ") +
+    kTouchingDayLong +
+    QStringLiteral(" ORDER BY all_day DESC, start_time ASC, id ASC LIMIT ?)) WHERE b.total > 0 "
+                   "ORDER BY b.day, all_day DESC, start_time ASC, id ASC");
 
 // The stored form "yyyy-MM-ddTHH:mm:ss", local wall-clock time.
 bool isStoredForm(QStringView text)
@@ -298,6 +330,27 @@ QList<Event> EventRepository::findByDays(const QDate &first, const QDate &last,
 {
     return findTouching(dayStartTimestamp(first), dayStartTimestamp(last.addDays(1)), kDayOrder,
                         "EventRepository::findByDays", narrowing);
+}
+
+QMap<QDate, DayHead> EventRepository::findFirstOfDays(const QDate &first, const QDate &last,
+                                                      int rows) const
+{
+    QMap<QDate, DayHead> heads;
+    if (!first.isValid() || !last.isValid() || last < first)
+        return heads;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    // At least one place per day, so every day with events comes back with its count.
+    if (!runBound(query, kFirstOfDays, {dateText(first), dateText(last), std::max(rows, 1)},
+                  "EventRepository::findFirstOfDays"))
+        return heads;
+    while (query.next()) {
+        DayHead &head = heads[storedDate(text(query.value(15)))];
+        head.count = query.value(16).toInt();
+        if (head.first.size() < rows)
+            head.first.append(mapRow(query));
+    }
+    return heads;
 }
 
 QList<Event> EventRepository::findByDateRange(const QDateTime &rangeStart,

@@ -20,6 +20,14 @@ struct EventNarrowing
     bool markedOnly = false; // only all-day events and those with a sticker
 };
 
+// The events of one day as a month grid shows them: how many touch it, and the first few in
+// the order of EventRepository::findByDate.
+struct DayHead
+{
+    int count = 0;
+    QList<Event> first;
+};
+
 // Reads and writes table events. Times are stored as local wall-clock text
 // "yyyy-MM-ddTHH:mm:ss", so SQL compares them as text. An event touches the half-open range
 // [S, E) when it starts before E and either ends after S or starts at or after S.
@@ -44,6 +52,9 @@ public:
     // Events touching any of the days [first, last], in the order of findByDate.
     QList<Event> findByDays(const QDate &first, const QDate &last,
                             const EventNarrowing &narrowing = {}) const;
+    // For each day of [first, last] that events touch: their number and the first `rows` of
+    // findByDate's list for that day, from one statement.
+    QMap<QDate, DayHead> findFirstOfDays(const QDate &first, const QDate &last, int rows) const;
     // Events touching [rangeStart, rangeEnd), by start, then by id.
     QList<Event> findByDateRange(const QDateTime &rangeStart, const QDateTime &rangeEnd) const;
     QList<Event> findByCategory(int categoryId) const;

@@ -15,9 +15,10 @@ const QString kSelect = QStringLiteral(
     "FROM tasks ");
 
 const QString kOpenFirst = QStringLiteral(" ORDER BY is_completed ASC, sort_order ASC");
-// A missing time sorts as "99:99", after every real time of the day.
-const QString kDueOrder =
-    QStringLiteral(" ORDER BY due_date ASC, COALESCE(due_time, '99:99') ASC, sort_order ASC");
+// A missing time sorts as "99:99", after every real time of the day. The id settles ties, so a
+// day reads the same alone as within its month.
+const QString kDueOrder = QStringLiteral(
+    " ORDER BY due_date ASC, COALESCE(due_time, '99:99') ASC, sort_order ASC, id ASC");
 
 QVariant completionText(const QDateTime &completedAt)
 {

@@ -302,6 +302,26 @@ QVariantMap CalendarViewModel::eventCountsForMonth(int year, int month)
     return counts;
 }
 
+QVariantMap CalendarViewModel::eventRowsForMonth(int year, int month, int rowsPerDay)
+{
+    QVariantMap rows;
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return rows;
+    const auto heads =
+        m_events.findFirstOfDays(first, first.addMonths(1).addDays(-1), std::max(0, rowsPerDay));
+    for (auto it = heads.cbegin(); it != heads.cend(); ++it) {
+        QVariantList events;
+        events.reserve(it->first.size());
+        for (const Event &event : it->first)
+            events.append(occurrenceToMap(event, it.key()));
+        rows.insert(
+            QString::number(it.key().day()),
+            QVariantMap{{QStringLiteral("count"), it->count}, {QStringLiteral("events"), events}});
+    }
+    return rows;
+}
+
 QVariantList CalendarViewModel::agendaItems(int startDaysFromToday, int count)
 {
     QVariantList groups;

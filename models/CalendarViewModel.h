@@ -56,6 +56,10 @@ public:
     Q_INVOKABLE QVariantList eventsForDate(int year, int month, int day);
     Q_INVOKABLE QVariantList eventsForWeek(int year, int month, int day);
     Q_INVOKABLE QVariantMap eventCountsForMonth(int year, int month);
+    // What the month grid shows of each day of the month that has events, from one read: a map
+    // from the day number as text to "count" (the length of eventsForDate's list) and "events"
+    // (its first `rowsPerDay` maps).
+    Q_INVOKABLE QVariantMap eventRowsForMonth(int year, int month, int rowsPerDay);
     Q_INVOKABLE QVariantList agendaItems(int startDaysFromToday, int count);
     // The agenda's events over the same days, flattened in its order and filtered before any
     // becomes a map. Filter keys: "source", "exceptSource" (text); "startsAfter", "endsAfter"

@@ -11,8 +11,8 @@
 
 namespace {
 
-// Below this many tasks, two indexed counts per task beat one grouped count over all steps.
-constexpr int kGroupedCountThreshold = 16;
+// Below this many tasks, one count over their own steps beats one over every step.
+constexpr int kGroupedCountThreshold = 512;
 
 QString isoOrEmpty(const QDate &date)
 {
@@ -180,14 +180,26 @@ TaskViewModel::StepCounts TaskViewModel::stepCountsOf(int taskId) const
     return {m_repository.subtaskCount(taskId), m_repository.completedSubtaskCount(taskId)};
 }
 
-QHash<int, TaskViewModel::StepCounts> TaskViewModel::allStepCounts() const
+QHash<int, TaskViewModel::StepCounts> TaskViewModel::stepCounts(const QList<int> &parentIds) const
 {
     QHash<int, StepCounts> counts;
+    QString sql = QStringLiteral(
+        "SELECT parent_task_id, COUNT(*), SUM(CASE WHEN is_completed = 0 THEN 0 ELSE 1 END) "
+        "FROM tasks WHERE parent_task_id ");
+    if (parentIds.isEmpty()) {
+        sql += QStringLiteral("IS NOT NULL");
+    } else {
+        // One placeholder per id: only the steps of these tasks are read.
+        QStringList marks(parentIds.size(), QStringLiteral("?"));
+        sql += QStringLiteral("IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
     QSqlQuery query(Database::instance().connection());
-    if (!query.exec(QStringLiteral(
-            "SELECT parent_task_id, COUNT(*), SUM(CASE WHEN is_completed = 0 THEN 0 ELSE 1 END) "
-            "FROM tasks WHERE parent_task_id IS NOT NULL GROUP BY parent_task_id"))) {
-        qWarning() << "TaskViewModel::allStepCounts failed:" << query.lastError().text();
+    query.setForwardOnly(true);
+    query.prepare(sql + QStringLiteral(" GROUP BY parent_task_id"));
+    for (const int id : parentIds)
+        query.addBindValue(id);
+    if (!query.exec()) {
+        qWarning() << "TaskViewModel::stepCounts failed:" << query.lastError().text();
         return counts;
     }
     while (query.next())
@@ -199,12 +211,15 @@ QVariantList TaskViewModel::toMaps(const QList<Task> &tasks) const
 {
     QVariantList maps;
     maps.reserve(tasks.size());
-    if (tasks.size() < kGroupedCountThreshold) {
-        for (const Task &task : tasks)
-            maps.append(taskToMap(task, stepCountsOf(task.id)));
+    if (tasks.isEmpty())
         return maps;
+    QList<int> ids;
+    if (tasks.size() < kGroupedCountThreshold) {
+        ids.reserve(tasks.size());
+        for (const Task &task : tasks)
+            ids.append(task.id);
     }
-    const QHash<int, StepCounts> counts = allStepCounts();
+    const QHash<int, StepCounts> counts = stepCounts(ids);
     for (const Task &task : tasks)
         maps.append(taskToMap(task, counts.value(task.id)));
     return maps;
@@ -309,27 +324,51 @@ QVariantList TaskViewModel::tasksDueOn(int year, int month, int day)
     return toMaps(m_repository.findDueBetween(date, date));
 }
 
+QMap<int, TaskViewModel::DueDay> TaskViewModel::dueDaysOf(int year, int month, int rowsPerDay) const
+{
+    QMap<int, DueDay> perDay;
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return perDay;
+    // In the day query's order, so each day's share keeps it.
+    const QList<Task> due = m_repository.findDueBetween(first, first.addMonths(1).addDays(-1));
+    for (const Task &task : due) {
+        DueDay &day = perDay[task.dueDate.day()];
+        ++day.total;
+        day.open += task.isCompleted ? 0 : 1;
+        if (day.first.size() < rowsPerDay)
+            day.first.append(task);
+    }
+    return perDay;
+}
+
 QVariantMap TaskViewModel::dueCountsForMonth(int year, int month)
 {
     QVariantMap result;
-    const QDate first(year, month, 1);
-    if (!first.isValid())
-        return result;
-    const QList<Task> due = m_repository.findDueBetween(first, first.addMonths(1).addDays(-1));
-    struct DayCounts
-    {
-        int total = 0;
-        int open = 0;
-    };
-    QHash<int, DayCounts> perDay;
-    for (const Task &task : due) {
-        DayCounts &counts = perDay[task.dueDate.day()];
-        ++counts.total;
-        counts.open += task.isCompleted ? 0 : 1;
-    }
+    const QMap<int, DueDay> perDay = dueDaysOf(year, month, 0);
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
         result.insert(QString::number(it.key()), QVariantMap{{QStringLiteral("total"), it->total},
                                                              {QStringLiteral("open"), it->open}});
+    }
+    return result;
+}
+
+QVariantMap TaskViewModel::dueRowsForMonth(int year, int month, int rowsPerDay)
+{
+    QVariantMap result;
+    const QMap<int, DueDay> perDay = dueDaysOf(year, month, rowsPerDay);
+    QList<Task> shown;
+    for (const DueDay &day : perDay)
+        shown += day.first;
+    const QVariantList maps = toMaps(shown);
+    qsizetype next = 0;
+    for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
+        const qsizetype rows = it->first.size();
+        result.insert(QString::number(it.key()),
+                      QVariantMap{{QStringLiteral("total"), it->total},
+                                  {QStringLiteral("open"), it->open},
+                                  {QStringLiteral("tasks"), maps.mid(next, rows)}});
+        next += rows;
     }
     return result;
 }

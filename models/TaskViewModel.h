@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -52,6 +53,9 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE QVariantList tasksDueOn(int year, int month, int day);
     Q_INVOKABLE QVariantMap dueCountsForMonth(int year, int month);
+    // dueCountsForMonth with each day's first `rowsPerDay` maps of tasksDueOn under "tasks",
+    // from one read of the month.
+    Q_INVOKABLE QVariantMap dueRowsForMonth(int year, int month, int rowsPerDay);
     Q_INVOKABLE QVariantList dueSoon(int days);
     Q_INVOKABLE QVariantList courses() const;
 
@@ -68,6 +72,15 @@ private:
         int completed = 0;
     };
 
+    // The top-level tasks due on a day of a month: how many, how many open, and the first
+    // `rowsPerDay` in tasksDueOn's order.
+    struct DueDay
+    {
+        int total = 0;
+        int open = 0;
+        QList<Task> first;
+    };
+
     void reload();
     bool passesFilters(const Task &task) const;
     void sortTasks(QList<Task> &tasks) const;
@@ -75,8 +88,10 @@ private:
     Task taskFromMap(const QVariantMap &map) const;
     QVariantList toMaps(const QList<Task> &tasks) const;
     StepCounts stepCountsOf(int taskId) const;
-    // Step counts of every task that has steps, in one grouped statement.
-    QHash<int, StepCounts> allStepCounts() const;
+    // Step counts of the given tasks (of every task when none is given) that have steps, in
+    // one grouped statement.
+    QHash<int, StepCounts> stepCounts(const QList<int> &parentIds) const;
+    QMap<int, DueDay> dueDaysOf(int year, int month, int rowsPerDay) const;
 
     TaskRepository m_repository;
     QVariantList m_tasks;

@@ -134,12 +134,12 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")),
                  QStringList({"Applied migration 1", "Applied migration 2", "Applied migration 3",
-                              "Applied migration 4"}));
+                              "Applied migration 4", "Applied migration 5"}));
         QVERIFY(log.contains(QStringLiteral("Database opened at:")));
 
         const QSqlDatabase &db = database.connection();
         QCOMPARE(db.connectionName(), QString::fromLatin1(QSqlDatabase::defaultConnection));
-        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4}));
+        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5}));
         QCOMPARE(scalar(db, "PRAGMA journal_mode").toString(), QStringLiteral("wal"));
         QCOMPARE(scalar(db, "PRAGMA foreign_keys").toInt(), 1);
 
@@ -162,7 +162,7 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
         QCOMPARE(column(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE "
                             "'idx_%' ORDER BY name"),
                  QVariantList({"idx_events_cat", "idx_events_end", "idx_events_external",
-                               "idx_events_long", "idx_events_recurrence", "idx_events_start",
+                               "idx_events_long", "idx_events_recurrence", "idx_events_span",
                                "idx_recurrence_exc", "idx_reminders_event", "idx_reminders_time",
                                "idx_tasks_cat", "idx_tasks_due", "idx_tasks_external",
                                "idx_tasks_parent"}));
@@ -176,7 +176,7 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
 
         // A second call is a no-op.
         QVERIFY(database.initialize(path));
-        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")).size(), 4);
+        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")).size(), 5);
     }
     QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
 }
@@ -193,7 +193,7 @@ void TestDatabase::reopeningAppliesNothing()
     Database again;
     QVERIFY(again.initialize(path));
     QVERIFY(log.messagesStartingWith(QStringLiteral("Applied migration")).isEmpty());
-    QCOMPARE(versions(again.connection()), QVariantList({1, 2, 3, 4}));
+    QCOMPARE(versions(again.connection()), QVariantList({1, 2, 3, 4, 5}));
     QCOMPARE(count(again.connection(), "tasks"), 1);
     again.connection().close();
 }
@@ -209,10 +209,11 @@ void TestDatabase::versionTwoGetsOnlyLaterMigrations()
         MessageLog log;
         Database database;
         QVERIFY(database.initialize(path));
-        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")),
-                 QStringList({"Applied migration 3", "Applied migration 4"}));
+        QCOMPARE(
+            log.messagesStartingWith(QStringLiteral("Applied migration")),
+            QStringList({"Applied migration 3", "Applied migration 4", "Applied migration 5"}));
         const QSqlDatabase &db = database.connection();
-        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4}));
+        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5}));
         QCOMPARE(scalar(db, "SELECT COUNT(*) FROM events WHERE title = 'Old' AND source IS NULL "
                             "AND icon IS NULL")
                      .toInt(),
@@ -446,7 +447,7 @@ void TestDatabase::resetKeepsSettingsAndRestoresSeeds()
     QCOMPARE(count(db, "preset_tasks"), 8);
     for (const QString &table : kDataTables)
         QVERIFY2(count(db, table) == 0, qPrintable(table));
-    QCOMPARE(versions(db), QVariantList({1, 2, 3, 4}));
+    QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5}));
     QCOMPARE(scalar(db, "PRAGMA foreign_keys").toInt(), 1);
 
     // Keys start again from 1 and the foreign keys are enforced again.
@@ -463,7 +464,6 @@ void TestDatabase::failedResetChangesNothing()
     fillEveryTable(db);
     // An index that survives the drops and takes a name that migration 1 needs.
     QVERIFY(exec(db, "CREATE TABLE blocker (x)"));
-    QVERIFY(exec(db, "DROP INDEX idx_events_start"));
     QVERIFY(exec(db, "CREATE INDEX idx_events_start ON blocker(x)"));
 
     const QString everything =

@@ -426,7 +426,21 @@ void TestCalendarViewModel::readsMatchPlainQueries()
                     plainCounts.insert(QString::number(day.day()), count);
             }
             QCOMPARE(model.eventCountsForMonth(2024, month), plainCounts);
+            // The month grid's read: each day's count and first rows, as the day reads them.
+            for (const int rows : {0, 2, 7}) {
+                QVariantMap dayRows;
+                for (QDate day = firstOfMonth; day.month() == month; day = day.addDays(1)) {
+                    const QVariantList events = model.eventsForDate(2024, month, day.day());
+                    if (!events.isEmpty()) {
+                        dayRows.insert(
+                            QString::number(day.day()),
+                            QVariantMap{{"count", events.size()}, {"events", events.mid(0, rows)}});
+                    }
+                }
+                QCOMPARE(model.eventRowsForMonth(2024, month, rows), dayRows);
+            }
         }
+        QVERIFY(model.eventRowsForMonth(2024, 13, 3).isEmpty());
         for (const QDate &day : {QDate(2024, 3, 13), QDate(2024, 4, 3)}) {
             const QDate monday = day.addDays(1 - day.dayOfWeek());
             QCOMPARE(idsOf(model.eventsForWeek(day.year(), day.month(), day.day())),

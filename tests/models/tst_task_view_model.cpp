@@ -45,6 +45,8 @@ private slots:
     void editsKeepCompletionAndClearMissingKeys();
     void stepsAndProgress();
     void dueQueries();
+    void dueRowsMatchTheDayQueries_data();
+    void dueRowsMatchTheDayQueries();
     void courseSummary();
 };
 
@@ -203,6 +205,50 @@ void TestTaskViewModel::dueQueries()
     QCOMPARE(counts.value("10").toMap(), (QVariantMap{{"total", 3}, {"open", 2}}));
     QCOMPARE(counts.value("1").toMap(), (QVariantMap{{"total", 1}, {"open", 1}}));
     QCOMPARE(counts.size(), 5);
+}
+
+void TestTaskViewModel::dueRowsMatchTheDayQueries_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("counts only") << 0;
+    QTest::newRow("one row") << 1;
+    QTest::newRow("three rows") << 3;
+    QTest::newRow("every row") << 50;
+}
+
+void TestTaskViewModel::dueRowsMatchTheDayQueries()
+{
+    QFETCH(int, rows);
+    TaskViewModel model;
+    // Both edges of the month and the days beside it, timed and untimed tasks, equal sort
+    // orders, done tasks, a task with steps and a step due in the month.
+    const QStringList days{"2025-02-28", "2025-03-01", "2025-03-01",
+                           "2025-03-15", "2025-03-31", "2025-04-01"};
+    for (int i = 0; i < 24; ++i) {
+        QVariantMap extra{{"dueDate", days.at(i % days.size())}};
+        if (i % 4 == 1)
+            extra.insert("dueTime", QStringLiteral("%1:30").arg(8 + i % 3, 2, 10, QChar('0')));
+        model.createTask(task(QStringLiteral("task %1").arg(i), extra));
+        if (i % 5 == 0)
+            model.toggleCompleted(idOf(QStringLiteral("task %1").arg(i)));
+    }
+    model.addSubtask(idOf("task 1"), "step one");
+    model.addSubtask(idOf("task 1"), "step two");
+    model.toggleCompleted(idOf("step two"));
+    exec("UPDATE tasks SET due_date = '2025-03-01' WHERE title = 'step one'");
+
+    QVariantMap expected;
+    for (int day = 1; day <= 31; ++day) {
+        const QVariantList due = model.tasksDueOn(2025, 3, day);
+        if (due.isEmpty())
+            continue;
+        QVariantMap entry = model.dueCountsForMonth(2025, 3).value(QString::number(day)).toMap();
+        entry.insert("tasks", due.mid(0, rows));
+        expected.insert(QString::number(day), entry);
+    }
+    QCOMPARE(expected.size(), 3);
+    QCOMPARE(model.dueRowsForMonth(2025, 3, rows), expected);
+    QVERIFY(model.dueRowsForMonth(2025, 13, rows).isEmpty());
 }
 
 void TestTaskViewModel::courseSummary()
