@@ -18,13 +18,24 @@ Item {
     property var _menuDay: null
 
     // What the cells show, refreshed by _sync() while the view is shown and only when the data
-    // or the month changed. The grid, its month and the task counts change together, in one
-    // assignment, so each cell re-reads its day once.
-    property var _data: ({ grid: [], taskCounts: ({}), year: 0, month: 0 })
+    // or the month changed: the grid, its month, and for each day its event and task counts
+    // with the first rows that fit a cell, all read at once and assigned in one step, so each
+    // cell re-reads its day once.
+    property var _data: ({ grid: [], events: ({}), tasks: ({}), rows: 0, year: 0, month: 0 })
     property var _decor: ({})
     property int _eventsSeen: -1
     property int _tasksSeen: -1
     property int _plannerSeen: -1
+
+    // The most chips a cell can draw (see the room rule of the cells), from the tallest cell;
+    // -1 until the grid is laid out, so the first read waits for the cells' height.
+    property real _tallestCell: 0
+    readonly property int _rowsWanted: _tallestCell > 0 ? Math.max(0, Math.floor((_tallestCell - 40) / 18)) : -1
+
+    function _noteCellHeight(height) {
+        if (height > _tallestCell)
+            _tallestCell = height
+    }
 
     readonly property bool _hasPlanner: typeof planner !== "undefined" && planner !== null
     readonly property var _holidays: {
@@ -38,7 +49,7 @@ Item {
     }
 
     function _sync(force) {
-        if (!visible && force !== true)
+        if ((!visible && force !== true) || _rowsWanted < 0)
             return
         const year = calendarVM.currentYear
         const month = calendarVM.currentMonth
@@ -48,10 +59,19 @@ Item {
         if (!middle || middle.year !== year || middle.month !== month)
             return
         const monthMoved = _data.year !== year || _data.month !== month
-        if (monthMoved || _eventsSeen !== calendarVM.revision || _tasksSeen !== taskVM.revision) {
+        if (monthMoved || _eventsSeen !== calendarVM.revision || _tasksSeen !== taskVM.revision
+                || _rowsWanted > _data.rows) {
             _eventsSeen = calendarVM.revision
             _tasksSeen = taskVM.revision
-            _data = { grid: grid, taskCounts: taskVM.dueCountsForMonth(year, month), year: year, month: month }
+            const rows = _rowsWanted
+            _data = {
+                grid: grid,
+                events: calendarVM.eventRowsForMonth(year, month, rows),
+                tasks: taskVM.dueRowsForMonth(year, month, rows),
+                rows: rows,
+                year: year,
+                month: month
+            }
         }
         const plannerRevision = _hasPlanner ? planner.revision : 0
         if (monthMoved || _plannerSeen !== plannerRevision) {
@@ -60,6 +80,7 @@ Item {
         }
     }
 
+    on_RowsWantedChanged: _sync()
     onVisibleChanged: _sync()
     Component.onCompleted: _sync(true)
 
@@ -169,6 +190,10 @@ Item {
                 Grid {
                     id: monthGrid
                     objectName: "monthGrid"
+
+                    readonly property real _cellHeight: (height - 5 * 6) / 6
+
+                    on_CellHeightChanged: root._tallestCell = _cellHeight
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     columns: 7
@@ -195,28 +220,26 @@ Item {
                             readonly property bool _isWeekend: root._isWeekendCol(index % 7)
                             readonly property var _decor: _inMonth ? root._decor[String(_day)] : undefined
                             readonly property var _holiday: _inMonth ? root._holidays[_day] : undefined
-                            readonly property var _taskCount: _inMonth ? root._data.taskCounts[String(_day)] : undefined
-                            // Reads the month's data in one place, so it runs once per refresh.
+                            readonly property var _taskCount: _inMonth ? root._data.tasks[String(_day)] : undefined
+                            readonly property var _eventRows: _inMonth && (_cellMap.eventCount || 0) > 0
+                                                              ? root._data.events[String(_day)] : undefined
+                            // The day's entries, events before tasks: their number, and the
+                            // first of them, as many as a chip list can show.
+                            readonly property int _total: (_eventRows ? _eventRows.count : 0)
+                                                          + (_taskCount ? _taskCount.total : 0)
                             readonly property var _items: {
-                                const map = root._data.grid[index]
-                                if (!map || map.isCurrentMonth !== true)
-                                    return []
                                 const out = []
-                                if ((map.eventCount || 0) > 0) {
-                                    const events = calendarVM.eventsForDate(map.year, map.month, map.day) || []
-                                    for (let i = 0; i < events.length; ++i)
-                                        out.push({ kind: "event", data: events[i] })
-                                }
-                                if (root._data.taskCounts[String(map.day)]) {
-                                    const tasks = taskVM.tasksDueOn(map.year, map.month, map.day) || []
-                                    for (let j = 0; j < tasks.length; ++j)
-                                        out.push({ kind: "task", data: tasks[j] })
-                                }
+                                const events = _eventRows ? _eventRows.events : []
+                                for (let i = 0; i < events.length; ++i)
+                                    out.push({ kind: "event", data: events[i] })
+                                const tasks = _taskCount ? _taskCount.tasks : []
+                                for (let j = 0; j < tasks.length; ++j)
+                                    out.push({ kind: "task", data: tasks[j] })
                                 return out
                             }
                             readonly property real _room: height - 40
-                            readonly property int _shown: _items.length * 18 <= _room
-                                                          ? _items.length
+                            readonly property int _shown: _total * 18 <= _room
+                                                          ? _total
                                                           : Math.max(0, Math.floor((_room - 13) / 18))
                             readonly property var _stickers: {
                                 const list = []
@@ -239,7 +262,8 @@ Item {
                             }
 
                             width: (monthGrid.width - 6 * 6) / 7
-                            height: (monthGrid.height - 5 * 6) / 6
+                            height: monthGrid._cellHeight
+                            onHeightChanged: root._noteCellHeight(height)
 
                             Rectangle {
                                 anchors.fill: parent
@@ -322,15 +346,18 @@ Item {
                                 width: cell.width - 10
                                 spacing: 2
 
+                                // Counted, so a chip stays and only re-reads its entry when the
+                                // month or the data change.
                                 Repeater {
-                                    model: cell._items.slice(0, cell._shown)
+                                    model: Math.min(cell._shown, cell._items.length)
 
                                     delegate: Rectangle {
                                         id: chip
 
-                                        required property var modelData
-                                        readonly property bool _isTask: modelData.kind === "task"
-                                        readonly property var _ev: modelData.data
+                                        required property int index
+                                        readonly property var _entry: cell._items[index] || ({ kind: "event", data: ({}) })
+                                        readonly property bool _isTask: _entry.kind === "task"
+                                        readonly property var _ev: _entry.data
                                         readonly property bool _allDay: !_isTask && _ev.allDay === true
                                         readonly property bool _timed: !_isTask && !_allDay
                                         readonly property color _c: _isTask ? Theme.secondary : root._eventColor(_ev)
@@ -359,7 +386,7 @@ Item {
                                             Icon {
                                                 anchors.verticalCenter: parent.verticalCenter
                                                 visible: chip._isTask
-                                                name: chip._isTask && chip._ev.isCompleted ? "check-circle" : "circle"
+                                                name: !chip._isTask ? "" : chip._ev.isCompleted ? "check-circle" : "circle"
                                                 weight: chip._isTask && chip._ev.isCompleted ? "fill" : "regular"
                                                 size: 11
                                                 color: Theme.textSecondary
@@ -401,9 +428,9 @@ Item {
 
                                 Text {
                                     objectName: "moreLine"
-                                    visible: cell._shown < cell._items.length
+                                    visible: cell._shown < cell._total
                                     leftPadding: 4
-                                    text: "+" + (cell._items.length - cell._shown) + " more"
+                                    text: "+" + (cell._total - cell._shown) + " more"
                                     font.family: Theme.fontBody
                                     font.pixelSize: Theme.px(10)
                                     font.weight: Font.ExtraBold

@@ -39,6 +39,7 @@ Item {
                 { tag: "76 px, 2 of 2", height: 76, entries: 2, chips: 2, more: "" },
                 { tag: "76 px, 3 entries", height: 76, entries: 3, chips: 1, more: "+2 more" },
                 { tag: "50 px, 1 entry", height: 50, entries: 1, chips: 0, more: "+1 more" },
+                { tag: "240 px, 9 of 9", height: 240, entries: 9, chips: 9, more: "" },
             ]
         }
         function test_chipRoom(data) {
