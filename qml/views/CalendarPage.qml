@@ -211,54 +211,79 @@ Item {
                 anchors.fill: parent
                 currentIndex: calendarVM.viewMode
 
-                MonthView {
-                    objectName: "monthView"
-                    onOpenEventDialog: eventId => root._openEdit(eventId)
-                    onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
+                // A view is built the first time it is shown and kept from then on: the page
+                // opens with the one view on show, and a hidden view keeps its state.
+                component ViewSlot: Loader {
+                    required property int viewIndex
+                    readonly property bool _shown: calendarVM.viewMode === viewIndex
+
+                    active: false
+                    on_ShownChanged: if (_shown) active = true
+                    Component.onCompleted: if (_shown) active = true
                 }
 
-                GlassCard {
-                    radius: Theme.radiusXLarge
-                    padding: 6
-
-                    WeekView {
-                        objectName: "weekView"
-                        anchors.fill: parent
+                ViewSlot {
+                    viewIndex: 0
+                    sourceComponent: MonthView {
+                        objectName: "monthView"
                         onOpenEventDialog: eventId => root._openEdit(eventId)
                         onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
                     }
                 }
-                GlassCard {
-                    radius: Theme.radiusXLarge
-                    padding: 6
+                ViewSlot {
+                    viewIndex: 1
+                    sourceComponent: GlassCard {
+                        radius: Theme.radiusXLarge
+                        padding: 6
 
-                    DayView {
-                        objectName: "dayView"
-                        anchors.fill: parent
-                        onOpenEventDialog: eventId => root._openEdit(eventId)
-                        onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
+                        WeekView {
+                            objectName: "weekView"
+                            anchors.fill: parent
+                            onOpenEventDialog: eventId => root._openEdit(eventId)
+                            onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
+                        }
                     }
                 }
-                GlassCard {
-                    radius: Theme.radiusXLarge
-                    padding: 6
+                ViewSlot {
+                    viewIndex: 2
+                    sourceComponent: GlassCard {
+                        radius: Theme.radiusXLarge
+                        padding: 6
 
-                    YearView {
-                        objectName: "yearView"
-                        anchors.fill: parent
-                        onOpenEventDialog: eventId => root._openEdit(eventId)
-                        onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
+                        DayView {
+                            objectName: "dayView"
+                            anchors.fill: parent
+                            onOpenEventDialog: eventId => root._openEdit(eventId)
+                            onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
+                        }
                     }
                 }
-                GlassCard {
-                    radius: Theme.radiusXLarge
-                    padding: 6
+                ViewSlot {
+                    viewIndex: 3
+                    sourceComponent: GlassCard {
+                        radius: Theme.radiusXLarge
+                        padding: 6
 
-                    AgendaView {
-                        objectName: "agendaView"
-                        anchors.fill: parent
-                        onOpenEventDialog: eventId => root._openEdit(eventId)
-                        onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
+                        YearView {
+                            objectName: "yearView"
+                            anchors.fill: parent
+                            onOpenEventDialog: eventId => root._openEdit(eventId)
+                            onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
+                        }
+                    }
+                }
+                ViewSlot {
+                    viewIndex: 4
+                    sourceComponent: GlassCard {
+                        radius: Theme.radiusXLarge
+                        padding: 6
+
+                        AgendaView {
+                            objectName: "agendaView"
+                            anchors.fill: parent
+                            onOpenEventDialog: eventId => root._openEdit(eventId)
+                            onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
+                        }
                     }
                 }
             }

@@ -73,6 +73,14 @@ TestCase {
 
     function selectDay(y, m, d) { calendarVM.selectDate(y, m, d) }
 
+    // A view is built the first time it is shown: shows it once, back to the mode before.
+    function view(name) {
+        const mode = calendarVM.viewMode
+        calendarVM.viewMode = ["monthView", "weekView", "dayView", "yearView", "agendaView"].indexOf(name)
+        calendarVM.viewMode = mode
+        return find(name, page)
+    }
+
     // Every write of a day's entry fails until the next test.
     function breakJournalWrites() {
         verify(sql.exec("CREATE TEMP TRIGGER fail_journal_insert BEFORE INSERT ON day_entries "

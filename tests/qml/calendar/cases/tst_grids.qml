@@ -8,7 +8,7 @@ Item {
     CalendarTestCase {
         name: "HourGrids"
 
-        function week() { return find("weekView", page) }
+        function week() { return view("weekView") }
         function blocks() { return findAll(page, "eventBlock") }
         function blockTitled(title) {
             const all = blocks()
@@ -48,7 +48,7 @@ Item {
             const item = items.filter(r => r.data.title === data.tag)[0]
             compare([item.col, item.totalCols], [data.col, data.cols])
             verify(item.data === events.filter(e => e.title === data.tag)[0], "the very map passed in")
-            compare(find("dayView", page)._layoutEvents(events).map(r => r.col + "/" + r.totalCols),
+            compare(view("dayView")._layoutEvents(events).map(r => r.col + "/" + r.totalCols),
                     items.map(r => r.col + "/" + r.totalCols), "both grids lay out alike")
         }
 
@@ -276,7 +276,7 @@ Item {
             addEvent("Lab", at(2025, 4, 15, 9), at(2025, 4, 15, 10))
             calendarVM.viewMode = 0
             selectDay(2025, 4, 16)
-            compare(week()._weekDates[0].getDate(), 3, "still the week last shown")
+            compare(find("weekView", page)._weekDates[0].getDate(), 3, "still the week last shown")
             calendarVM.viewMode = 1
             compare(week()._weekDates[0].getMonth(), 3)
             compare(week()._weekDates[0].getDate(), 14)

@@ -109,13 +109,34 @@ Item {
         }
 
         function test_viewRequestsReachTheEditorUnchanged() {
-            const week = find("weekView", page)
+            const week = view("weekView")
             week.createEventOnDate(new Date(2025, 2, 4), 14.5)
             week.openEventDialog(42)
             compare(editorCalls.length, 2)
             compare(dayKey(editorCalls[0].day), "2025-03-04")
             compare([editorCalls[0].hour, editorCalls[0].minute], [14, 30])
             compare(editorCalls[1], { kind: "edit", id: 42 })
+        }
+
+        // The page opens with the view on show; each other view is built when first shown and
+        // then kept, state and all, while hidden.
+        function test_viewsAreBuiltWhenFirstShown() {
+            dropWindow()
+            init()
+            const names = ["monthView", "weekView", "dayView", "yearView", "agendaView"]
+            const built = () => names.filter(name => findChild(page, name) !== null)
+            compare(built(), ["monthView"])
+            calendarVM.viewMode = 1
+            compare(built(), ["monthView", "weekView"])
+            const week = find("weekView", page)
+            mouseClick(find("weekTapArea", page), 10, 70)
+            compare(week._pendingSlot, 2)
+            calendarVM.viewMode = 4
+            compare(built(), ["monthView", "weekView", "agendaView"])
+            calendarVM.viewMode = 1
+            verify(find("weekView", page) === week, "the same week view")
+            compare(week._pendingSlot, 2, "keeps its marker")
+            dropWindow()
         }
 
         function test_swipeOf80PixelsNavigates() {
