@@ -61,8 +61,11 @@ Item {
             return "sunflower"
         return "crescent_moon"
     }
+    // The stored events' change counter, as a value that moves only when they change: the
+    // calendar also announces it at every new selection.
+    readonly property int _eventsRevision: calendarVM.revision
     readonly property string _summary: {
-        calendarVM.revision
+        _eventsRevision
         taskVM.revision
         const events = calendarVM.eventsForDate(_now.getFullYear(), _now.getMonth() + 1,
                                                 _now.getDate()).length

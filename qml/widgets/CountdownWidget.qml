@@ -21,13 +21,13 @@ WidgetFrame {
         }, extra))
     }
     readonly property var _upcoming: {
-        calendarVM.revision
+        eventsRevision
         calendarVM.dayStamp
         clock
         return chooser.visible ? _upcomingWhere({}) : []
     }
     readonly property var _target: {
-        calendarVM.revision
+        eventsRevision
         calendarVM.dayStamp
         clock
         if (_pinned > 0) {

@@ -12,7 +12,7 @@ WidgetFrame {
     readonly property int _y: _today.getFullYear()
     readonly property int _m: _today.getMonth()
     readonly property var _counts: {
-        calendarVM.revision
+        eventsRevision
         return calendarVM.eventCountsForMonth(_y, _m + 1)
     }
     readonly property int _firstDow: SettingsManager.firstDayOfWeek % 7

@@ -10,7 +10,7 @@ WidgetFrame {
 
     property int _tick: 0
     readonly property var _shifts: {
-        calendarVM.revision
+        eventsRevision
         _tick
         return calendarVM.agendaEvents(-7, 35, { source: "starbucks", skipContinued: true })
             .filter(e => !(e.allDay && String(e.title).toLowerCase().includes("time off")))

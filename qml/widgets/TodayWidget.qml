@@ -10,7 +10,7 @@ WidgetFrame {
     property int _tick: 0
     property var _now: now()
     readonly property var _items: {
-        calendarVM.revision
+        eventsRevision
         taskVM.revision
         const y = _now.getFullYear(), m = _now.getMonth() + 1, d = _now.getDate()
         const rows = []

@@ -10,7 +10,7 @@ WidgetFrame {
 
     property int _tick: 0
     readonly property var _next: {
-        calendarVM.revision
+        eventsRevision
         _tick
         clock
         const next = calendarVM.agendaEvents(0, 30, { timedOnly: true, endsAfter: now(), limit: 1 })

@@ -16,6 +16,9 @@ GlassCard {
     property bool canResize: true
     // The page hands in its clock so a test can move every widget to another day at once.
     property var clock: null
+    // The stored events' change counter, as a value that moves only when they change: the
+    // calendar also announces it at every new selection, which changes nothing a widget shows.
+    readonly property int eventsRevision: calendarVM.revision
 
     signal headerAction()
     signal removeRequested()
