@@ -574,7 +574,8 @@ Item {
                         TapHandler {
                             onTapped: {
                                 pickerLoader.active = true
-                                (pickerLoader.item as StickerPicker).open()
+                                const picker = pickerLoader.item as StickerPicker
+                                picker.open()
                             }
                         }
                     }

@@ -695,7 +695,8 @@ Item {
                                 compact: true
                                 onClicked: {
                                     wallpaperDialogLoader.active = true
-                                    (wallpaperDialogLoader.item as FileDialog).open()
+                                    const chooser = wallpaperDialogLoader.item as FileDialog
+                                    chooser.open()
                                 }
                             }
                             TandryButton {
@@ -851,7 +852,8 @@ Item {
                             gesturePolicy: TapHandler.ReleaseWithinBounds
                             onTapped: {
                                 stickerPickerLoader.active = true
-                                (stickerPickerLoader.item as StickerPicker).open()
+                                const picker = stickerPickerLoader.item as StickerPicker
+                                picker.open()
                             }
                         }
                     }

@@ -12,6 +12,9 @@ Item {
     property string filter: "todo"
     property var _hidden: ({})
     property var _expanded: ({})
+    // The task whose "Add a step" field keeps the focus after Enter: adding a step may build the
+    // list's rows anew, and the new row's field then takes the focus back.
+    property int _stepFocusTask: -1
     property string _quickDue: ""
     // Local midnight of the day the buckets are counted from; moved on at midnight.
     property date today: _midnight(new Date())
@@ -265,6 +268,10 @@ Item {
                                taskVM.deleteTask(id)
                                page._hide(id, false)
                            })
+    }
+
+    function _endStepFocus() {
+        _stepFocusTask = -1
     }
 
     function _setExpanded(id, open) {
@@ -1060,18 +1067,30 @@ Item {
                     TextInput {
                         id: stepInput
                         objectName: "stepInput"
+                        readonly property bool _keepsFocus: page._stepFocusTask === rowItem.t.id
                         x: 40
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 40
                         font: Theme.bodySmall
                         color: Theme.textPrimary
                         clip: true
+                        // Once the list has settled, after it gave the focus to a row of its own;
+                        // a field whose row the list let go of is out of the window.
+                        on_KeepsFocusChanged: if (_keepsFocus) Qt.callLater(_takeFocusBack)
+                        function _takeFocusBack() {
+                            if (!_keepsFocus || !Window.window)
+                                return
+                            forceActiveFocus()
+                            page._stepFocusTask = -1
+                        }
                         onAccepted: {
                             const title = text.trim()
                             if (title === "")
                                 return
+                            page._stepFocusTask = rowItem.t.id
                             taskVM.addSubtask(rowItem.t.id, title)
                             text = ""
+                            Qt.callLater(page._endStepFocus)
                         }
                         Text {
                             anchors.fill: parent

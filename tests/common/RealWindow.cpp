@@ -130,21 +130,31 @@ void RealWindow::close(QObject *window)
     QTest::qWait(0);
 }
 
-void RealWindow::closeAll(QObject *window)
+QVariantList RealWindow::openPopups(QObject *window) const
 {
+    QVariantList open;
     auto *quickWindow = qobject_cast<QQuickWindow *>(window);
     if (!quickWindow)
-        return;
+        return open;
     // Popups and menus live in the window's overlay, each item a child of its popup.
     for (QQuickItem *item : quickWindow->contentItem()->childItems()) {
         if (!item->inherits("QQuickOverlay"))
             continue;
         for (QQuickItem *popupItem : item->childItems()) {
             QObject *popup = popupItem->parent();
-            if (popup && popup->inherits("QQuickPopup") && popup->property("opened").toBool())
-                QMetaObject::invokeMethod(popup, "close");
+            if (popup && popup->inherits("QQuickPopup") && popup->property("visible").toBool())
+                open << QVariant::fromValue(popup);
         }
     }
+    return open;
+}
+
+void RealWindow::closeAll(QObject *window)
+{
+    if (!window)
+        return;
+    for (const QVariant &popup : openPopups(window))
+        QMetaObject::invokeMethod(popup.value<QObject *>(), "close");
     for (int guard = 0; guard < 10; ++guard) {
         if (window->property("_dialogStack").toList().isEmpty())
             break;

@@ -23,6 +23,7 @@ class QQuickWindow;
 //
 //   const win = realWindow.open(1280, 800)  // Main.qml, shown at that size, first page built
 //   realWindow.close(win)                    // before the next open; ends the window cleanly
+//   realWindow.openPopups(win) // the pickers and menus open now (String(p) names the type)
 //   realWindow.closeAll(win)   // closes every open popup and dialog and waits out their fades
 //   realWindow.count("SELECT COUNT(*) FROM events")     // first column of the first row
 //   realWindow.rows(sql), realWindow.exec(sql)          // every first column; run a statement
@@ -50,6 +51,7 @@ public:
 
     Q_INVOKABLE QObject *open(int width = 1280, int height = 800);
     Q_INVOKABLE void close(QObject *window);
+    Q_INVOKABLE QVariantList openPopups(QObject *window) const;
     Q_INVOKABLE void closeAll(QObject *window);
 
     Q_INVOKABLE int count(const QString &sql) const;
