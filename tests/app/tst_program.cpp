@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -67,6 +69,7 @@ private slots:
     void terminationDuringStartUpEndsCleanly();
     void secondUserOfTheDataFolderHandsOverOrRefuses();
     void filesStayTheOwnersAlone();
+    void quitsCleanlyOnADisplay();
 
 private:
     QString dataFolder() const
@@ -360,6 +363,42 @@ void TestProgram::filesStayTheOwnersAlone()
     QVERIFY2(notPrivate(everything).isEmpty(), qPrintable(notPrivate(everything).join(", ")));
     second.terminate();
     QVERIFY(second.waitForFinished(10000));
+}
+
+// On a display the window draws through the system's OpenGL driver; the run still ends with 0,
+// also in the sanitizer build, where a leak at quit would make it 1.
+void TestProgram::quitsCleanlyOnADisplay()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        QSKIP("needs Xvfb");
+    QProcess server;
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
+    QVERIFY(server.waitForReadyRead(20000));
+    const QString display = QString::fromLatin1(server.readAllStandardOutput().trimmed());
+    const auto stopServer = qScopeGuard([&server] {
+        server.terminate();
+        server.waitForFinished(10000);
+    });
+
+    QProcessEnvironment environment = m_env;
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(QStringLiteral(TANDRY_EXECUTABLE), QStringList());
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(waitForAttached(1), qPrintable(logText()));
+    QTest::qWait(2000); // a few frames drawn
+    program.terminate();
+    QVERIFY(program.waitForFinished(60000));
+    const QByteArray errors = program.readAllStandardError();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, errors.right(4000).constData());
 }
 
 TANDRY_TEST_MAIN(TestProgram)
