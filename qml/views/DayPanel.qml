@@ -45,6 +45,14 @@ GlassCard {
     readonly property var _monthNames: ["January", "February", "March", "April", "May", "June",
                                         "July", "August", "September", "October", "November",
                                         "December"]
+    // How many event rows are built: those down to the bottom of the panel's view, and more as
+    // it is scrolled further; a new day starts again from its view.
+    property int _rowsBuilt: 0
+
+    function _buildRowsInView() {
+        // Rows are at least 58 px high.
+        _rowsBuilt = Math.max(_rowsBuilt, Math.ceil((scroll.contentY + scroll.height) / 58) + 1)
+    }
     property string _journalKey: ""
     property var _menuEvent: null
     // The day the sticker picker was opened for: a pick lands there even if the selection moved.
@@ -55,7 +63,10 @@ GlassCard {
     function _refreshEvents(force) {
         if (!visible && force !== true)
             return
-        _events = calendarVM.eventsForSelectedDate || []
+        const events = calendarVM.eventsForSelectedDate || []
+        _rowsBuilt = 0
+        _buildRowsInView()
+        _events = events
         _tasksRev = taskVM.revision
     }
 
@@ -464,6 +475,9 @@ GlassCard {
 
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+            onContentYChanged: root._buildRowsInView()
+            onHeightChanged: root._buildRowsInView()
+
             Column {
                 id: body
                 x: 18
@@ -508,138 +522,156 @@ GlassCard {
                     }
                 }
 
+                // A day can hold dozens of events: a row below the view is built when it is
+                // scrolled to, so a new day shows at once.
                 Repeater {
                     model: root._events
 
-                    delegate: Rectangle {
-                        id: eventRow
+                    delegate: Item {
+                        id: eventSlot
 
                         required property var modelData
-                        readonly property var _ev: modelData
-                        readonly property color _c: _ev.color ? _ev.color : Theme.accent
-                        readonly property bool _repeats: _ev.recurrenceId > 0
+                        required property int index
 
-                        objectName: "eventRow"
                         width: body.width
-                        height: Math.max(58, eventContent.implicitHeight + 18)
-                        radius: Theme.radiusMedium
-                        color: Qt.rgba(_c.r, _c.g, _c.b,
-                                       eventHover.hovered ? (Theme.darkMode ? 0.28 : 0.18)
-                                                          : (Theme.darkMode ? 0.20 : 0.11))
-                        Behavior on color { ColorAnimation { duration: Theme.animFast } }
+                        height: eventLoader.status === Loader.Ready ? eventLoader.height : 58
 
-                        Rectangle {
-                            x: 8
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 4
-                            height: eventRow.height - 18
-                            radius: 2
-                            color: eventRow._c
-                        }
+                        Loader {
+                            id: eventLoader
+                            width: parent.width
+                            active: eventSlot.index < root._rowsBuilt
+                            sourceComponent: Component {
+                                Rectangle {
+                                    id: eventRow
 
-                        RowLayout {
-                            id: eventContent
-                            anchors.fill: parent
-                            anchors.leftMargin: 20
-                            anchors.rightMargin: 10
-                            spacing: 10
+                                    readonly property var _ev: eventSlot.modelData
+                                    readonly property color _c: _ev.color ? _ev.color : Theme.accent
+                                    readonly property bool _repeats: _ev.recurrenceId > 0
 
-                            Column {
-                                Layout.preferredWidth: 66
-                                Layout.alignment: Qt.AlignVCenter
+                                    objectName: "eventRow"
+                                    width: eventSlot.width
+                                    height: Math.max(58, eventContent.implicitHeight + 18)
+                                    radius: Theme.radiusMedium
+                                    color: Qt.rgba(_c.r, _c.g, _c.b,
+                                                   eventHover.hovered ? (Theme.darkMode ? 0.28 : 0.18)
+                                                                      : (Theme.darkMode ? 0.20 : 0.11))
+                                    Behavior on color { ColorAnimation { duration: Theme.animFast } }
 
-                                Text {
-                                    objectName: "timeLabel"
-                                    width: 66
-                                    text: root._timeLabel(eventRow._ev)
-                                    font: Theme.label
-                                    color: Theme.textPrimary
-                                    elide: Text.ElideRight
-                                }
-                                Text {
-                                    objectName: "timeSubLabel"
-                                    width: 66
-                                    visible: text !== ""
-                                    text: root._timeSubLabel(eventRow._ev)
-                                    font: Theme.caption
-                                    color: Theme.textMuted
-                                    elide: Text.ElideRight
+                                    Rectangle {
+                                        x: 8
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: 4
+                                        height: eventRow.height - 18
+                                        radius: 2
+                                        color: eventRow._c
+                                    }
+
+                                    RowLayout {
+                                        id: eventContent
+                                        anchors.fill: parent
+                                        anchors.leftMargin: 20
+                                        anchors.rightMargin: 10
+                                        spacing: 10
+
+                                        Column {
+                                            Layout.preferredWidth: 66
+                                            Layout.alignment: Qt.AlignVCenter
+
+                                            Text {
+                                                objectName: "timeLabel"
+                                                width: 66
+                                                text: root._timeLabel(eventRow._ev)
+                                                font: Theme.label
+                                                color: Theme.textPrimary
+                                                elide: Text.ElideRight
+                                            }
+                                            Text {
+                                                objectName: "timeSubLabel"
+                                                width: 66
+                                                visible: text !== ""
+                                                text: root._timeSubLabel(eventRow._ev)
+                                                font: Theme.caption
+                                                color: Theme.textMuted
+                                                elide: Text.ElideRight
+                                            }
+                                        }
+
+                                        Column {
+                                            id: details
+                                            Layout.fillWidth: true
+                                            Layout.alignment: Qt.AlignVCenter
+                                            spacing: 2
+
+                                            Row {
+                                                width: details.width
+                                                spacing: 6
+
+                                                Sticker {
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    visible: !!eventRow._ev.icon
+                                                    sticker: eventRow._ev.icon || ""
+                                                    size: 20
+                                                }
+                                                Text {
+                                                    objectName: "eventTitle"
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    width: Math.max(0, details.width - (eventRow._ev.icon ? 26 : 0)
+                                                                    - (eventRow._repeats ? 22 : 0))
+                                                    text: eventRow._ev.title || ""
+                                                    textFormat: Text.PlainText
+                                                    font: Theme.bodyStrong
+                                                    color: Theme.textPrimary
+                                                    elide: Text.ElideRight
+                                                }
+                                                Icon {
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    visible: eventRow._repeats
+                                                    name: "repeat"
+                                                    size: 15
+                                                    color: Theme.textMuted
+                                                }
+                                            }
+                                            Row {
+                                                visible: !!eventRow._ev.location
+                                                spacing: 4
+
+                                                Icon {
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    name: "map-pin"
+                                                    size: 13
+                                                    color: Theme.textMuted
+                                                }
+                                                Text {
+                                                    objectName: "eventLocation"
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    width: Math.max(0, Math.min(implicitWidth, body.width - 140))
+                                                    text: eventRow._ev.location || ""
+                                                    textFormat: Text.PlainText
+                                                    font: Theme.caption
+                                                    color: Theme.textSecondary
+                                                    elide: Text.ElideRight
+                                                }
+                                            }
+                                        }
+                                    }
+
+                                    HoverHandler {
+                                        id: eventHover
+                                        cursorShape: Qt.PointingHandCursor
+                                    }
+                                    TapHandler {
+                                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                                        onTapped: root.openEvent(eventRow._ev.id)
+                                        onLongPressed: root._openEventMenu(eventRow._ev)
+                                    }
+                                    TapHandler {
+                                        acceptedButtons: Qt.RightButton
+                                        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                                        onTapped: root._openEventMenu(eventRow._ev)
+                                    }
                                 }
                             }
-
-                            Column {
-                                id: details
-                                Layout.fillWidth: true
-                                Layout.alignment: Qt.AlignVCenter
-                                spacing: 2
-
-                                Row {
-                                    width: details.width
-                                    spacing: 6
-
-                                    Sticker {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        visible: !!eventRow._ev.icon
-                                        sticker: eventRow._ev.icon || ""
-                                        size: 20
-                                    }
-                                    Text {
-                                        objectName: "eventTitle"
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        width: Math.max(0, details.width - (eventRow._ev.icon ? 26 : 0)
-                                                        - (eventRow._repeats ? 22 : 0))
-                                        text: eventRow._ev.title || ""
-                                        textFormat: Text.PlainText
-                                        font: Theme.bodyStrong
-                                        color: Theme.textPrimary
-                                        elide: Text.ElideRight
-                                    }
-                                    Icon {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        visible: eventRow._repeats
-                                        name: "repeat"
-                                        size: 15
-                                        color: Theme.textMuted
-                                    }
-                                }
-                                Row {
-                                    visible: !!eventRow._ev.location
-                                    spacing: 4
-
-                                    Icon {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        name: "map-pin"
-                                        size: 13
-                                        color: Theme.textMuted
-                                    }
-                                    Text {
-                                        objectName: "eventLocation"
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        width: Math.max(0, Math.min(implicitWidth, body.width - 140))
-                                        text: eventRow._ev.location || ""
-                                        textFormat: Text.PlainText
-                                        font: Theme.caption
-                                        color: Theme.textSecondary
-                                        elide: Text.ElideRight
-                                    }
-                                }
-                            }
-                        }
-
-                        HoverHandler {
-                            id: eventHover
-                            cursorShape: Qt.PointingHandCursor
-                        }
-                        TapHandler {
-                            gesturePolicy: TapHandler.ReleaseWithinBounds
-                            onTapped: root.openEvent(eventRow._ev.id)
-                            onLongPressed: root._openEventMenu(eventRow._ev)
-                        }
-                        TapHandler {
-                            acceptedButtons: Qt.RightButton
-                            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-                            gesturePolicy: TapHandler.ReleaseWithinBounds
-                            onTapped: root._openEventMenu(eventRow._ev)
                         }
                     }
                 }

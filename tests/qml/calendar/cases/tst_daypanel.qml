@@ -151,5 +151,28 @@ Item {
             compare([title.text, title.textFormat], ["<b>Shift</b>", Text.PlainText])
             compare(findAll(rows[0], "eventLocation")[0].textFormat, Text.PlainText)
         }
+
+        // A day with more events than the panel shows builds the rows in view, the others as
+        // they are scrolled to; the count and the order are the day's from the start.
+        function test_rowsBelowTheViewComeWhenScrolledTo() {
+            for (let i = 0; i < 40; ++i)
+                addEvent("Event " + i, at(2025, 3, 4, 6, i), at(2025, 3, 4, 7, i))
+            selectDay(2025, 3, 4)
+            waitForRendering(panel())
+            const scroll = find("panelScroll", page)
+            const titles = () => findAll(page, "eventTitle").map(t => t.text)
+            const built = titles().length
+            verify(built > 0 && built < 40, built + " rows built")
+            compare(titles(), Array.from({ length: built }, (_, i) => "Event " + i))
+            verify(scroll.contentHeight > 40 * 58, "room for every row")
+            panel().focusJournal()
+            compare(titles().length, 40)
+            compare(titles()[39], "Event 39")
+            scroll.contentY = 0
+            selectDay(2025, 3, 5)
+            selectDay(2025, 3, 4)
+            verify(titles().length < 40, "a new day builds only the rows in view")
+            compare(titles()[0], "Event 0")
+        }
     }
 }
