@@ -70,7 +70,9 @@ AppSystem::AppSystem(const AppSystemConfig &config, std::unique_ptr<DesktopPlatf
     , m_config(config)
     , m_platform(std::move(platform))
     , m_startup(config.appName, QString())
+    , m_idleWatch(config.idleAfter)
 {
+    connect(&m_idleWatch, &IdleWatch::idleChanged, this, &AppSystem::userIdleChanged);
     if (m_config.settingsFile.isEmpty()) {
         m_settings =
             new QSettings(QStringLiteral("TandryPlanner"), QStringLiteral("TandryPlanner"), this);
@@ -260,6 +262,7 @@ void AppSystem::attachWindow(QQuickWindow *window)
     }
     m_window = window;
     m_fittedOnce = false;
+    m_idleWatch.watch(window);
     if (!window)
         return;
     m_designedMinimum = window->minimumSize();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppSystemConfig.h"
+#include "app/IdleWatch.h"
 #include "app/StartupRegistration.h"
 
 #include <QColor>
@@ -39,6 +40,8 @@ class AppSystem : public QObject
     Q_PROPERTY(QString logFile READ logFile CONSTANT)
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
     Q_PROPERTY(bool databaseReadOnly READ databaseReadOnly CONSTANT)
+    // True once the window has gone a while without input; decoration then rests.
+    Q_PROPERTY(bool userIdle READ userIdle NOTIFY userIdleChanged)
 
 public:
     enum MessageKind { NoMessage = 0, HintMessage = 1, Notification = 2, ReminderMessage = 3 };
@@ -68,6 +71,7 @@ public:
     bool fullScreen() const;
     void setFullScreen(bool on);
     bool databaseReadOnly() const { return m_config.databaseReadOnly; }
+    bool userIdle() const { return m_idleWatch.isIdle(); }
     bool isQuitting() const { return !m_quittingUntil.hasExpired(); }
     BackupManager *backupManager() const { return m_backups; }
     QSettings *settings() const { return m_settings; }
@@ -100,6 +104,7 @@ signals:
     void backupFailed(const QString &message);
     void restoreFailed(const QString &message);
     void fullScreenChanged();
+    void userIdleChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -122,6 +127,7 @@ private:
     AppSystemConfig m_config;
     std::unique_ptr<DesktopPlatform> m_platform;
     StartupRegistration m_startup;
+    IdleWatch m_idleWatch;
     QSettings *m_settings = nullptr;
     BackupManager *m_backups = nullptr;
     SystemTray *m_tray = nullptr;

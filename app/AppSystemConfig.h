@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 // How start-up configures the system-integration object.
 struct AppSystemConfig
 {
@@ -13,5 +15,6 @@ struct AppSystemConfig
     QString appName;        // the name of the start-at-login entry
     bool trayEnabled = true;
     bool autoBackup = true;
-    bool databaseReadOnly = false; // the database opened but takes no changes
+    bool databaseReadOnly = false;              // the database opened but takes no changes
+    std::chrono::milliseconds idleAfter{10000}; // without input this long, decoration rests
 };

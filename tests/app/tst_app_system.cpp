@@ -8,7 +8,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
@@ -130,6 +133,7 @@ private slots:
     void startWithLoginIsTurnedOnOnce();
     void backupFailureAndFolders();
     void titleBarColoursOffWindows();
+    void userIdleFollowsInput();
     void buildDate_data();
     void buildDate();
 
@@ -140,6 +144,7 @@ private:
     FakePlatform *m_platform = nullptr;
     std::unique_ptr<AppSystem> m_system;
     std::unique_ptr<QQuickWindow> m_window;
+    std::chrono::milliseconds m_idleAfter{10000};
 };
 
 void TestAppSystem::init()
@@ -166,6 +171,7 @@ AppSystem *TestAppSystem::make(bool tray, bool autoBackup)
     config.settingsFile = m_dir->filePath(QStringLiteral("settings.ini"));
     config.appName = QStringLiteral("Tandry");
     config.autoBackup = autoBackup;
+    config.idleAfter = m_idleAfter;
     auto platform = std::make_unique<FakePlatform>();
     platform->trayAvailable = tray;
     m_platform = platform.get();
@@ -611,6 +617,47 @@ void TestAppSystem::titleBarColoursOffWindows()
     QCOMPARE(WinPlatform::colorRef(QColor(0x12, 0x34, 0x56)), 0x00563412u);
     QCOMPARE(WinPlatform::colorRef(QColor()), 0xFFFFFFFFu);
     QVERIFY(!WinPlatform::applyTitleBarColors(m_window.get(), Qt::red, Qt::white, true));
+}
+
+// Left alone the window turns idle; input, or showing it again, wakes it.
+void TestAppSystem::userIdleFollowsInput()
+{
+    m_idleAfter = std::chrono::milliseconds(400);
+    AppSystem *system = make(false);
+    QSignalSpy changed(system, &AppSystem::userIdleChanged);
+    system->attachWindow(m_window.get());
+    QVERIFY(!system->userIdle());
+    QTRY_VERIFY(system->userIdle());
+    QCOMPARE(changed.size(), 1);
+
+    // Frames are no input.
+    QEvent update(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(m_window.get(), &update);
+    QVERIFY(system->userIdle());
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window.get(), &move);
+    QVERIFY(!system->userIdle());
+    QCOMPARE(changed.size(), 2);
+
+    // The quiet counts from the last input.
+    QTest::qWait(150);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(m_window.get(), &key);
+    QElapsedTimer sinceKey;
+    sinceKey.start();
+    QTRY_VERIFY(system->userIdle());
+    QVERIFY(sinceKey.elapsed() >= 400);
+
+    m_window->hide();
+    m_window->show();
+    QVERIFY(!system->userIdle());
+
+    system->attachWindow(nullptr);
+    QVERIFY(!system->userIdle());
+    QTest::qWait(600);
+    QVERIFY(!system->userIdle());
 }
 
 void TestAppSystem::buildDate_data()

@@ -328,6 +328,7 @@ class FakeAppSystem : public QObject
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
     Q_PROPERTY(int titleBarCalls MEMBER m_titleBarCalls)
     Q_PROPERTY(bool databaseReadOnly MEMBER m_databaseReadOnly)
+    Q_PROPERTY(bool userIdle MEMBER m_userIdle NOTIFY userIdleChanged)
 public:
     using QObject::QObject;
     bool fullScreen() const { return m_fullScreen; }
@@ -342,6 +343,7 @@ public:
 
 signals:
     void fullScreenChanged();
+    void userIdleChanged();
     void openEventRequested(int eventId);
     void newEventRequested();
     void newTaskRequested();
@@ -352,6 +354,7 @@ private:
     bool m_fullScreen = false;
     int m_titleBarCalls = 0;
     bool m_databaseReadOnly = false;
+    bool m_userIdle = false;
 };
 
 // Publishes the fakes under the names the window looks up.

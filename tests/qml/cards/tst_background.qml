@@ -25,6 +25,7 @@ Item {
         when: windowShown
 
         function cleanup() {
+            appSystem.userIdle = false
             Theme.pattern = "dots"
             Theme.wallpaper = ""
             Theme.particles = ["heart", "star", "cloud"]
@@ -69,6 +70,26 @@ Item {
             compare(floaters(bg).length, 9)
             Theme.particlesEnabled = false
             compare(floaters(bg).length, 0)
+        }
+
+        // Left alone, the stickers hold still where they are and drift on from there.
+        function test_particlesRestWhileTheUserIsIdle() {
+            const bg = createTemporaryObject(backgroundComponent, root)
+            const floater = floaters(bg).find(s => s.index === 0)
+            verify(findChild(bg, "particles").running)
+            tryVerify(() => floater._progress > 0.005, 3000, "drifting")
+
+            appSystem.userIdle = true
+            const held = floater._progress
+            const heldPhase = floater._phase
+            wait(120)
+            compare(floater._progress, held)
+            compare(floater._phase, heldPhase)
+
+            appSystem.userIdle = false
+            wait(60)
+            verify(floater._progress >= held, "no jump back to the start")
+            tryVerify(() => floater._progress > held, 3000, "drifting again")
         }
 
         function test_cardNaturalSize() {

@@ -3,6 +3,7 @@
 
 #include "resources/Resources.h"
 #include "tests/common/AppearanceFakes.h"
+#include "tests/common/PageFakes.h"
 #include "tests/common/TestMain.h"
 
 class CardsSetup : public QObject
@@ -20,6 +21,8 @@ public slots:
         FakeTheme *theme = TandryTest::publishAppearanceFakes(engine);
         theme->insert(QStringLiteral("pattern"), QStringLiteral("dots"));
         theme->insert(QStringLiteral("particlesEnabled"), true);
+        engine->rootContext()->setContextProperty(QStringLiteral("appSystem"),
+                                                  new FakeAppSystem(engine));
     }
 };
 
