@@ -14,7 +14,7 @@ PACKAGES=(
   qml6-module-qt-labs-settings qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   clang-format python3
   libbenchmark-dev libx11-dev xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-color-emoji
-  libgl1-mesa-dri libical-dev mupdf-tools
+  libgl1-mesa-dri libical-dev mupdf-tools dbus-daemon
 )
 
 missing=()

@@ -1,23 +1,46 @@
 #!/usr/bin/env bash
 # Start-up benchmark: the planner against a bare Qt Quick Controls window (toolbar and a 50-row
-# list), both started under Xvfb with a fresh profile each time, alternating. Prints the time
-# from exec to the first mapped window and the resident memory 5 s later (min / median / max),
-# and the planner's ratios to the floor.
-# Usage: bench/startup/run.sh [build dir] [--events N] [--runs N] [--no-build]
+# list), started in turn under Xvfb and one D-Bus session, as on a desktop. Each start gets a
+# profile of its own with a copy of the seeded database when there is one. A returning user
+# keeps the caches of earlier starts (each program its own: Qt's and Mesa's compiled shaders);
+# a first start, or --cold, begins with empty ones. Per start it measures
+# the time from exec to the first mapped window, to the first page's content on screen (the
+# window showing what it settles to), the resident memory 5 s after the map and, with --idle,
+# the CPU used over 10 s without input from 15 s after the map. It prints min / median / max of
+# each and the median of the per-round ratios planner / floor.
+# Usage: bench/startup/run.sh [build dir] [--events N] [--runs N] [--idle] [--no-build]
+#                             [--planner EXECUTABLE]
+#   --events N  a returning user's database of N events (with tasks and reminders); without it a
+#               first start on an empty profile.
+#   --cold      a returning user's database, but empty caches at every start.
+#   --planner   another build of the planner to time (say, an older one), against the same floor.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+# One session bus for the whole run, as a desktop session has.
+if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then
+  exec dbus-run-session -- "$0" "$@"
+fi
+
 BUILD="$ROOT/build"
 EVENTS=0
 RUNS=7
+IDLE=0
+COLD=0
 BUILD_FIRST=1
+PLANNER=""
 while (($#)); do
   case "$1" in
     --events) EVENTS="$2"; shift 2 ;;
     --runs) RUNS="$2"; shift 2 ;;
+    --idle) IDLE=1; shift ;;
+    --cold) COLD=1; shift ;;
     --no-build) BUILD_FIRST=0; shift ;;
+    --planner) PLANNER="$(realpath "$2")"; shift 2 ;;
     *) BUILD="$(cd "$1" && pwd)"; shift ;;
   esac
 done
+PLANNER="${PLANNER:-$BUILD/TandryPlanner}"
 ((BUILD_FIRST)) && cmake --build "$BUILD" --target TandryPlanner bench_startup_floor bench_map_timer bench_startup_seed >/dev/null
 
 WORK="$(mktemp -d)"
@@ -28,28 +51,33 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of its own.
-for n in $(seq 90 140); do
-  [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
-  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X$n" ]] && break; sleep 0.1; done
-  break
-done
+# A display of its own; Xvfb picks a free number.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$WORK/display")"
 
 SEEDED=""
 if ((EVENTS > 0)); then
   SEEDED="$WORK/seeded.db"
-  "$BUILD/bench/startup/bench_startup_seed" "$SEEDED" "$EVENTS" >/dev/null
+  "$BUILD/bench/startup/bench_startup_seed" "$SEEDED" "$EVENTS" >/dev/null 2>&1
+else
+  COLD=1
 fi
 
-# A fresh profile: its own HOME and XDG folders; the planner's database copied in when seeded.
-fresh_profile() {
+# A fresh profile: its own HOME and XDG folders; the planner's database copied in when seeded;
+# the program's kept caches unless cold.
+fresh_profile() { # <label>
   local dir
   dir="$(mktemp -d "$WORK/profile.XXXX")"
-  mkdir -p "$dir/config" "$dir/data" "$dir/cache" "$dir/runtime"
+  mkdir -p "$dir/config" "$dir/data" "$dir/runtime"
   chmod 700 "$dir/runtime"
+  if ((COLD)); then
+    mkdir -p "$dir/cache"
+  else
+    mkdir -p "$WORK/cache-$1"
+    ln -s "$WORK/cache-$1" "$dir/cache"
+  fi
   if [[ -n "$SEEDED" ]]; then
     mkdir -p "$dir/data/TandryPlanner/Tandry Planner"
     cp "$SEEDED" "$dir/data/TandryPlanner/Tandry Planner/tandry_planner.db"
@@ -57,40 +85,50 @@ fresh_profile() {
   echo "$dir"
 }
 
+TIMER=("$BUILD/bench/startup/bench_map_timer" --rss-after 5)
+((IDLE)) && TIMER+=(--cpu-from 15 --cpu-for 10)
+
 measure() { # <label> <program>
   local dir out
-  dir="$(fresh_profile)"
+  dir="$(fresh_profile "$(basename "$2")")"
   out="$(HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" \
-    XDG_CACHE_HOME="$dir/cache" XDG_RUNTIME_DIR="$dir/runtime" \
-    "$BUILD/bench/startup/bench_map_timer" 5 "$2")"
+    XDG_CACHE_HOME="$dir/cache" XDG_RUNTIME_DIR="$dir/runtime" "${TIMER[@]}" "$2")"
   echo "$1 $out" >>"$WORK/results"
   rm -rf "$dir"
 }
 
 # One untimed start of each warms the file cache.
 measure warm "$BUILD/bench/startup/bench_startup_floor"
-measure warm "$BUILD/TandryPlanner"
+measure warm "$PLANNER"
 : >"$WORK/results"
 for i in $(seq "$RUNS"); do
   measure floor "$BUILD/bench/startup/bench_startup_floor"
-  measure planner "$BUILD/TandryPlanner"
+  measure planner "$PLANNER"
 done
 
-echo "start-up, $RUNS runs each$( ((EVENTS > 0)) && echo ", database of $EVENTS events")"
+echo "start-up, $RUNS rounds$( ((EVENTS > 0)) && echo ", returning user with $EVENTS events" || echo ", first start")$( ((COLD)) && echo ", empty caches" || echo ", kept caches")"
 python3 - "$WORK/results" <<'PY'
 import statistics, sys
-data = {}
+rows = {"floor": [], "planner": []}
 for line in open(sys.argv[1]):
     label, *fields = line.split()
-    values = dict(field.split("=") for field in fields)
-    data.setdefault(label, []).append((float(values["map_ms"]), int(values["rss_kib"]) / 1024))
-def row(label, index, unit):
-    values = sorted(v[index] for v in data[label])
-    return values, f"{label:8} {unit:4} min {values[0]:7.1f}  median {statistics.median(values):7.1f}  max {values[-1]:7.1f}"
-for index, unit in ((0, "ms"), (1, "MiB")):
-    name = "exec to map" if index == 0 else "RSS 5 s after map"
+    rows[label].append({k: float(v) for k, v in (f.split("=") for f in fields)})
+measures = [("map_ms", "exec to window mapped", "ms", 1),
+            ("content_ms", "exec to first page's content", "ms", 1),
+            ("rss_kib", "RSS 5 s after the map", "MiB", 1 / 1024),
+            ("cpu_pct", "CPU while idle (10 s from 15 s)", "%", 1)]
+for key, name, unit, scale in measures:
+    if key not in rows["planner"][0]:
+        continue
     print(name)
-    floor, text = row("floor", index, unit); print("  " + text)
-    planner, text = row("planner", index, unit); print("  " + text)
-    print(f"  ratio of medians  x{statistics.median(planner) / statistics.median(floor):.2f}")
+    for label in ("floor", "planner"):
+        values = sorted(r[key] * scale for r in rows[label])
+        print(f"  {label:8} {unit:3} min {values[0]:7.1f}  median {statistics.median(values):7.1f}"
+              f"  max {values[-1]:7.1f}")
+    pairs = [(p[key], f[key]) for p, f in zip(rows["planner"], rows["floor"])
+             if p[key] >= 0 and f[key] > 0]
+    if key != "cpu_pct" and pairs:
+        ratios = sorted(p / f for p, f in pairs)
+        print(f"  ratio per round: median x{statistics.median(ratios):.2f}"
+              f"  (min x{ratios[0]:.2f}, max x{ratios[-1]:.2f}, {len(ratios)} rounds)")
 PY
