@@ -3,14 +3,18 @@
 #include "tests/common/TestMain.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -172,6 +176,7 @@ private slots:
     void unsafeArchivesInstallNothing_data();
     void unsafeArchivesInstallNothing();
     void answerDuringDownloadIsIgnored();
+    void unpacksOffTheWindowsThread();
 
 private:
     std::unique_ptr<Updater> makeUpdater(const QString &base = QString());
@@ -455,6 +460,65 @@ void TestUpdater::answerDuringDownloadIsIgnored()
     QCOMPARE(updater->state(), QString("downloading"));
     updater->installUpdate();
     QCOMPARE(updater->state(), QString("downloading"));
+}
+
+// The package is saved, checked and unpacked on a worker thread: the window's thread is back in
+// its event loop before the unpacking ends, and the unpacking goes on while that thread is held.
+void TestUpdater::unpacksOffTheWindowsThread()
+{
+    const QByteArray program = "#!/bin/sh\nexit 0\n";
+    const QByteArray package = zipOf({{"TandryPlanner-2.2.0/bin/TandryPlanner", program}});
+    const QByteArray manifest = manifestFor("2.2.0", package, "TandryPlanner-2.2.0.zip");
+    FileServer server;
+    server.files = {{"TandryPlanner-2.2.0.zip", package}};
+    auto updater = makeUpdater(server.base());
+    updater->processManifest(manifest, m_key.signDer(manifest).toBase64(), false);
+
+    // The installation unpacks into a new folder of the temporary folder: this test's own.
+    const QString temporary = m_dir->filePath(QStringLiteral("temporary"));
+    QVERIFY(QDir().mkpath(temporary));
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const auto restoreTemporary = qScopeGuard([&oldTemporary] {
+        if (oldTemporary.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemporary);
+    });
+    const auto unpacked = [&temporary, &program] {
+        QDirIterator files(temporary, {QStringLiteral("TandryPlanner")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QFileInfo file(files.next());
+            if (file.filePath().contains(QStringLiteral("/unpacked/")) &&
+                file.size() == program.size())
+                return true;
+        }
+        return false;
+    };
+
+    QSignalSpy restart(updater.get(), &Updater::restartRequested);
+    bool held = false;
+    bool endedBeforeTheLoopTurned = true;
+    bool unpackedWhileHeld = false;
+    // Runs from the event loop, once the installation has handed its work on.
+    connect(
+        updater.get(), &Updater::changed, this,
+        [&] {
+            if (held || updater->state() != QLatin1String("installing"))
+                return;
+            held = true;
+            endedBeforeTheLoopTurned = restart.size() > 0;
+            const QDeadlineTimer deadline(20000);
+            while (!(unpackedWhileHeld = unpacked()) && !deadline.hasExpired())
+                QThread::msleep(5);
+        },
+        Qt::QueuedConnection);
+    updater->installUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(restart.size(), 1, 20000);
+    QVERIFY(held);
+    QVERIFY(!endedBeforeTheLoopTurned);
+    QVERIFY(unpackedWhileHeld);
 }
 
 TANDRY_TEST_MAIN(TestUpdater)
