@@ -11,6 +11,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QSqlQuery>
+
+#include <functional>
 
 namespace {
 
@@ -73,6 +76,42 @@ void setEventTimes(const IcsEvent &item, ImportedEvent &event)
         item.end.date.isValid() && !item.end.dateOnly && item.end.dateTime >= item.start.dateTime;
     event.end = endUsable ? item.end.dateTime : item.start.dateTime;
 }
+
+// Each feed item's writes run under a savepoint of the sync's transaction: when one fails, the
+// store has logged it, only that item's statements are undone, and the run goes on. A failure
+// that ended the whole transaction (SQLite does so on a full disk or an I/O error) leaves no
+// savepoint to return to, and then the run stops with nothing saved.
+class ItemWrites
+{
+public:
+    enum Outcome { Written, Failed, TransactionLost };
+
+    explicit ItemWrites(QSqlDatabase &database)
+        : m_begin(database)
+        , m_keep(database)
+        , m_undo(database)
+    {
+        m_begin.prepare(QStringLiteral("SAVEPOINT feed_item"));
+        m_keep.prepare(QStringLiteral("RELEASE feed_item"));
+        m_undo.prepare(QStringLiteral("ROLLBACK TO feed_item"));
+    }
+
+    Outcome run(const std::function<bool()> &write)
+    {
+        if (!m_begin.exec())
+            return TransactionLost;
+        if (write())
+            return m_keep.exec() ? Written : TransactionLost;
+        if (!m_undo.exec() || !m_keep.exec())
+            return TransactionLost;
+        return Failed;
+    }
+
+private:
+    QSqlQuery m_begin;
+    QSqlQuery m_keep;
+    QSqlQuery m_undo;
+};
 
 } // namespace
 
@@ -156,9 +195,9 @@ void CanvasSync::adoptFeedResult(const FeedResult &result, quint64 generation)
 }
 
 // On the worker thread, through a connection of its own: reads the feed and mirrors it in one
-// transaction. Any write that does not land rolls the whole run back, so a sync is either
-// applied completely or reported as failed with nothing changed; a sync that a connect or a
-// disconnect has replaced meanwhile, or that the program's end cuts short, rolls back too.
+// transaction. An item whose write fails is left out of the counts and the rest is saved; the
+// next sync tries it again. A sync that a connect or a disconnect has replaced meanwhile, or
+// that the program's end cuts short, rolls back.
 CanvasSync::FeedResult CanvasSync::applyFeed(const FeedJob &job,
                                              const std::atomic<quint64> *currentGeneration,
                                              const std::atomic_bool *stop)
@@ -187,6 +226,7 @@ CanvasSync::FeedResult CanvasSync::applyFeed(const FeedJob &job,
         return result;
     }
     IntegrationStore store(connection.database());
+    ItemWrites writes(connection.database());
     const QDate today = job.today;
     const QDate cutoff = today.addDays(-keepPastDays);
     result.courseColors = job.courseColors;
@@ -200,6 +240,9 @@ CanvasSync::FeedResult CanvasSync::applyFeed(const FeedJob &job,
     QSet<QString> known = readKnownIds(store.setting(keyKnownIds));
     const QSet<QString> knownBefore = known;
     QSet<QString> seen;
+    // Items that left the feed but whose row could not be deleted: still known, so that the
+    // next sync deletes them.
+    QSet<QString> notRemoved;
     int added = 0;
     int updated = 0;
     int removed = 0;
@@ -243,15 +286,21 @@ CanvasSync::FeedResult CanvasSync::applyFeed(const FeedJob &job,
                 const ImportedTask &old = storedTasks[item.uid];
                 row.id = old.id;
                 if (!sameTaskDetails(row, old)) {
-                    if (!store.updateTaskDetails(row))
+                    const auto outcome = writes.run([&] { return store.updateTaskDetails(row); });
+                    if (outcome == ItemWrites::TransactionLost)
                         return result;
-                    ++updated;
+                    if (outcome == ItemWrites::Written)
+                        ++updated;
                 }
             } else {
-                if (store.insertTask(source, row, 2) < 1)
+                const auto outcome =
+                    writes.run([&] { return store.insertTask(source, row, 2) > 0; });
+                if (outcome == ItemWrites::TransactionLost)
                     return result;
-                ++added;
-                known.insert(item.uid);
+                if (outcome == ItemWrites::Written) {
+                    ++added;
+                    known.insert(item.uid);
+                }
             }
             continue;
         }
@@ -273,15 +322,20 @@ CanvasSync::FeedResult CanvasSync::applyFeed(const FeedJob &job,
             row.icon = old.icon;
             row.categoryId = old.categoryId;
             if (!sameEventDetails(row, old)) {
-                if (!store.updateEvent(row))
+                const auto outcome = writes.run([&] { return store.updateEvent(row); });
+                if (outcome == ItemWrites::TransactionLost)
                     return result;
-                ++updated;
+                if (outcome == ItemWrites::Written)
+                    ++updated;
             }
         } else {
-            if (store.insertEvent(source, row) < 1)
+            const auto outcome = writes.run([&] { return store.insertEvent(source, row) > 0; });
+            if (outcome == ItemWrites::TransactionLost)
                 return result;
-            ++added;
-            known.insert(item.uid);
+            if (outcome == ItemWrites::Written) {
+                ++added;
+                known.insert(item.uid);
+            }
         }
     }
 
@@ -289,17 +343,25 @@ CanvasSync::FeedResult CanvasSync::applyFeed(const FeedJob &job,
         if (seen.contains(task.externalId) || !knownBefore.contains(task.externalId) ||
             task.isCompleted || !task.dueDate.isValid() || task.dueDate < today)
             continue;
-        if (!store.removeTask(task.id))
+        const auto outcome = writes.run([&] { return store.removeTask(task.id); });
+        if (outcome == ItemWrites::TransactionLost)
             return result;
-        ++removed;
+        if (outcome == ItemWrites::Written)
+            ++removed;
+        else
+            notRemoved.insert(task.externalId);
     }
     for (const ImportedEvent &event : std::as_const(storedEvents)) {
         if (seen.contains(event.externalId) || !knownBefore.contains(event.externalId) ||
             event.start.date() < today)
             continue;
-        if (!store.removeEvent(event.id))
+        const auto outcome = writes.run([&] { return store.removeEvent(event.id); });
+        if (outcome == ItemWrites::TransactionLost)
             return result;
-        ++removed;
+        if (outcome == ItemWrites::Written)
+            ++removed;
+        else
+            notRemoved.insert(event.externalId);
     }
 
     QJsonArray knownIds;
@@ -307,6 +369,8 @@ CanvasSync::FeedResult CanvasSync::applyFeed(const FeedJob &job,
         if (known.contains(uid) || storedTasks.contains(uid) || storedEvents.contains(uid))
             knownIds.append(uid);
     }
+    for (const QString &uid : std::as_const(notRemoved))
+        knownIds.append(uid);
     QJsonObject courses;
     for (auto it = result.courseCounts.cbegin(); it != result.courseCounts.cend(); ++it)
         courses.insert(it.key(), it.value());

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 #include <zlib.h>
 
@@ -116,6 +117,21 @@ QString eventRows()
         .join(QLatin1Char('|'));
 }
 
+// A trigger of the file refuses one statement: the sync writes through a connection of its own,
+// so a trigger of this connection's alone would not reach it.
+class RefusedStatement
+{
+public:
+    // `raise` ABORT undoes the statement alone; ROLLBACK ends the whole transaction.
+    explicit RefusedStatement(const QString &when, const QString &raise = QStringLiteral("ABORT"))
+        : created(exec(
+              QStringLiteral("CREATE TRIGGER refuse_one %1 BEGIN SELECT RAISE(%2, 'refused'); END")
+                  .arg(when, raise)))
+    {}
+    ~RefusedStatement() { exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_one")); }
+    const bool created;
+};
+
 } // namespace
 
 class TestCanvasSync : public QObject
@@ -133,7 +149,10 @@ private slots:
     void pastItemsStillCountAndColourTheirCourse();
     void failedDownloadChangesNothing_data();
     void failedDownloadChangesNothing();
+    void failedApplyChangesNothing_data();
     void failedApplyChangesNothing();
+    void oneFailedWriteLeavesTheRestSaved_data();
+    void oneFailedWriteLeavesTheRestSaved();
     void syncWaitsOffTheWindowsThread();
     void disconnectRemovesAllOrNothing();
     void replyAfterDisconnectIsDropped();
@@ -476,29 +495,121 @@ void TestCanvasSync::failedDownloadChangesNothing()
     QCOMPARE(after, before);
 }
 
+void TestCanvasSync::failedApplyChangesNothing_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("raise");
+    QTest::addColumn<QString>("warning");
+    // The items are all written, then the known ids fail.
+    QTest::newRow("a setting of the sync")
+        << "BEFORE INSERT ON user_settings WHEN NEW.key = 'canvas.knownIds'"
+        << "ABORT"
+        << "^IntegrationStore::setSetting failed: .*refused";
+    // As a full disk does: the failure ends the whole transaction, after a task was updated.
+    QTest::newRow("a failure that ends the transaction")
+        << "BEFORE INSERT ON events WHEN NEW.external_id = 'event-calendar-event-205'"
+        << "ROLLBACK"
+        << "^IntegrationStore::insertEvent failed: .*refused";
+}
+
 void TestCanvasSync::failedApplyChangesNothing()
 {
+    QFETCH(QString, refused);
+    QFETCH(QString, raise);
+    QFETCH(QString, warning);
     LocalHttpsServer server;
     server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed.ics"))));
     auto sync = makeSync();
     QVERIFY(finishes(*sync, [&] { sync->connectFeed(server.url(feedPath).toString()); }));
     const QStringList before = snapshot();
 
-    // The changed feed updates a task first, then fails on its new event. The sync writes
-    // through a connection of its own, so the trigger is the file's, not this connection's.
-    QVERIFY(exec(QStringLiteral("CREATE TRIGGER fail_insert BEFORE INSERT ON events BEGIN "
-                                "SELECT RAISE(ABORT, 'refused'); END")));
-    const auto dropTrigger =
-        qScopeGuard([] { exec(QStringLiteral("DROP TRIGGER IF EXISTS fail_insert")); });
+    const RefusedStatement refuse(refused, raise);
+    QVERIFY(refuse.created);
     server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed-changed.ics"))));
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("^IntegrationStore::insertEvent failed: .*refused"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     QSignalSpy changed(sync.get(), &CanvasSync::importedItemsChanged);
     QVERIFY(!finishes(*sync, [&] { sync->syncNow(); }));
     QCOMPARE(sync->lastError(), cantSave);
     QCOMPARE(changed.size(), 0);
     QCOMPARE(sync->lastResult(), counts(6, 0, 0, 7));
     QCOMPARE(snapshot(), before);
+}
+
+void TestCanvasSync::oneFailedWriteLeavesTheRestSaved_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QVariantMap>("withTheFailure");
+    QTest::addColumn<QVariantMap>("nextSync");
+
+    // The changed feed renames a task and moves an event, brings a task and an event, and drops
+    // an open task and an event.
+    QTest::newRow("nothing fails")
+        << QString() << QString() << counts(2, 2, 2, 7) << counts(0, 0, 0, 7);
+    QTest::newRow("a new event")
+        << "BEFORE INSERT ON events WHEN NEW.external_id = 'event-calendar-event-205'"
+        << "^IntegrationStore::insertEvent failed: .*refused" << counts(1, 2, 2, 7)
+        << counts(1, 0, 0, 7);
+    QTest::newRow("a renamed task")
+        << "BEFORE UPDATE ON tasks WHEN OLD.external_id = 'event-assignment-101'"
+        << "^IntegrationStore::updateTaskDetails failed: .*refused" << counts(2, 1, 2, 7)
+        << counts(0, 1, 0, 7);
+    // Its reminder goes with it only when the event goes.
+    QTest::newRow("an event that left the feed")
+        << "BEFORE DELETE ON events WHEN OLD.external_id = 'event-calendar-event-204'"
+        << "^IntegrationStore::removeEvent failed: .*refused" << counts(2, 2, 1, 7)
+        << counts(0, 0, 1, 7);
+}
+
+// A write that fails is logged and left out of the counts; the rest of the sync is saved, and
+// the next sync, once the fault has passed, does what is left.
+void TestCanvasSync::oneFailedWriteLeavesTheRestSaved()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, warning);
+    QFETCH(QVariantMap, withTheFailure);
+    QFETCH(QVariantMap, nextSync);
+    LocalHttpsServer server;
+    server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed.ics"))));
+    auto sync = makeSync();
+    QVERIFY(finishes(*sync, [&] { sync->connectFeed(server.url(feedPath).toString()); }));
+    QVERIFY(exec(QStringLiteral(
+        "INSERT INTO reminders (event_id, remind_at, offset_minutes) SELECT id, start_time, 15 "
+        "FROM events WHERE external_id = 'event-calendar-event-204'")));
+    const auto reminderOfTheDroppedEvent = [] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM reminders r JOIN events e ON e.id = "
+                                    "r.event_id WHERE e.external_id = "
+                                    "'event-calendar-event-204'"));
+    };
+
+    server.setResponse(feedPath, calendar(feed(QStringLiteral("canvas-feed-changed.ics"))));
+    {
+        std::optional<RefusedStatement> refuse;
+        if (!refused.isEmpty()) {
+            refuse.emplace(refused);
+            QVERIFY(refuse->created);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        }
+        QSignalSpy changed(sync.get(), &CanvasSync::importedItemsChanged);
+        QVERIFY(finishes(*sync, [&] { sync->syncNow(); }));
+        QCOMPARE(sync->lastError(), QString());
+        QCOMPARE(sync->lastResult(), withTheFailure);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(sync->lastSync(), QStringLiteral("2024-01-10T12:00:00"));
+        const int eventKept = withTheFailure.value("removed").toInt() < 2 ? 1 : 0;
+        QCOMPARE(reminderOfTheDroppedEvent(), eventKept);
+    }
+
+    Clock::setNow(at(2024, 1, 10, 13));
+    QVERIFY(finishes(*sync, [&] { sync->syncNow(); }));
+    QCOMPARE(sync->lastResult(), nextSync);
+    QCOMPARE(taskTitles(), QStringLiteral("event-assignment-101:Essay final|event-assignment-104:"
+                                          "Problem set|event-sub_assignment-301:Peer review"));
+    QCOMPARE(eventRows(),
+             QStringLiteral("event-calendar-event-201 2024-01-11T11:00:00 2024-01-11T12:30:00 0 "
+                            "#F2A1B3|event-calendar-event-202 2024-01-15T00:00:00 "
+                            "2024-01-17T23:59:00 1 #C5B8E8|event-calendar-event-205 "
+                            "2024-01-13T10:00:00 2024-01-13T11:00:00 0 #6BACE8"));
 }
 
 // While another writer holds the database, the sync waits on its worker thread: the window's
