@@ -45,13 +45,20 @@ GlassCard {
     readonly property var _monthNames: ["January", "February", "March", "April", "May", "June",
                                         "July", "August", "September", "October", "November",
                                         "December"]
-    // How many event rows are built: those down to the bottom of the panel's view, and more as
-    // it is scrolled further; a new day starts again from its view.
-    property int _rowsBuilt: 0
+    // The event rows built, by their place in _events: those down to the bottom of the panel's
+    // view, and more as it is scrolled further; a new list starts again from the view.
+    ListModel {
+        id: builtRows
+    }
 
     function _buildRowsInView() {
         // Rows are at least 58 px high.
-        _rowsBuilt = Math.max(_rowsBuilt, Math.ceil((scroll.contentY + scroll.height) / 58) + 1)
+        const wanted = Math.min(_events.length, Math.ceil((scroll.contentY + scroll.height) / 58) + 1)
+        const more = []
+        for (let at = builtRows.count; at < wanted; ++at)
+            more.push({ at: at })
+        if (more.length > 0)
+            builtRows.append(more)
     }
     property string _journalKey: ""
     property var _menuEvent: null
@@ -63,10 +70,9 @@ GlassCard {
     function _refreshEvents(force) {
         if (!visible && force !== true)
             return
-        const events = calendarVM.eventsForSelectedDate || []
-        _rowsBuilt = 0
+        builtRows.clear()
+        _events = calendarVM.eventsForSelectedDate || []
         _buildRowsInView()
-        _events = events
         _tasksRev = taskVM.revision
     }
 
@@ -522,158 +528,149 @@ GlassCard {
                     }
                 }
 
-                // A day can hold dozens of events: a row below the view is built when it is
-                // scrolled to, so a new day shows at once.
+                // A busy day holds dozens of events: the rows down to the view's bottom are built,
+                // the others when they are scrolled to; until then they keep their room.
                 Repeater {
-                    model: root._events
+                    model: builtRows
 
-                    delegate: Item {
-                        id: eventSlot
+                    delegate: Rectangle {
+                        id: eventRow
 
-                        required property var modelData
-                        required property int index
+                        required property int at
+                        readonly property var _ev: root._events[at] || ({})
+                        readonly property color _c: _ev.color ? _ev.color : Theme.accent
+                        readonly property bool _repeats: _ev.recurrenceId > 0
 
+                        objectName: "eventRow"
                         width: body.width
-                        height: eventLoader.status === Loader.Ready ? eventLoader.height : 58
+                        height: Math.max(58, eventContent.implicitHeight + 18)
+                        radius: Theme.radiusMedium
+                        color: Qt.rgba(_c.r, _c.g, _c.b,
+                                       eventHover.hovered ? (Theme.darkMode ? 0.28 : 0.18)
+                                                          : (Theme.darkMode ? 0.20 : 0.11))
+                        Behavior on color { ColorAnimation { duration: Theme.animFast } }
 
-                        Loader {
-                            id: eventLoader
-                            width: parent.width
-                            active: eventSlot.index < root._rowsBuilt
-                            sourceComponent: Component {
-                                Rectangle {
-                                    id: eventRow
+                        Rectangle {
+                            x: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 4
+                            height: eventRow.height - 18
+                            radius: 2
+                            color: eventRow._c
+                        }
 
-                                    readonly property var _ev: eventSlot.modelData
-                                    readonly property color _c: _ev.color ? _ev.color : Theme.accent
-                                    readonly property bool _repeats: _ev.recurrenceId > 0
+                        RowLayout {
+                            id: eventContent
+                            anchors.fill: parent
+                            anchors.leftMargin: 20
+                            anchors.rightMargin: 10
+                            spacing: 10
 
-                                    objectName: "eventRow"
-                                    width: eventSlot.width
-                                    height: Math.max(58, eventContent.implicitHeight + 18)
-                                    radius: Theme.radiusMedium
-                                    color: Qt.rgba(_c.r, _c.g, _c.b,
-                                                   eventHover.hovered ? (Theme.darkMode ? 0.28 : 0.18)
-                                                                      : (Theme.darkMode ? 0.20 : 0.11))
-                                    Behavior on color { ColorAnimation { duration: Theme.animFast } }
+                            Column {
+                                Layout.preferredWidth: 66
+                                Layout.alignment: Qt.AlignVCenter
 
-                                    Rectangle {
-                                        x: 8
+                                Text {
+                                    objectName: "timeLabel"
+                                    width: 66
+                                    text: root._timeLabel(eventRow._ev)
+                                    font: Theme.label
+                                    color: Theme.textPrimary
+                                    elide: Text.ElideRight
+                                }
+                                Text {
+                                    objectName: "timeSubLabel"
+                                    width: 66
+                                    visible: text !== ""
+                                    text: root._timeSubLabel(eventRow._ev)
+                                    font: Theme.caption
+                                    color: Theme.textMuted
+                                    elide: Text.ElideRight
+                                }
+                            }
+
+                            Column {
+                                id: details
+                                Layout.fillWidth: true
+                                Layout.alignment: Qt.AlignVCenter
+                                spacing: 2
+
+                                Row {
+                                    width: details.width
+                                    spacing: 6
+
+                                    Sticker {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        width: 4
-                                        height: eventRow.height - 18
-                                        radius: 2
-                                        color: eventRow._c
+                                        visible: !!eventRow._ev.icon
+                                        sticker: eventRow._ev.icon || ""
+                                        size: 20
                                     }
-
-                                    RowLayout {
-                                        id: eventContent
-                                        anchors.fill: parent
-                                        anchors.leftMargin: 20
-                                        anchors.rightMargin: 10
-                                        spacing: 10
-
-                                        Column {
-                                            Layout.preferredWidth: 66
-                                            Layout.alignment: Qt.AlignVCenter
-
-                                            Text {
-                                                objectName: "timeLabel"
-                                                width: 66
-                                                text: root._timeLabel(eventRow._ev)
-                                                font: Theme.label
-                                                color: Theme.textPrimary
-                                                elide: Text.ElideRight
-                                            }
-                                            Text {
-                                                objectName: "timeSubLabel"
-                                                width: 66
-                                                visible: text !== ""
-                                                text: root._timeSubLabel(eventRow._ev)
-                                                font: Theme.caption
-                                                color: Theme.textMuted
-                                                elide: Text.ElideRight
-                                            }
-                                        }
-
-                                        Column {
-                                            id: details
-                                            Layout.fillWidth: true
-                                            Layout.alignment: Qt.AlignVCenter
-                                            spacing: 2
-
-                                            Row {
-                                                width: details.width
-                                                spacing: 6
-
-                                                Sticker {
-                                                    anchors.verticalCenter: parent.verticalCenter
-                                                    visible: !!eventRow._ev.icon
-                                                    sticker: eventRow._ev.icon || ""
-                                                    size: 20
-                                                }
-                                                Text {
-                                                    objectName: "eventTitle"
-                                                    anchors.verticalCenter: parent.verticalCenter
-                                                    width: Math.max(0, details.width - (eventRow._ev.icon ? 26 : 0)
-                                                                    - (eventRow._repeats ? 22 : 0))
-                                                    text: eventRow._ev.title || ""
-                                                    textFormat: Text.PlainText
-                                                    font: Theme.bodyStrong
-                                                    color: Theme.textPrimary
-                                                    elide: Text.ElideRight
-                                                }
-                                                Icon {
-                                                    anchors.verticalCenter: parent.verticalCenter
-                                                    visible: eventRow._repeats
-                                                    name: "repeat"
-                                                    size: 15
-                                                    color: Theme.textMuted
-                                                }
-                                            }
-                                            Row {
-                                                visible: !!eventRow._ev.location
-                                                spacing: 4
-
-                                                Icon {
-                                                    anchors.verticalCenter: parent.verticalCenter
-                                                    name: "map-pin"
-                                                    size: 13
-                                                    color: Theme.textMuted
-                                                }
-                                                Text {
-                                                    objectName: "eventLocation"
-                                                    anchors.verticalCenter: parent.verticalCenter
-                                                    width: Math.max(0, Math.min(implicitWidth, body.width - 140))
-                                                    text: eventRow._ev.location || ""
-                                                    textFormat: Text.PlainText
-                                                    font: Theme.caption
-                                                    color: Theme.textSecondary
-                                                    elide: Text.ElideRight
-                                                }
-                                            }
-                                        }
+                                    Text {
+                                        objectName: "eventTitle"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.max(0, details.width - (eventRow._ev.icon ? 26 : 0)
+                                                        - (eventRow._repeats ? 22 : 0))
+                                        text: eventRow._ev.title || ""
+                                        textFormat: Text.PlainText
+                                        font: Theme.bodyStrong
+                                        color: Theme.textPrimary
+                                        elide: Text.ElideRight
                                     }
+                                    Icon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        visible: eventRow._repeats
+                                        name: "repeat"
+                                        size: 15
+                                        color: Theme.textMuted
+                                    }
+                                }
+                                Row {
+                                    visible: !!eventRow._ev.location
+                                    spacing: 4
 
-                                    HoverHandler {
-                                        id: eventHover
-                                        cursorShape: Qt.PointingHandCursor
+                                    Icon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: "map-pin"
+                                        size: 13
+                                        color: Theme.textMuted
                                     }
-                                    TapHandler {
-                                        gesturePolicy: TapHandler.ReleaseWithinBounds
-                                        onTapped: root.openEvent(eventRow._ev.id)
-                                        onLongPressed: root._openEventMenu(eventRow._ev)
-                                    }
-                                    TapHandler {
-                                        acceptedButtons: Qt.RightButton
-                                        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-                                        gesturePolicy: TapHandler.ReleaseWithinBounds
-                                        onTapped: root._openEventMenu(eventRow._ev)
+                                    Text {
+                                        objectName: "eventLocation"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.max(0, Math.min(implicitWidth, body.width - 140))
+                                        text: eventRow._ev.location || ""
+                                        textFormat: Text.PlainText
+                                        font: Theme.caption
+                                        color: Theme.textSecondary
+                                        elide: Text.ElideRight
                                     }
                                 }
                             }
                         }
+
+                        HoverHandler {
+                            id: eventHover
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                        TapHandler {
+                            gesturePolicy: TapHandler.ReleaseWithinBounds
+                            onTapped: root.openEvent(eventRow._ev.id)
+                            onLongPressed: root._openEventMenu(eventRow._ev)
+                        }
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                            gesturePolicy: TapHandler.ReleaseWithinBounds
+                            onTapped: root._openEventMenu(eventRow._ev)
+                        }
                     }
+                }
+                Item {
+                    objectName: "rowsNotBuilt"
+                    readonly property int _left: Math.max(0, root._events.length - builtRows.count)
+                    visible: _left > 0
+                    width: body.width
+                    height: _left * (58 + body.spacing) - body.spacing
                 }
 
                 SectionHeader {
