@@ -250,6 +250,8 @@ Item {
                                     list.push(own[i])
                                 return list.slice(0, Math.min(width > 100 ? 3 : 2, _stickerFit))
                             }
+                            property bool _tipWanted: false
+                            readonly property var _tip: tipLoader.item
                             readonly property int _stickerSize: height > 80 ? 26 : 20
                             // Stickers keep clear of the day number and the journal mark: in a
                             // narrow cell fewer of them show, or none.
@@ -383,19 +385,27 @@ Item {
                                             width: chip.width - x - 4
                                             spacing: 4
 
-                                            Icon {
+                                            // Made only for the chips that show them: most
+                                            // chips are events without a sticker.
+                                            Loader {
                                                 anchors.verticalCenter: parent.verticalCenter
-                                                visible: chip._isTask
-                                                name: !chip._isTask ? "" : chip._ev.isCompleted ? "check-circle" : "circle"
-                                                weight: chip._isTask && chip._ev.isCompleted ? "fill" : "regular"
-                                                size: 11
-                                                color: Theme.textSecondary
+                                                active: chip._isTask
+                                                visible: active
+                                                sourceComponent: Icon {
+                                                    name: chip._ev.isCompleted ? "check-circle" : "circle"
+                                                    weight: chip._ev.isCompleted ? "fill" : "regular"
+                                                    size: 11
+                                                    color: Theme.textSecondary
+                                                }
                                             }
-                                            Sticker {
+                                            Loader {
                                                 anchors.verticalCenter: parent.verticalCenter
-                                                visible: !chip._isTask && !!chip._ev.icon
-                                                sticker: !chip._isTask && chip._ev.icon ? chip._ev.icon : ""
-                                                size: 13
+                                                active: !chip._isTask && !!chip._ev.icon
+                                                visible: active
+                                                sourceComponent: Sticker {
+                                                    sticker: chip._ev.icon || ""
+                                                    size: 13
+                                                }
                                             }
                                             Text {
                                                 id: chipTime
@@ -438,14 +448,25 @@ Item {
                                 }
                             }
 
-                            TandryToolTip {
-                                text: cell._holiday ? cell._holiday.name : ""
-                                visible: cellHover.hovered && cell._holiday !== undefined
+                            // Made on the first hover of a holiday: few of the 42 cells are
+                            // ever pointed at.
+                            Loader {
+                                id: tipLoader
+                                active: cell._tipWanted
+                                sourceComponent: TandryToolTip {
+                                    text: cell._holiday ? cell._holiday.name : ""
+                                    // Bound once made, so showing it goes through the delay.
+                                    Component.onCompleted: visible = Qt.binding(() => cellHover.hovered && cell._holiday !== undefined)
+                                }
                             }
 
                             HoverHandler {
                                 id: cellHover
                                 cursorShape: Qt.PointingHandCursor
+                                onHoveredChanged: {
+                                    if (hovered && cell._holiday !== undefined)
+                                        cell._tipWanted = true
+                                }
                             }
 
                             TapHandler {

@@ -177,5 +177,22 @@ Item {
             compare(title.textFormat, Text.PlainText)
             dropWindow()
         }
+
+        // A holiday names itself on hover; a cell's tooltip is made only then.
+        function test_holidayTooltipOnHover() {
+            selectDay(2025, 7, 1)
+            const plain = cellOf(2025, 7, 9)
+            mouseMove(plain, plain.width / 2, plain.height / 2)
+            wait(50)
+            verify(!plain._tip, "no tooltip for a plain day")
+            const holiday = cellOf(2025, 7, 4)
+            verify(!holiday._tip, "none before the first hover")
+            mouseMove(holiday, holiday.width / 2, holiday.height / 2)
+            tryVerify(() => holiday._tip && holiday._tip.opened, 2000)
+            compare(holiday._tip.text, Holidays.on(2025, 7, 4).name)
+            mouseMove(plain, plain.width / 2, plain.height / 2)
+            tryVerify(() => !holiday._tip.visible, 2000)
+            dropWindow()
+        }
     }
 }
