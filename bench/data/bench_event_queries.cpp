@@ -1,5 +1,6 @@
 // Times the calendar's hot queries and reminder look-ups on a database of 50,000 events (repeating
-// series, one-offs, reminders, 5,000 tasks) next to a plain indexed SELECT of the same rows, in the
+// series, one-offs, reminders, 5,000 tasks) next to the plain indexed query a minimal program
+// would run for the same answer (the same rows, or for a count only what counting needs), in the
 // same run. Usage: bench_event_queries [database file]  (default: a temporary file)
 
 #include "data/Database.h"
@@ -71,6 +72,47 @@ int plainSelect(QSqlDatabase &db, const QString &from, const QString &to)
         ++rows;
     }
     return rows;
+}
+
+// The same rows, only their two times: what counting the days they touch needs.
+int plainTimes(QSqlDatabase &db, const QString &from, const QString &to)
+{
+    const QString lookBack =
+        QDateTime::fromString(from, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT start_time, end_time FROM events WHERE start_time >= ? AND start_time < ? AND "
+        "(end_time > ? OR start_time >= ?) UNION ALL SELECT start_time, end_time FROM events "
+        "WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND "
+        "start_time < ? AND start_time < ?"));
+    for (const QString &value : {lookBack, to, from, from, from, lookBack, to})
+        query.addBindValue(value);
+    query.exec();
+    int rows = 0;
+    while (query.next()) {
+        query.value(0);
+        query.value(1);
+        ++rows;
+    }
+    return rows;
+}
+
+// Their number, counted by SQLite off the indexes.
+int plainCount(QSqlDatabase &db, const QString &from, const QString &to)
+{
+    const QString lookBack =
+        QDateTime::fromString(from, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM events WHERE start_time >= ? AND start_time < ? AND "
+        "(end_time > ? OR start_time >= ?)) + (SELECT COUNT(*) FROM events WHERE "
+        "julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND start_time < ? "
+        "AND start_time < ?)"));
+    for (const QString &value : {lookBack, to, from, from, from, lookBack, to})
+        query.addBindValue(value);
+    query.exec();
+    return query.next() ? query.value(0).toInt() : 0;
 }
 
 void printPlan(QSqlDatabase &db, const QString &label, const QString &sql)
@@ -207,13 +249,17 @@ int main(int argc, char *argv[])
     report("day (findByDate)", dayQuery, dayPlain);
 
     const Timing dayCount = measure(200, [&] { return events.eventCountForDate(day); });
-    report("day count (eventCountForDate)", dayCount, dayPlain);
+    const Timing dayCountPlain = measure(200, [&] {
+        return plainCount(db, EventRepository::dayStartTimestamp(day),
+                          EventRepository::dayStartTimestamp(day.addDays(1)));
+    });
+    report("day count (eventCountForDate)", dayCount, dayCountPlain);
 
     const Timing month =
         measure(50, [&] { return int(events.eventCountsForMonth(2025, 3).size()); });
     const Timing monthPlain = measure(50, [&] {
-        return plainSelect(db, QStringLiteral("2025-03-01T00:00:00"),
-                           QStringLiteral("2025-04-01T00:00:00"));
+        return plainTimes(db, QStringLiteral("2025-03-01T00:00:00"),
+                          QStringLiteral("2025-04-01T00:00:00"));
     });
     report("month counts (eventCountsForMonth)", month, monthPlain);
 

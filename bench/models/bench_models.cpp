@@ -76,16 +76,18 @@ const QString kEventColumns =
     "category_id, priority, notes, recurrence_id, source, external_id, icon FROM events ";
 
 // The rows the calendar reads for [from, to): those starting in it, and the longer ones that
-// began earlier and still run into it, as the event repository asks for them.
-int drainTouching(const QDate &from, const QDate &to, const char *order)
+// began earlier and still run into it, as the event repository asks for them; `select` names
+// the columns ("SELECT ... FROM events ").
+int drainTouching(const QDate &from, const QDate &to, const char *order,
+                  const QString &select = kEventColumns)
 {
     const QString start = from.toString(Qt::ISODate) + "T00:00:00";
     const QString end = to.toString(Qt::ISODate) + "T00:00:00";
     const QString lookBack = from.addDays(-1).toString(Qt::ISODate) + "T00:00:00";
-    return drain(kEventColumns +
+    return drain(select +
                      "WHERE start_time >= ? AND start_time < ? AND (end_time > ? OR start_time "
                      ">= ?) UNION ALL " +
-                     kEventColumns +
+                     select +
                      "WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND "
                      "start_time < ? AND start_time < ? " +
                      QLatin1String(order),
@@ -180,10 +182,21 @@ int main(int argc, char *argv[])
                              "ORDER BY all_day DESC, start_time ASC, id ASC");
            }));
 
+    // The grid's day counts need each touching event's two times, the long ones from before
+    // the month included.
     report("month grid with counts", medianMs([&] { calendar.refreshEvents(); }), medianMs([&] {
-               drain("SELECT start_time, end_time FROM events WHERE start_time >= ? AND "
-                     "start_time < ?",
-                     {"2025-06-01T00:00:00", "2025-07-01T00:00:00"});
+               drainTouching(QDate(2025, 6, 1), QDate(2025, 7, 1), "",
+                             "SELECT start_time, end_time FROM events ");
+           }));
+    // What the month view shows of each day, its count and first three rows; the floor asks
+    // for each day of the month as a plain day list would, three rows at most and the count.
+    report("month grid rows (3 a day)", medianMs([&] { calendar.eventRowsForMonth(2025, 6, 3); }),
+           medianMs([&] {
+               for (QDate day(2025, 6, 1); day.month() == 6; day = day.addDays(1)) {
+                   drainTouching(day, day.addDays(1),
+                                 "ORDER BY all_day DESC, start_time ASC, id ASC LIMIT 3");
+                   drainTouching(day, day.addDays(1), "", "SELECT COUNT(*) FROM events ");
+               }
            }));
     // Floors: the same rows and values as the calendar's queries return, without the maps.
     report("42 day lists of the month view", medianMs([&] {
