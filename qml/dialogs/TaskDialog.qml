@@ -231,7 +231,9 @@ Item {
             Flickable {
                 id: formFlick
                 width: parent.width
-                height: Math.min(form.implicitHeight, 520)
+                // The buttons below (64 px and the line above them) always stay in view: the form
+                // scrolls on its own, never the frame around it.
+                height: Math.min(form.implicitHeight, 520, frame.maxContentHeight - 65)
                 contentWidth: width
                 contentHeight: form.implicitHeight
                 clip: true

@@ -91,6 +91,45 @@ Item {
     readonly property string _dateLine: _days[_now.getDay()] + ", " + _months[_now.getMonth()] + " "
                                         + _now.getDate() + "   \u2022   " + _summary
 
+    // Where each entry goes, left to right and then top to bottom: the first place at or after
+    // the previous cell's where all its columns fit and none is taken. Skipped places stay empty.
+    function placeCells(layout, columns) {
+        const taken = []
+        const isFree = (row, column, w, h) => {
+            for (let r = row; r < row + h; ++r) {
+                for (let c = column; c < column + w; ++c) {
+                    if (taken[r] && taken[r][c])
+                        return false
+                }
+            }
+            return true
+        }
+        const cells = []
+        let row = 0
+        let column = 0
+        let rows = 0
+        for (const entry of layout) {
+            const w = spanOf(entry.w, columns)
+            const h = spanOf(entry.h, _maxSpan)
+            while (column + w > columns || !isFree(row, column, w, h)) {
+                column += 1
+                if (column + w > columns) {
+                    column = 0
+                    row += 1
+                }
+            }
+            for (let r = row; r < row + h; ++r) {
+                taken[r] = taken[r] || []
+                for (let c = column; c < column + w; ++c)
+                    taken[r][c] = true
+            }
+            cells.push({ row: row, column: column })
+            rows = Math.max(rows, row + h)
+            column += w
+        }
+        return { cells: cells, rows: rows }
+    }
+
     function columnsFor(w) {
         return Math.max(2, Math.min(4, Math.floor((w + 14) / 270)))
     }
@@ -214,7 +253,13 @@ Item {
         contentHeight: column.implicitHeight + 8
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // The bar runs in the window's margin beside the page, clear of the cards and buttons.
         ScrollBar.vertical: ScrollBar {
+            objectName: "homeScrollBar"
+            parent: page
+            x: page.width + 2
+            y: scroller.y
+            height: scroller.height
             policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn
                                                              : ScrollBar.AlwaysOff
         }
@@ -358,13 +403,16 @@ Item {
                 }
             }
 
-            GridLayout {
+            // Every column is exactly as wide as the others whatever the layout did before:
+            // cells are placed by hand, the way a grid layout would flow them.
+            Item {
                 id: grid
                 objectName: "widgetGrid"
+                readonly property int columns: page._columns
+                readonly property real columnWidth: (width - (columns - 1) * 14) / columns
+                readonly property var _places: page.placeCells(page._layout, columns)
                 Layout.fillWidth: true
-                columns: page._columns
-                columnSpacing: 14
-                rowSpacing: 14
+                Layout.preferredHeight: _places.rows * (page._rowHeight + 14) - (_places.rows > 0 ? 14 : 0)
 
                 Repeater {
                     model: page._layout
@@ -376,14 +424,13 @@ Item {
                         readonly property var _entry: page._catalog[modelData.type]
                         readonly property int _w: page.spanOf(modelData.w, page._columns)
                         readonly property int _h: page.spanOf(modelData.h, page._maxSpan)
+                        readonly property var _place: grid._places.cells[index] || { row: 0, column: 0 }
 
                         objectName: "cell_" + index
-                        Layout.columnSpan: _w
-                        Layout.rowSpan: _h
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: (grid.width - (page._columns - 1) * 14) / page._columns * _w
-                                               + (_w - 1) * 14
-                        Layout.preferredHeight: page._rowHeight * _h + 14 * (_h - 1)
+                        x: _place.column * (grid.columnWidth + 14)
+                        y: _place.row * (page._rowHeight + 14)
+                        width: grid.columnWidth * _w + (_w - 1) * 14
+                        height: page._rowHeight * _h + 14 * (_h - 1)
                         asynchronous: false
                         source: _entry ? Qt.resolvedUrl("../widgets/" + _entry.file) : ""
 

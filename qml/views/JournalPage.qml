@@ -14,11 +14,16 @@ Item {
     property int _m: 0
     property int _d: 0
     readonly property date _date: new Date(_y, Math.max(_m - 1, 0), Math.max(_d, 1))
-    readonly property bool _isToday: {
+    // Where "now" comes from; null means the system clock.
+    property var clock: null
+    // Today, read again at every day roll-over: the wording of the days follows it.
+    readonly property var _today: {
         void (typeof calendarVM !== "undefined" ? calendarVM.dayStamp : 0)
-        const t = new Date()
-        return _y === t.getFullYear() && _m === t.getMonth() + 1 && _d === t.getDate()
+        const pinned = clock ? clock.call(null) : null
+        return pinned ? pinned : new Date()
     }
+    readonly property bool _isToday: _y === _today.getFullYear() && _m === _today.getMonth() + 1
+                                     && _d === _today.getDate()
     readonly property var _entry: {
         void planner.revision
         return _y > 0 ? planner.entry(_y, _m, _d) : ({})
@@ -122,7 +127,7 @@ Item {
     }
 
     function _dayLabel(d) {
-        const rel = U.relativeDay(d)
+        const rel = U.relativeDay(d, _today)
         return rel === "Today" || rel === "Yesterday" ? rel : _weekdays[d.getDay()]
     }
 
@@ -371,6 +376,7 @@ Item {
                                     Row {
                                         spacing: 6
                                         Text {
+                                            objectName: "rowDay"
                                             text: page._dayLabel(row.day)
                                             font: Theme.label
                                             color: Theme.textSecondary

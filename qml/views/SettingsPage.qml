@@ -36,10 +36,19 @@ Item {
 
     // ---- Time wording ---------------------------------------------------------------------
 
+    // Where "now" comes from; null means the system clock.
+    property var clock: null
+    // Today, read again at every day roll-over, so "Today at 9:00 AM" turns into "Yesterday".
+    readonly property var _today: {
+        calendarVM.dayStamp
+        const pinned = clock ? clock.call(null) : null
+        return pinned ? pinned : new Date()
+    }
+
     function _when(d) {
         if (!d || !(d instanceof Date) || isNaN(d.getTime()))
             return "never"
-        return U.relativeDay(d) + " at " + U.clock(d.getHours(), d.getMinutes(),
+        return U.relativeDay(d, _today) + " at " + U.clock(d.getHours(), d.getMinutes(),
                                                    SettingsManager.use24Hour)
     }
 
@@ -51,7 +60,7 @@ Item {
         if (!ymd)
             return ""
         const d = U.parseDay(ymd)
-        const near = U.relativeDay(d)
+        const near = U.relativeDay(d, _today)
         if (near === "Today" || near === "Yesterday")
             return near
         return U.dayShort[d.getDay()] + ", " + U.monthShort[d.getMonth()] + " " + d.getDate()

@@ -182,7 +182,7 @@ WidgetFrame {
                             elide: Text.ElideRight
                         }
                         Text {
-                            text: U.relativeDay(U.parseLocal(choice.modelData.startTime))
+                            text: U.relativeDay(U.parseLocal(choice.modelData.startTime), widget.today)
                             font: Theme.caption
                             color: Theme.textMuted
                         }

@@ -57,7 +57,7 @@ WidgetFrame {
             id: row
             required property var modelData
             required property int index
-            readonly property bool _overdue: U.isOverdue(modelData)
+            readonly property bool _overdue: U.isOverdue(modelData, widget.today)
 
             objectName: "dueRow_" + index
             width: ListView.view.width
@@ -88,7 +88,7 @@ WidgetFrame {
                 Text {
                     objectName: "dueLine"
                     Layout.fillWidth: true
-                    text: U.dueLabel(row.modelData, SettingsManager.use24Hour)
+                    text: U.dueLabel(row.modelData, SettingsManager.use24Hour, widget.today)
                           + (row.modelData.course ? "  \u00B7  " + row.modelData.course : "")
                     textFormat: Text.PlainText
                     font: Theme.caption

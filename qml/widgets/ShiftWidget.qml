@@ -95,7 +95,7 @@ WidgetFrame {
 
         Text {
             objectName: "shiftDay"
-            text: widget._next ? U.relativeDay(U.parseLocal(widget._next.startTime)) : ""
+            text: widget._next ? U.relativeDay(U.parseLocal(widget._next.startTime), widget.today) : ""
             font: Theme.label
             color: Theme.textMuted
         }

@@ -93,7 +93,7 @@ WidgetFrame {
                 if (!e)
                     return ""
                 const use24 = SettingsManager.use24Hour
-                return U.relativeDay(U.parseLocal(e.startTime)) + " \u00B7 " + U.time(e.startTime, use24)
+                return U.relativeDay(U.parseLocal(e.startTime), widget.today) + " \u00B7 " + U.time(e.startTime, use24)
                         + " \u2013 " + U.time(e.endTime, use24)
             }
             font: Theme.bodySmall

@@ -30,6 +30,14 @@ GlassCard {
         return pinned ? pinned : new Date()
     }
 
+    // "Now" as of the last day roll-over: wording of days ("Today", "Tomorrow") reads it, so it
+    // is worked out again just after midnight, also where the rows themselves stay the same.
+    readonly property var today: {
+        calendarVM.dayStamp
+        clock
+        return now()
+    }
+
     padding: 0
     radius: Theme.radiusXLarge
 

@@ -49,8 +49,13 @@ function _midnight(d) {
     return new Date(d.getFullYear(), d.getMonth(), d.getDate())
 }
 
-function relativeDay(d) {
-    var today = _midnight(new Date())
+// `now` (optional) is the caller's clock; the system clock when it is missing.
+function _today(now) {
+    return _midnight(now instanceof Date ? now : new Date())
+}
+
+function relativeDay(d, now) {
+    var today = _today(now)
     var target = _midnight(d)
     var diff = Math.round((target.getTime() - today.getTime()) / 86400000)
     if (diff === 0)
@@ -83,12 +88,12 @@ function parseDay(s) {
     return new Date(parseInt(parts[0], 10), parseInt(parts[1], 10) - 1, parseInt(parts[2], 10))
 }
 
-function dueLabel(task, use24) {
+function dueLabel(task, use24, now) {
     if (!task || !task.dueDate)
         return ""
     var d = parseDay(task.dueDate)
-    var label = relativeDay(d)
-    if (d.getTime() < _midnight(new Date()).getTime())
+    var label = relativeDay(d, now)
+    if (d.getTime() < _today(now).getTime())
         return "Overdue \u00B7 " + label
     if (task.dueTime) {
         var hm = String(task.dueTime).split(":")
@@ -97,10 +102,10 @@ function dueLabel(task, use24) {
     return label
 }
 
-function isOverdue(task) {
+function isOverdue(task, now) {
     if (!task || !task.dueDate || task.isCompleted)
         return false
-    return parseDay(task.dueDate).getTime() < _midnight(new Date()).getTime()
+    return parseDay(task.dueDate).getTime() < _today(now).getTime()
 }
 
 function courseColor(name, palette, canvas) {

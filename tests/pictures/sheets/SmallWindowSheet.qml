@@ -160,8 +160,8 @@ Item {
     }
 
     function _run() {
-        reset()
         try {
+            reset()
             scenes[_next].run()
         } catch (error) {
             console.warn("Scene " + scenes[_next].slug + ": " + error)

@@ -19,6 +19,7 @@
 #include "maintenance/Updater.h"
 #include "models/CalendarViewModel.h"
 #include "models/CategoryViewModel.h"
+#include "models/Clock.h"
 #include "models/EventViewModel.h"
 #include "models/PlannerViewModel.h"
 #include "models/RightNowViewModel.h"
@@ -117,6 +118,14 @@ public:
         }
     }
     Q_INVOKABLE QString exportFile() const { return profileFolder("export.json"); }
+    // Moves the planner's clock and lets the calendar notice a new day, as its midnight timer does.
+    Q_INVOKABLE void moveClock(QObject *calendar, const QDateTime &now)
+    {
+        Clock::setNow(now);
+        if (auto *model = qobject_cast<CalendarViewModel *>(calendar))
+            model->checkDayChange();
+    }
+    Q_INVOKABLE void resetClock() { Clock::reset(); }
     Q_INVOKABLE QStringList takeOpened() { return std::exchange(m_opened, {}); }
     Q_INVOKABLE void clearReloads() { m_reloads.clear(); }
     // Stands in for the PDF importers, which the page only looks up by name.

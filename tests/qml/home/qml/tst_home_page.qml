@@ -95,6 +95,67 @@ Item {
             compare(findChild(page, "widgetGrid").columns, page.columnsFor(page.width))
         }
 
+        // Every column gets the same width, whatever the layout went through before, and the
+        // cells flow as a grid would place them (rows and columns counted from 0).
+        function test_gridCellsTakeEqualColumns_data() {
+            // Every type at its first size, in catalogue order.
+            const all = [["today", 2, 2], ["upnext", 1, 1], ["due", 1, 2], ["shift", 1, 1],
+                         ["calendar", 1, 2], ["journal", 2, 1], ["countdown", 1, 1], ["photo", 1, 1],
+                         ["quote", 1, 1], ["focus", 1, 1]].map(e => ({ type: e[0], w: e[1], h: e[2] }))
+            return [
+                { tag: "default, 4 columns", width: 1100, columns: 4, layout: null,
+                  places: [[0, 0], [0, 2], [0, 3], [1, 2], [1, 3], [2, 0], [2, 2]] },
+                { tag: "default, 3 columns", width: 796, columns: 3, layout: null,
+                  places: [[0, 0], [0, 2], [1, 2], [2, 0], [2, 1], [3, 0], [4, 0]] },
+                { tag: "default, 2 columns", width: 700, columns: 2, layout: null,
+                  places: [[0, 0], [2, 0], [2, 1], [3, 0], [3, 1], [4, 0], [5, 0]] },
+                { tag: "all ten, 4 columns", width: 1480, columns: 4, layout: all,
+                  places: [[0, 0], [0, 2], [0, 3], [1, 2], [2, 0], [2, 1], [2, 3], [3, 1], [3, 2], [3, 3]] },
+            ]
+        }
+        function test_gridCellsTakeEqualColumns(row) {
+            if (row.layout) {
+                win.destroy()
+                Prefs.set("home.layout", row.layout)
+                openWindow()
+            }
+            const grid = findChild(page, "widgetGrid")
+            // The page of a window that wide (the rail and the margins take the rest).
+            const pageWidth = width => {
+                win.minimumWidth = 0
+                win.visible = true
+                win.width = width + page.mapToItem(win.contentItem, 0, 0).x + 14
+                tryCompare(page, "width", width)
+                waitForRendering(page)
+            }
+            // A detour through other widths first: the result must not depend on it.
+            pageWidth(row.width === 1480 ? 796 : 1480)
+            pageWidth(row.width)
+            compare(page._columns, row.columns)
+            const column = (grid.width - (row.columns - 1) * 14) / row.columns
+            verify(column >= 200, "column of " + column + " px")
+            row.places.forEach((place, i) => {
+                const cell = findChild(page, "cell_" + i)
+                const tag = page._layout[i].type
+                fuzzyCompare(cell.width, column * cell._w + (cell._w - 1) * 14, 0.5, tag + " width")
+                fuzzyCompare(cell.x, place[1] * (column + 14), 0.5, tag + " column")
+                compare(cell.y, place[0] * (196 + 14), tag + " row")
+                verify(cell.x + cell.width <= grid.width + 0.5, tag + " inside the grid")
+                if (cell.item)
+                    fuzzyCompare(cell.item.width, cell.width, 0.5, tag + " widget fills its cell")
+            })
+        }
+
+        // The page's scroll bar runs beside the page, not over its cards and buttons.
+        function test_scrollBarLeavesTheCardsFree() {
+            tryVerify(() => findChild(page, "homeScrollBar").visible)
+            const bar = findChild(page, "homeScrollBar")
+            const customize = findChild(page, "customizeButton")
+            const barLeft = bar.mapToItem(page, 0, 0).x
+            verify(barLeft >= page.width, "bar at " + barLeft)
+            verify(customize.mapToItem(page, customize.width, 0).x <= barLeft)
+        }
+
         function test_defaultLayoutLoadsItsWidgets() {
             compare(layoutTypes(), ["today 2x2", "upnext 1x1", "shift 1x1", "countdown 1x1",
                                     "quote 1x1", "due 2x1", "journal 2x1"])

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import "qrc:/qt/qml/TandryPlanner/qml/widgets/util.js" as U
 
 Item {
     id: root
@@ -170,6 +171,36 @@ Item {
             compare(findChild(w, "shiftCountdown").text, "in 1h")
             compare(findChild(w, "weekHours").text, "This week: 15.25 hrs")
             SettingsManager.firstDayOfWeek = 1
+        }
+
+        // Just after midnight the due lines word the new day, though the list holds the same tasks.
+        function test_dueSoonWordingMovesAtMidnight() {
+            sql.exec("DELETE FROM tasks")
+            const day = offset => stamp(at(offset, 0)).slice(0, 10)
+            taskVM.createTask({ title: "Essay", dueDate: day(0) })
+            taskVM.createTask({ title: "Quiz", dueDate: day(1), dueTime: "09:30" })
+            taskVM.createTask({ title: "Lab", dueDate: day(2) })
+            show(["due"])
+            win.visible = true
+            pinNow(at(0, 23, 59))
+            const w = widgetOf("due")
+            tryVerify(() => findChild(w, "dueRow_2") !== null)
+            const lines = () => ["dueRow_0", "dueRow_1", "dueRow_2"].map(
+                              name => findChild(findChild(w, name), "dueLine").text)
+            const overdue = () => ["dueRow_0", "dueRow_1", "dueRow_2"].map(
+                                name => findChild(findChild(w, name), "dueLine").color === Theme.error)
+            compare(lines(), ["Today", "Tomorrow 9:30 AM", U.dayShort[at(2, 0).getDay()]])
+            compare(overdue(), [false, false, false])
+
+            fakeNow = at(1, 0, 0)
+            fakeNow.setSeconds(5)
+            sql.pinClock(fakeNow)
+            sql.checkDay(calendarVM)
+            waitForRendering(w)
+            compare(lines(), ["Overdue \u00B7 Yesterday", "Today 9:30 AM", "Tomorrow"])
+            compare(overdue(), [true, false, false])
+            sql.exec("DELETE FROM tasks")
+            taskVM.refresh()
         }
 
         function test_countdownNeverGoesNegative() {

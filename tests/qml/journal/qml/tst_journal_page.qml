@@ -52,6 +52,25 @@ Item {
             wait(0)
         }
 
+        // Just after midnight the list words its days from the new date, and the day shown is
+        // no longer today.
+        function test_dayWordsMoveAtMidnight() {
+            let now = new Date(2026, 0, 31, 23, 59)
+            page.clock = () => now
+            planner.setJournal(2026, 1, 31, "Late night")
+            planner.setJournal(2026, 1, 30, "Friday")
+            win.visible = true
+            tryVerify(() => findChild(page, "entryRow_2026-01-31") !== null && findChild(page, "entryRow_2026-01-30") !== null)
+            const day = date => findChild(findChild(page, "entryRow_" + date), "rowDay").text
+            compare([day("2026-01-31"), day("2026-01-30")], ["Today", "Yesterday"])
+            verify(page._isToday)
+
+            now = new Date(2026, 1, 1, 0, 0, 5)
+            calendarVM.dayStamp += 1
+            compare([day("2026-01-31"), day("2026-01-30")], ["Yesterday", "Friday"])
+            verify(!page._isToday)
+        }
+
         function test_savesOnceAfterThePause() {
             typeText("Rain")
             compare(status(), "Saving\u2026")

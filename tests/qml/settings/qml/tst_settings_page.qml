@@ -322,6 +322,24 @@ Item {
             compare(page._isoWhen(""), "never")
         }
 
+        // Just after midnight yesterday's backup is no longer "Today".
+        function test_backupWordsMoveAtMidnight() {
+            let now = new Date(2026, 0, 31, 23, 59)
+            page.clock = () => now
+            page.sys = systemStandIn.createObject(page, {
+                lastBackup: new Date(2026, 0, 31, 21, 5),
+                backups: [{ path: "/b/0", fileName: "b0", date: "2026-01-31", sizeKB: 400 }] })
+            const label = () => findChild(findAll(page, i => i.objectName === "backupRow")[0], "backupLabel").text
+            verify(part("backupsSection").subtitle.includes("Last backup: Today at 9:05 PM."))
+            verify(label().startsWith("Today  \u00B7  "), label())
+
+            now = new Date(2026, 1, 1, 0, 0, 5)
+            sql.moveClock(calendarVM, now)
+            sql.resetClock()
+            verify(part("backupsSection").subtitle.includes("Last backup: Yesterday at 9:05 PM."))
+            verify(label().startsWith("Yesterday  \u00B7  "), label())
+        }
+
         function test_importedNamesAreShownAsPlainText() {
             verify(sql.exec("INSERT INTO tasks (title, course) VALUES ('Quiz', '<b>Bio</b> <img src=x>')"))
             taskVM.refresh()

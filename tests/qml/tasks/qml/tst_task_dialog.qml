@@ -54,6 +54,64 @@ Item {
             wait(0)
         }
 
+        // True when the whole of `item` can be seen: inside the window and every clipping item
+        // above it.
+        function shownWhole(item) {
+            for (let p = item.parent; p && p !== win.contentItem.parent; p = p.parent) {
+                if (!p.clip && p !== win.contentItem)
+                    continue
+                const r = item.mapToItem(p, 0, 0)
+                if (r.x < -0.5 || r.y < -0.5 || r.x + item.width > p.width + 0.5
+                        || r.y + item.height > p.height + 0.5)
+                    return false
+            }
+            return item.visible
+        }
+
+        function centreShown(item) {
+            for (let p = item.parent; p && p !== win.contentItem.parent; p = p.parent) {
+                if (!p.clip)
+                    continue
+                const c = item.mapToItem(p, item.width / 2, item.height / 2)
+                if (c.x < 0 || c.y < 0 || c.x > p.width || c.y > p.height)
+                    return false
+            }
+            return true
+        }
+
+        // The page of a 900 x 600 window, and of a 1600 x 1000 screen at a scale of 2: the buttons
+        // stay in view and the wheel, over any field, scrolls the form to its end.
+        function test_smallWindowKeepsTheButtonsInView_data() {
+            return [
+                { tag: "900 x 600", width: 900, height: 600 },
+                { tag: "800 x 500", width: 800, height: 500 },
+            ]
+        }
+        function test_smallWindowKeepsTheButtonsInView(row) {
+            win.minimumWidth = 0
+            win.minimumHeight = 0
+            win.width = row.width
+            win.height = row.height
+            win.visible = true
+            tryCompare(page, "height", row.height - 24)
+            page.newTask()
+            waitForRendering(page)
+            for (const name of ["cancelButton", "confirmButton"])
+                verify(shownWhole(findChild(dialog, name)), name + " in view")
+            const notes = findChild(dialog, "notesArea")
+            verify(!shownWhole(notes), "the form is taller than the window")
+            // The wheel over the lowest field in sight: text boxes pass it on to the form.
+            const fields = ["notesArea", "descriptionArea", "tagsField", "categoryBox", "titleField"]
+            for (let i = 0; i < 20 && !shownWhole(notes); ++i) {
+                const over = fields.map(name => findChild(dialog, name)).find(f => centreShown(f))
+                mouseWheel(over, over.width / 2, over.height / 2, 0, -120)
+                wait(100)
+            }
+            verify(shownWhole(notes), "the wheel brought the last field into view")
+            for (const name of ["cancelButton", "confirmButton"])
+                verify(shownWhole(findChild(dialog, name)), name + " still in view")
+        }
+
         function test_createSendsTheTrimmedMap() {
             page.newTask()
             verify(dialog.dialogVisible)

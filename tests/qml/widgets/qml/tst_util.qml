@@ -68,6 +68,12 @@ TestCase {
             { tag: "isOverdue today at a past time", fn: "isOverdue", args: [{ dueDate: dayText(0), dueTime: "00:00", isCompleted: false }], expected: false },
             { tag: "isOverdue yesterday", fn: "isOverdue", args: [{ dueDate: dayText(-1), dueTime: "", isCompleted: false }], expected: true },
             { tag: "isOverdue no date", fn: "isOverdue", args: [{ dueDate: "", isCompleted: false }], expected: false },
+            // A caller's own clock (one minute after a fixed midnight) decides what today is.
+            { tag: "relativeDay by the caller's clock", fn: "relativeDay", args: [new Date(2024, 9, 22, 9), new Date(2024, 9, 23, 0, 1)], expected: "Yesterday" },
+            { tag: "dueLabel by the caller's clock", fn: "dueLabel", args: [{ dueDate: "2024-10-23", dueTime: "09:30", isCompleted: false }, false, new Date(2024, 9, 23, 0, 1)], expected: "Today 9:30 AM" },
+            { tag: "dueLabel overdue by the caller's clock", fn: "dueLabel", args: [{ dueDate: "2024-10-22", dueTime: "", isCompleted: false }, false, new Date(2024, 9, 23, 0, 1)], expected: "Overdue \u00B7 Yesterday" },
+            { tag: "isOverdue by the caller's clock", fn: "isOverdue", args: [{ dueDate: "2024-10-22", isCompleted: false }, new Date(2024, 9, 23, 0, 1)], expected: true },
+            { tag: "isOverdue the day before, by the caller's clock", fn: "isOverdue", args: [{ dueDate: "2024-10-22", isCompleted: false }, new Date(2024, 9, 22, 23, 59)], expected: false },
             { tag: "courseColor abc", fn: "courseColor", args: ["abc", palette, null], expected: "#p6" },
             { tag: "courseColor empty name", fn: "courseColor", args: ["", palette, null], expected: "#p0" },
             { tag: "courseColor empty palette", fn: "courseColor", args: ["abc", [], null], expected: "#E36F98" },
