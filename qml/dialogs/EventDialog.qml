@@ -1602,13 +1602,18 @@ Item {
                                     spacing: 10
                                     Text { text: "On the"; font: Theme.body; color: Theme.textPrimary }
                                     TandryComboBox {
+                                        id: _repeatDayCombo
                                         objectName: "dayOfMonthCB"
                                         Layout.preferredWidth: 100
                                         model: Array.from({ length: 31 }, (_, i) => Words.ordinal(i + 1))
                                         currentIndex: root._repeatDayOfMonth - 1
                                         // A rule that takes its day from the first event shows that day.
                                         placeholderText: Words.ordinal(root._effectiveDayOfMonth)
-                                        onActivated: index => root._repeatDayOfMonth = index + 1
+                                        // A pick sets the drop-down's own index; tie it to the state again.
+                                        onActivated: index => {
+                                            root._repeatDayOfMonth = index + 1
+                                            _repeatDayCombo.currentIndex = Qt.binding(() => root._repeatDayOfMonth - 1)
+                                        }
                                     }
                                     Text {
                                         visible: root._repeatFrequency === "yearly"
@@ -1617,13 +1622,17 @@ Item {
                                         color: Theme.textPrimary
                                     }
                                     TandryComboBox {
+                                        id: _repeatMonthCombo
                                         objectName: "monthOfYearCB"
                                         visible: root._repeatFrequency === "yearly"
                                         Layout.preferredWidth: 130
                                         model: root._monthNames
                                         currentIndex: root._repeatMonthOfYear - 1
                                         placeholderText: root._monthNames[root._effectiveMonthOfYear - 1]
-                                        onActivated: index => root._repeatMonthOfYear = index + 1
+                                        onActivated: index => {
+                                            root._repeatMonthOfYear = index + 1
+                                            _repeatMonthCombo.currentIndex = Qt.binding(() => root._repeatMonthOfYear - 1)
+                                        }
                                     }
                                     Item { Layout.fillWidth: true }
                                 }

@@ -211,6 +211,47 @@ Item {
             compare(editor._repeatSummary(), "Every 12 weeks, on Tue, 7 times")
         }
 
+        // Chooses entry `index` of a drop-down through its list, as a user does.
+        function pick(name, index) {
+            const combo = part(name)
+            let popup = null
+            for (let i = 0; i < combo.data.length; ++i) {
+                if (combo.data[i].closePolicy !== undefined)
+                    popup = combo.data[i]
+            }
+            mouseClick(combo)
+            tryVerify(() => popup.opened)
+            const list = popup.contentItem
+            list.positionViewAtIndex(index, 0)
+            mouseClick(list.itemAtIndex(index))
+            tryVerify(() => !popup.visible)
+        }
+
+        // The day and month drop-downs show what the state names after every pick, after the
+        // state moves on its own, and in the next opening of the editor.
+        function test_repeatDropDownsFollowTheState() {
+            editor.openCreate(new Date(2026, 2, 17), 10)
+            click("repeatHeader")
+            click("freq_yearly")
+            const shown = () => [part("dayOfMonthCB").currentText, part("monthOfYearCB").currentText]
+            compare(shown(), ["17th", "March"])
+            pick("dayOfMonthCB", 4)
+            pick("monthOfYearCB", 5)
+            compare(shown(), ["5th", "June"])
+            pick("dayOfMonthCB", 19)
+            pick("monthOfYearCB", 1)
+            compare(shown(), ["20th", "February"])
+            compare([editor._repeatDayOfMonth, editor._repeatMonthOfYear], [20, 2])
+            editor._repeatDayOfMonth = 3
+            editor._repeatMonthOfYear = 9
+            compare(shown(), ["3rd", "September"])
+
+            editor.openCreate(new Date(2026, 6, 9), 10)
+            click("repeatHeader")
+            click("freq_yearly")
+            compare(shown(), ["9th", "July"])
+        }
+
         function test_storedUntilDateIsALocalDay() {
             eventVM.events = { 5: { id: 5, title: "Swim", startTime: "2026-03-10T10:00:00",
                                     endTime: "2026-03-10T11:00:00", recurrenceId: 9 } }
