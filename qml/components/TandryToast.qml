@@ -67,8 +67,10 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: shown ? 28 : -height - 20
         width: Math.min(row.implicitWidth + 28, root.width - 48)
-        height: 56
-        radius: height / 2
+        // One line is a 56 px pill; a longer message wraps and the card grows with it, so a
+        // reason at the end of an error is never cut off.
+        height: Math.max(56, row.implicitHeight + 20)
+        radius: 28
         color: Theme.darkMode ? Qt.lighter(Theme.surface, 1.25) : Theme.textPrimary
         opacity: shown ? 1 : 0
         visible: opacity > 0
@@ -105,7 +107,7 @@ Item {
             objectName: "row"
             x: 18
             anchors.verticalCenter: parent.verticalCenter
-            // Cut the message, not the buttons, when the parent is narrow.
+            // Wrap the message, not the buttons, when the parent is narrow.
             width: Math.min(implicitWidth, card.width - 28)
             spacing: 12
 
@@ -127,8 +129,7 @@ Item {
                 textFormat: Text.PlainText
                 font: Theme.bodyStrong
                 color: Theme.darkMode ? Theme.textPrimary : Theme.surface
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                wrapMode: Text.Wrap
             }
 
             TandryButton {

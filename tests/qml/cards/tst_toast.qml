@@ -155,19 +155,32 @@ Item {
             area.destroy()
         }
 
-        function test_width() {
+        // A long message wraps inside the card and can be read whole, also in a narrow window;
+        // a short one keeps the one-line pill.
+        function test_longMessageReadsWhole_data() {
+            return [{ tag: "wide parent", width: 800 }, { tag: "narrow parent", width: 300 }]
+        }
+        function test_longMessageReadsWhole(data) {
+            root.width = data.width
             showAndSettle("Short")
             const row = findChild(card, "row")
-            compare(card.width, row.implicitWidth + 28)
+            compare(card.height, 56)
+            verify(card.width <= Math.min(row.implicitWidth + 28, data.width - 48))
             const message = findChild(toast, "messageText")
-            toast.show("A very long message that keeps going ".repeat(8))
+            toast.show("Nothing was erased: the backup before erasing failed. Couldn't create the "
+                       + "folder for backups in the profile, so nothing could be saved there.", "error")
             waitForItemPolished(row)
-            compare(message.width, 520)
-            verify(message.truncated)
-            root.width = 300
-            waitForItemPolished(row)
-            compare(card.width, 252)
-            verify(row.width <= card.width - 28)
+            verify(message.width <= 520)
+            verify(!message.truncated)
+            verify(message.lineCount > 1)
+            const inCard = item => {
+                const p = item.mapToItem(card, 0, 0)
+                return p.x >= 0 && p.y >= 0 && p.x + item.width <= card.width + 0.5
+                        && p.y + item.height <= card.height + 0.5
+            }
+            verify(inCard(message), "the message inside the card")
+            verify(inCard(findChild(toast, "dismissButton")), "the close button inside the card")
+            verify(card.width <= data.width - 48)
             root.width = 800
         }
     }
