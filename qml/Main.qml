@@ -24,6 +24,9 @@ ApplicationWindow {
     property var _dialogStack: []
     readonly property bool _hasSystem: typeof appSystem !== "undefined" && appSystem !== null
     readonly property bool isFullScreen: visibility === Window.FullScreen
+    // How much of the window's bottom the update banner covers: pages leave that much room at
+    // the end of their scrolling, so nothing stays hidden under it.
+    readonly property real bannerClearance: updateBanner.visible ? updateBanner.height + 24 : 0
 
     property var _undoFn: null
     property var _commitFn: null
@@ -517,6 +520,8 @@ ApplicationWindow {
     }
 
     UpdateBanner {
+        id: updateBanner
+        objectName: "updateBanner"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 24

@@ -195,9 +195,14 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         contentWidth: width
         contentHeight: column.implicitHeight + 32
+        // The last rows (the update button and switch) scroll clear of the update banner.
+        bottomMargin: {
+            const win = ApplicationWindow.window
+            return win && typeof win.bannerClearance === "number" ? win.bannerClearance : 0
+        }
         ScrollBar.vertical: ScrollBar {
-            policy: scroller.contentHeight > scroller.height ? ScrollBar.AsNeeded
-                                                             : ScrollBar.AlwaysOff
+            policy: scroller.contentHeight + scroller.bottomMargin > scroller.height
+                    ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
         }
 
         ColumnLayout {

@@ -11,6 +11,7 @@ Item {
         QtObject {
             property string state: "idle"
             property string availableVersion: "2.2.0"
+            property string currentVersion: "2.1.2"
             property double progress: 0.456
             property string error: "The update's signature didn't match."
             property bool autoCheck: true
@@ -291,6 +292,42 @@ Item {
             compare(part("checkUpdatesButton").visible, data.check)
             compare(part("checkUpdatesButton").enabled, data.enabled !== false)
             compare(Qt.colorEqual(part("updateText").color, Theme.error), data.failed)
+        }
+
+        // With a newer version announced, the page scrolls its update row and switch clear of
+        // the banner in the window's corner, on a large screen and on the smallest window.
+        function test_updateBannerLeavesTheLastRowsFree_data() {
+            return [{ tag: "1600 x 1000", width: 1600, height: 1000 },
+                    { tag: "900 x 600", width: 900, height: 600 }]
+        }
+        function test_updateBannerLeavesTheLastRowsFree(data) {
+            win.width = data.width
+            win.height = data.height
+            const updater = updaterStandIn.createObject(page, { state: "available" })
+            page.updater = updater
+            const banner = findChild(win.contentItem, "updateBanner")
+            banner.updater = updater
+            tryVerify(() => banner.visible)
+            const scroller = part("settingsScroller")
+            tryVerify(() => scroller.height > 0 && scroller.contentHeight > 0)
+            // The end of the page, as far as the wheel goes, once the rows have their heights.
+            const end = () => scroller.contentHeight + scroller.bottomMargin - scroller.height
+            for (let i = 0; i < 10 && scroller.contentY !== end(); ++i) {
+                scroller.contentY = end()
+                waitForRendering(page)
+            }
+            const rect = item => {
+                const p = item.mapToItem(win.contentItem, 0, 0)
+                return { x: p.x, y: p.y, w: item.width, h: item.height }
+            }
+            const clear = (a, b) => a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y
+                                    || b.y + b.h <= a.y
+            const b = rect(banner)
+            for (const name of ["updateNowButton", "autoCheckSwitch"]) {
+                const r = rect(part(name))
+                verify(clear(r, b), name + " clear of the banner")
+                verify(r.y + r.h <= win.contentItem.height, name + " inside the window")
+            }
         }
 
         function test_onlyTheFiveNewestBackupsAreListed() {
