@@ -29,7 +29,7 @@ Item {
     property int _todayYear: 0
     property int _todayMonth: 0
     property int _todayDay: 0
-    // A scroll asked for before the months are laid out waits for their height.
+    // Today's row is kept in view while the months still settle, until the user scrolls.
     property bool _scrollPending: false
 
     function _readToday() {
@@ -71,15 +71,16 @@ Item {
     }
 
     function _scrollToToday() {
-        if (yearGrid.implicitHeight <= 0 || yearFlick.height <= 0) {
-            _scrollPending = true
-            return
-        }
-        _scrollPending = false
         if (_year !== _todayYear) {
+            _scrollPending = false
             yearFlick.contentY = 0
             return
         }
+        // The months grow to their height over several layout passes (their width comes first):
+        // the scroll is done again at every change of height until the user scrolls.
+        _scrollPending = true
+        if (yearGrid.implicitHeight <= 0 || yearFlick.height <= 0)
+            return
         const row = Math.floor((_todayMonth - 1) / 4)
         const pitch = (yearGrid.implicitHeight + yearGrid.rowSpacing) / 3
         yearFlick.contentY = Math.max(0, Math.min(row * pitch, yearFlick.contentHeight - yearFlick.height))
@@ -121,6 +122,7 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             onContentHeightChanged: if (root._scrollPending) Qt.callLater(root._scrollToToday)
             onHeightChanged: if (root._scrollPending) Qt.callLater(root._scrollToToday)
+            onMovementStarted: root._scrollPending = false
 
             GridLayout {
                 id: yearGrid

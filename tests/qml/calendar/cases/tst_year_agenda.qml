@@ -42,6 +42,29 @@ Item {
             compare(validDays(monthBlock(2)).length, data.days)
         }
 
+        // The first showing of the year view, in a window too low for all three rows of months,
+        // brings today's month into sight.
+        function test_firstShowingScrollsToTodaysMonth() {
+            dropWindow()
+            init()
+            win.height = 600
+            const now = new Date()
+            selectDay(now.getFullYear(), now.getMonth() + 1, now.getDate())
+            waitForRendering(win.contentItem)
+            calendarVM.viewMode = 3
+            const flick = find("yearFlick", page)
+            tryVerify(() => findAll(page, "miniMonth").length === 12)
+            const block = monthBlock(now.getMonth() + 1)
+            const inView = () => {
+                const y = block.mapToItem(flick, 0, 0).y
+                return y >= -0.5 && y + block.height <= flick.height + 0.5
+            }
+            tryVerify(() => flick.contentHeight > flick.height, 3000, "the months are taller than the view")
+            waitForRendering(page)
+            tryVerify(inView, 3000, "today's month in view")
+            dropWindow()
+        }
+
         function test_tapOnADayOpensItInTheMonthView() {
             calendarVM.viewMode = 3
             selectDay(2025, 6, 1)
