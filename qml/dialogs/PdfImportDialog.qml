@@ -232,7 +232,10 @@ TandryDialog {
                     Layout.preferredWidth: 52
                     Layout.preferredHeight: 52
                     radius: 26
-                    color: Theme.accentSoft
+                    // Some stickers are dark (the graduation cap): in dark mode the badge is pale.
+                    color: Theme.darkMode ? Qt.tint(Theme.textPrimary, Qt.rgba(Theme.accent.r, Theme.accent.g,
+                                                                              Theme.accent.b, 0.3))
+                                          : Theme.accentSoft
                     Sticker {
                         anchors.centerIn: parent
                         sticker: frame.reviewSticker

@@ -299,6 +299,7 @@ Item {
                                 Text {
                                     anchors.centerIn: parent
                                     text: tile.modelData.emoji
+                                    color: Theme.textPrimary
                                     font.pixelSize: 18
                                 }
                                 HoverHandler {
@@ -362,6 +363,7 @@ Item {
                             objectName: "previewEmoji"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root._emojiFor(root._iconName)
+                            color: Theme.textPrimary
                             font.pixelSize: 16
                         }
                         Text {

@@ -296,6 +296,7 @@ Item {
                                     objectName: "quickEmoji"
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: page._emojiForIcon(quickRow.modelData.iconName)
+                                    color: Theme.textPrimary
                                     font.pixelSize: 13
                                 }
                                 Text {
@@ -562,6 +563,7 @@ Item {
                                         objectName: "rowEmoji"
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: page._emojiForIcon(planRow.item.iconName)
+                                        color: Theme.textPrimary
                                         font.pixelSize: 15
                                     }
                                     Text {

@@ -212,6 +212,7 @@ Item {
                                 objectName: "presetEmoji"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: root._emojiForIcon(card._values.iconName)
+                                color: Theme.textPrimary
                                 font.pixelSize: 20
                             }
 

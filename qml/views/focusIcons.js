@@ -1,7 +1,9 @@
 .pragma library
 
 // The emoji drawn for a focus preset's icon name, shared by the focus page, the preset library
-// and the preset editor (which keeps the order of this table for its tiles).
+// and the preset editor (which keeps the order of this table for its tiles). Mail, coffee and
+// heart are text symbols in the usual fonts, not colour pictures: whatever draws them gives its
+// text the theme's ink, or they come out black on a dark tile.
 const iconOptions = [
     { name: "mail", emoji: "\u2709" },
     { name: "target", emoji: "\uD83C\uDFAF" },
