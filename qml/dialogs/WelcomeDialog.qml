@@ -306,7 +306,7 @@ TandryDialog {
                             }
                             Text {
                                 Layout.alignment: Qt.AlignVCenter
-                                text: "Tandry starts with Windows and waits in the tray so reminders always pop up."
+                                text: "Tandry opens when you log in and waits in the tray so reminders always pop up."
                                 font: Theme.caption
                                 color: Theme.textMuted
                             }
