@@ -28,7 +28,7 @@ set(TANDRY_QML_TYPES
   dialogs/SyllabusImportDialog
   dialogs/WelcomeDialog dialogs/FontPickerDialog
   components/InputFrame
-  components/ModalFrame
+  components/ModalFrame components/FocusPopup components/InputShield
 )
 # Scripts imported by relative path, not listed as qmldir entries.
 set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js

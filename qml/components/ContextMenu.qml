@@ -13,7 +13,9 @@ Menu {
 
     padding: 6
     modal: true
-    dim: false
+    // No dimming to see, but a shield over the window so a press beside the menu only closes it.
+    dim: true
+    Overlay.modal: InputShield {}
 
     background: Rectangle {
         implicitWidth: 220

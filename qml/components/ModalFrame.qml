@@ -53,22 +53,10 @@ Item {
 
     onOwningChanged: owning ? _takeFocus() : _giveFocusBack()
 
-    // A press nothing inside the frame has taken is taken here, before the pointer handlers of
-    // the items beneath see it, and none of them may take it over: otherwise a tap handler of
-    // the page beneath would still tap (or double tap) through the frame.
-    TapHandler {
-        acceptedButtons: Qt.AllButtons
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        grabPermissions: PointerHandler.TakeOverForbidden
-    }
-
-    // Wheel turns and hovering that nothing inside the frame used end here.
-    MouseArea {
+    // Presses, wheel turns and hovering that nothing inside the frame used end here.
+    InputShield {
         anchors.fill: parent
         z: -1
-        acceptedButtons: Qt.NoButton
-        hoverEnabled: true
-        onWheel: wheel => wheel.accepted = true
     }
 
     // Keys typed inside the frame that nothing there used go no further up.

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 
 // The one sticker chooser: a modal popup over the whole window with a Recent tab, the
 // catalogue's categories and a search. A pick is recorded as recently used, then reported.
-Popup {
+FocusPopup {
     id: root
 
     property string _category: Stickers.recent.length > 0 ? "recent" : "love"
@@ -30,14 +30,13 @@ Popup {
     modal: true
     dim: true
     padding: 0
-    focus: true
 
     onOpened: {
         _query = ""
         searchField.text = ""
     }
 
-    Overlay.modal: Rectangle {
+    Overlay.modal: InputShield {
         color: Theme.scrim
     }
 

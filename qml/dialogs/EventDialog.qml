@@ -811,7 +811,7 @@ Item {
         }
     }
 
-    component FieldPopup: Popup {
+    component FieldPopup: FocusPopup {
         y: parent ? parent.height + 4 : 0
         padding: 8
         modal: false
@@ -1720,7 +1720,7 @@ Item {
                                                         _repeatUntilPopup.open()
                                                 }
                                             }
-                                            Popup {
+                                            FocusPopup {
                                                 id: _repeatUntilPopup
                                                 x: -60
                                                 y: untilField.height + 4

@@ -476,7 +476,7 @@ Item {
                                                 endDatePopup.open()
                                         }
                                     }
-                                    Popup {
+                                    FocusPopup {
                                         id: endDatePopup
                                         x: -60
                                         y: endDateField.height + 4

@@ -311,7 +311,7 @@ Item {
                                 }
                             }
 
-                            Popup {
+                            FocusPopup {
                                 id: datePopup
                                 y: parent.height + 4
                                 width: 300
@@ -353,7 +353,7 @@ Item {
                                 onClicked: timePopup.opened ? timePopup.close() : timePopup.open()
                             }
 
-                            Popup {
+                            FocusPopup {
                                 id: timePopup
                                 y: parent.height + 4
                                 width: 200

@@ -306,6 +306,10 @@ Item {
     Menu {
         id: contextMenu
         objectName: "presetMenu"
+        // A press beside the menu closes it and does nothing else.
+        modal: true
+        dim: true
+        Overlay.modal: InputShield {}
 
         property int presetId: -1
         property string presetName: ""

@@ -119,7 +119,7 @@ WidgetFrame {
         }
     }
 
-    Popup {
+    FocusPopup {
         id: chooser
         objectName: "chooser"
         parent: Overlay.overlay
@@ -128,7 +128,7 @@ WidgetFrame {
         width: 380
         height: Math.min(460, (parent ? parent.height : 520) - 60)
         padding: 16
-        Overlay.modal: Rectangle { color: Theme.scrim }
+        Overlay.modal: InputShield { color: Theme.scrim }
         background: Rectangle {
             radius: Theme.radiusXLarge
             color: Theme.surface

@@ -237,7 +237,14 @@ QStringList RealWindow::warnings()
 
 void RealWindow::watchBeneath(QObject *window, QObject *item)
 {
-    m_leakWatch->watch(qobject_cast<QQuickWindow *>(window), qobject_cast<QQuickItem *>(item));
+    auto *top = qobject_cast<QQuickItem *>(item);
+    // A popup or menu: everything beneath the window's popup layer.
+    if (item && item->inherits("QQuickPopup")) {
+        top = item->property("contentItem").value<QQuickItem *>();
+        while (top && !top->inherits("QQuickOverlay"))
+            top = top->parentItem();
+    }
+    m_leakWatch->watch(qobject_cast<QQuickWindow *>(window), top);
 }
 
 QStringList RealWindow::leaks()

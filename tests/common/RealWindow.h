@@ -33,6 +33,7 @@ class QQuickWindow;
 //   realWindow.key(win, Qt.Key_Tab, Qt.ShiftModifier)   // keys go through the window's shortcuts
 //   realWindow.type(win, "Gym")
 //   realWindow.watchBeneath(win, dialog)  // records input reaching what lies beneath the dialog
+//                                         // (or beneath the popup layer, given a popup or menu)
 //   realWindow.leaks()         // what was recorded ("press: MouseArea in monthView"); stops
 //   realWindow.warnings()      // the QML warnings since the last call
 //   realWindow.opened, realWindow.messages              // links opened, tray messages shown
