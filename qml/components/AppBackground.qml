@@ -13,74 +13,86 @@ Item {
     readonly property bool _blurOn: _canBlur && Theme.wallpaperBlur > 0.01
     readonly property bool _wallpaperReady: _hasWallpaper && wallpaperImage.status === Image.Ready
 
-    Rectangle {
+    // The gradient, the glows and the pattern change only with the theme or the window's size.
+    // A hardware-path renderer (OpenGL, here often the llvmpipe software rasteriser) redraws the
+    // whole window at every frame of a scroll or an animation: these three full-window layers
+    // are drawn once into one picture and that picture is what each frame draws. The software
+    // renderer repaints only what changed and keeps drawing them directly.
+    Item {
+        id: backdrop
+        objectName: "backdrop"
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.bgTop }
-            GradientStop { position: 1.0; color: Theme.bgBottom }
-        }
-    }
+        layer.enabled: root._canBlur
 
-    Repeater {
-        model: [
-            { x: 0.82, y: 0.08, r: 0.55, c: "glow" },
-            { x: 0.08, y: 0.92, r: 0.45, c: "secondary" }
-        ]
-
-        delegate: Shapes.Shape {
-            id: glow
-            required property var modelData
-
+        Rectangle {
             anchors.fill: parent
-            visible: !root._hasWallpaper
-
-            Shapes.ShapePath {
-                strokeWidth: 0
-                strokeColor: "transparent"
-                startX: 0
-                startY: 0
-                fillGradient: Shapes.RadialGradient {
-                    centerX: root.width * glow.modelData.x
-                    centerY: root.height * glow.modelData.y
-                    centerRadius: Math.max(root.width, root.height) * glow.modelData.r
-                    focalX: centerX
-                    focalY: centerY
-                    GradientStop {
-                        position: 0.0
-                        color: glow.modelData.c === "glow"
-                            ? Qt.rgba(Theme.bgGlow.r, Theme.bgGlow.g, Theme.bgGlow.b, 0.9)
-                            : Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
-                                      Theme.darkMode ? 0.14 : 0.16)
-                    }
-                    GradientStop { position: 1.0; color: "transparent" }
-                }
-
-                PathLine { x: root.width; y: 0 }
-                PathLine { x: root.width; y: root.height }
-                PathLine { x: 0; y: root.height }
-                PathLine { x: 0; y: 0 }
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Theme.bgTop }
+                GradientStop { position: 1.0; color: Theme.bgBottom }
             }
         }
-    }
 
-    // The faint pattern: a picture of one repeat, tiled from the top-left corner. Only the
-    // scattered stars never repeat; they come at the window's size.
-    Image {
-        id: pattern
-        objectName: "pattern"
+        Repeater {
+            model: [
+                { x: 0.82, y: 0.08, r: 0.55, c: "glow" },
+                { x: 0.08, y: 0.92, r: 0.45, c: "secondary" }
+            ]
 
-        readonly property string kind: Theme.pattern
-        readonly property bool _repeats: kind !== "stars"
-        readonly property int _strength: Math.round((Theme.darkMode ? 0.07 : 0.085) * 1000)
+            delegate: Shapes.Shape {
+                id: glow
+                required property var modelData
 
-        anchors.fill: parent
-        visible: !root._hasWallpaper && kind !== "none"
-        fillMode: Image.Tile
-        horizontalAlignment: Image.AlignLeft
-        verticalAlignment: Image.AlignTop
-        source: !visible || width < 1 || height < 1 ? ""
-                : "image://pattern/" + kind + "/" + U.hexRgb(Theme.accent) + "/" + U.hexRgb(Theme.secondary)
-                  + "/" + _strength + "/" + (_repeats ? "1x1" : Math.ceil(width) + "x" + Math.ceil(height))
+                anchors.fill: parent
+                visible: !root._hasWallpaper
+
+                Shapes.ShapePath {
+                    strokeWidth: 0
+                    strokeColor: "transparent"
+                    startX: 0
+                    startY: 0
+                    fillGradient: Shapes.RadialGradient {
+                        centerX: root.width * glow.modelData.x
+                        centerY: root.height * glow.modelData.y
+                        centerRadius: Math.max(root.width, root.height) * glow.modelData.r
+                        focalX: centerX
+                        focalY: centerY
+                        GradientStop {
+                            position: 0.0
+                            color: glow.modelData.c === "glow"
+                                ? Qt.rgba(Theme.bgGlow.r, Theme.bgGlow.g, Theme.bgGlow.b, 0.9)
+                                : Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
+                                          Theme.darkMode ? 0.14 : 0.16)
+                        }
+                        GradientStop { position: 1.0; color: "transparent" }
+                    }
+
+                    PathLine { x: root.width; y: 0 }
+                    PathLine { x: root.width; y: root.height }
+                    PathLine { x: 0; y: root.height }
+                    PathLine { x: 0; y: 0 }
+                }
+            }
+        }
+
+        // The faint pattern: a picture of one repeat, tiled from the top-left corner. Only the
+        // scattered stars never repeat; they come at the window's size.
+        Image {
+            id: pattern
+            objectName: "pattern"
+
+            readonly property string kind: Theme.pattern
+            readonly property bool _repeats: kind !== "stars"
+            readonly property int _strength: Math.round((Theme.darkMode ? 0.07 : 0.085) * 1000)
+
+            anchors.fill: parent
+            visible: !root._hasWallpaper && kind !== "none"
+            fillMode: Image.Tile
+            horizontalAlignment: Image.AlignLeft
+            verticalAlignment: Image.AlignTop
+            source: !visible || width < 1 || height < 1 ? ""
+                    : "image://pattern/" + kind + "/" + U.hexRgb(Theme.accent) + "/" + U.hexRgb(Theme.secondary)
+                      + "/" + _strength + "/" + (_repeats ? "1x1" : Math.ceil(width) + "x" + Math.ceil(height))
+        }
     }
 
     Image {
