@@ -126,7 +126,8 @@ QString lookBackBound(const QString &rangeStart)
     const QDateTime naive(storedDate(rangeStart), storedTime(rangeStart), Qt::UTC);
     if (!naive.isValid())
         return {};
-    return naive.addDays(-1).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    const QDateTime dayBefore = naive.addDays(-1);
+    return dateTimeText(dayBefore.date(), dayBefore.time());
 }
 
 // The id settles ties, so a day reads the same alone as within a longer run of days.
@@ -149,7 +150,8 @@ QString EventRepository::timestamp(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
         return {};
-    return dateTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    const QDateTime local = dateTime.toLocalTime();
+    return dateTimeText(local.date(), local.time());
 }
 
 QString EventRepository::dayStartTimestamp(const QDate &date)

@@ -12,10 +12,15 @@ namespace {
 const QString kSelect = QStringLiteral(
     "SELECT id, event_id, task_id, remind_at, offset_minutes, type, is_fired FROM reminders ");
 
-// Written in its own zone, not converted: callers pass local date-times.
+// Written in its own zone, not converted: callers pass local date-times, whose ISO form has no
+// zone and is the stored form.
 QVariant timeText(const QDateTime &dateTime)
 {
-    return dateTime.isValid() ? QVariant(dateTime.toString(Qt::ISODate)) : QVariant();
+    if (!dateTime.isValid())
+        return {};
+    if (dateTime.timeSpec() == Qt::LocalTime)
+        return dateTimeText(dateTime.date(), dateTime.time());
+    return dateTime.toString(Qt::ISODate);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "data/SqlValues.h"
 
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtDebug>
@@ -16,9 +17,55 @@ QVariant idOrNull(int id)
     return id < 0 ? QVariant() : QVariant(id);
 }
 
+namespace {
+
+void putDigits(QChar *&out, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+        out[i] = QLatin1Char(char('0' + value % 10));
+    out += count;
+}
+
+void putSeparated(QChar *&out, char separator, int value)
+{
+    *out++ = QLatin1Char(separator);
+    putDigits(out, value, 2);
+}
+
+// Years of four digits are written digit by digit: the general formatter costs more than the
+// rest of turning a row into a map or a record into a row.
+bool fourDigitYear(const QDate &date)
+{
+    return date.year() >= 1 && date.year() <= 9999;
+}
+
+} // namespace
+
 QString dateText(const QDate &date)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!fourDigitYear(date))
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    QString text(10, Qt::Uninitialized);
+    QChar *out = text.data();
+    putDigits(out, date.year(), 4);
+    putSeparated(out, '-', date.month());
+    putSeparated(out, '-', date.day());
+    return text;
+}
+
+QString dateTimeText(const QDate &date, const QTime &time)
+{
+    if (!fourDigitYear(date) || !time.isValid())
+        return QDateTime(date, time, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    QString text(19, Qt::Uninitialized);
+    QChar *out = text.data();
+    putDigits(out, date.year(), 4);
+    putSeparated(out, '-', date.month());
+    putSeparated(out, '-', date.day());
+    putSeparated(out, 'T', time.hour());
+    putSeparated(out, ':', time.minute());
+    putSeparated(out, ':', time.second());
+    return text;
 }
 
 QVariant dateOrNull(const QDate &date)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 
 #include <optional>
@@ -15,7 +16,9 @@ namespace SqlValues {
 QVariant textOrNull(const QString &text);
 QVariant idOrNull(int id);
 QVariant dateOrNull(const QDate &date);
+// "yyyy-MM-dd", and "yyyy-MM-ddTHH:mm:ss" of a wall-clock date and time: the stored forms.
 QString dateText(const QDate &date);
+QString dateTimeText(const QDate &date, const QTime &time);
 
 QString text(const QVariant &value);
 int idOr(const QVariant &value, int nullValue);

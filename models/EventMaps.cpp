@@ -1,6 +1,8 @@
 #include "models/EventMaps.h"
 
 #include "data/LocalTime.h"
+#include "data/SqlValues.h"
+#include "models/FixedKeyMap.h"
 
 namespace EventMaps {
 
@@ -27,38 +29,6 @@ QDateTime asWallClock(const QDateTime &time)
 {
     const QDateTime value = local(time);
     return QDateTime(value.date(), value.time(), Qt::UTC);
-}
-
-void putDigits(QChar *&out, int value, int count)
-{
-    for (int i = count - 1; i >= 0; --i, value /= 10)
-        out[i] = QLatin1Char(char('0' + value % 10));
-    out += count;
-}
-
-void putSeparated(QChar *&out, char separator, int value)
-{
-    *out++ = QLatin1Char(separator);
-    putDigits(out, value, 2);
-}
-
-// "yyyy-MM-ddTHH:mm:ss" written digit by digit: the general formatters cost more than the rest
-// of turning a row into a map. Years outside 0-9999 take the general route.
-QString wallClockText(const QDate &date, const QTime &time)
-{
-    if (date.year() < 0 || date.year() > 9999) {
-        return date.toString(Qt::ISODate) + QLatin1Char('T') +
-               time.toString(QStringLiteral("HH:mm:ss"));
-    }
-    QString text(19, Qt::Uninitialized);
-    QChar *out = text.data();
-    putDigits(out, date.year(), 4);
-    putSeparated(out, '-', date.month());
-    putSeparated(out, '-', date.day());
-    putSeparated(out, 'T', time.hour());
-    putSeparated(out, ':', time.minute());
-    putSeparated(out, ':', time.second());
-    return text;
 }
 
 // The wall-clock reading a start or end value names, as UTC fields (see asWallClock). A text
@@ -107,7 +77,7 @@ QString localText(const QDateTime &time)
     if (!time.isValid())
         return {};
     const QDateTime value = local(time);
-    return wallClockText(value.date(), value.time());
+    return SqlValues::dateTimeText(value.date(), value.time());
 }
 
 QDateTime parseLocal(const QVariant &value)
@@ -138,33 +108,20 @@ double hourOfDay(const QDateTime &time)
 
 QVariantMap toMap(const Event &event)
 {
+    static const FixedKeyMap shape{
+        "allDay",   "categoryId",   "color",  "description", "durationMinutes", "endHour",
+        "endTime",  "externalId",   "icon",   "id",          "location",        "notes",
+        "priority", "recurrenceId", "source", "startHour",   "startTime",       "title"};
     const qint64 seconds = event.startTime.isValid() && event.endTime.isValid()
                                ? event.startTime.secsTo(event.endTime)
                                : 0;
-    // Keys in their sorted order, each placed at the end: no search per key.
-    QVariantMap map;
-    const auto put = [&map](const QString &key, const QVariant &value) {
-        map.insert(map.cend(), key, value);
-    };
-    put(QStringLiteral("allDay"), event.allDay);
-    put(QStringLiteral("categoryId"), event.categoryId);
-    put(QStringLiteral("color"), event.color);
-    put(QStringLiteral("description"), event.description);
-    put(QStringLiteral("durationMinutes"), static_cast<int>(seconds / 60));
-    put(QStringLiteral("endHour"), hourOfDay(event.endTime));
-    put(QStringLiteral("endTime"), localText(event.endTime));
-    put(QStringLiteral("externalId"), event.externalId);
-    put(QStringLiteral("icon"), event.icon);
-    put(QStringLiteral("id"), event.id);
-    put(QStringLiteral("location"), event.location);
-    put(QStringLiteral("notes"), event.notes);
-    put(QStringLiteral("priority"), event.priority);
-    put(QStringLiteral("recurrenceId"), event.recurrenceId);
-    put(QStringLiteral("source"), event.source);
-    put(QStringLiteral("startHour"), hourOfDay(event.startTime));
-    put(QStringLiteral("startTime"), localText(event.startTime));
-    put(QStringLiteral("title"), event.title);
-    return map;
+    return (shape.fill() << event.allDay << event.categoryId << event.color << event.description
+                         << static_cast<int>(seconds / 60) << hourOfDay(event.endTime)
+                         << localText(event.endTime) << event.externalId << event.icon << event.id
+                         << event.location << event.notes << event.priority << event.recurrenceId
+                         << event.source << hourOfDay(event.startTime) << localText(event.startTime)
+                         << event.title)
+        .take();
 }
 
 Event fromMap(const QVariantMap &map)
