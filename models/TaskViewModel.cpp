@@ -7,7 +7,10 @@
 #include <algorithm>
 
 #include "data/Database.h"
+#include "data/SqlValues.h"
 #include "models/Clock.h"
+#include "models/FixedKeyMap.h"
+#include "models/TaskArrangement.h"
 
 namespace {
 
@@ -16,7 +19,16 @@ constexpr int kGroupedCountThreshold = 512;
 
 QString isoOrEmpty(const QDate &date)
 {
-    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+    if (!date.isValid())
+        return {};
+    return date.year() >= 1 && date.year() <= 9999 ? SqlValues::dateText(date)
+                                                   : date.toString(Qt::ISODate);
+}
+
+// A missing due time sorts after every real time of the day, as "99:99" does in SQL.
+QStringView dueTimeKey(const Task &task)
+{
+    return task.dueTime.isEmpty() ? QStringView(u"99:99") : QStringView(task.dueTime);
 }
 
 int intOr(const QVariantMap &map, const QString &key, int fallback)
@@ -31,7 +43,9 @@ TaskViewModel::TaskViewModel(QObject *parent)
     : QObject(parent)
     , m_repository(Database::instance().connection(), &Clock::today)
 {
-    connect(this, &TaskViewModel::filterChanged, this, &TaskViewModel::reload,
+    // A change of the list settings lists again the tasks the last reload read: every change
+    // of the stored tasks reloads, so they are what the database holds.
+    connect(this, &TaskViewModel::filterChanged, this, &TaskViewModel::relist,
             Qt::DirectConnection);
     reload();
 }
@@ -73,23 +87,79 @@ void TaskViewModel::setSortBy(const QString &sortBy)
     emit filterChanged();
 }
 
+void TaskViewModel::setListOptions(const QString &category, int priority, const QString &sortBy,
+                                   bool showCompleted)
+{
+    if (category == m_filterCategory && priority == m_filterPriority && sortBy == m_sortBy &&
+        showCompleted == m_showCompleted)
+        return;
+    m_filterCategory = category;
+    m_filterPriority = priority;
+    m_sortBy = sortBy;
+    m_showCompleted = showCompleted;
+    emit filterChanged();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reload
 
 void TaskViewModel::reload()
 {
+    m_topLevel = m_repository.findTopLevel();
+    m_totalCount = static_cast<int>(m_topLevel.size());
+    m_completedCount = static_cast<int>(std::count_if(
+        m_topLevel.cbegin(), m_topLevel.cend(), [](const Task &task) { return task.isCompleted; }));
+    m_steps.clear();
+    m_stepsRead = false;
+    m_maps = QList<QVariantMap>(m_topLevel.size());
+    relist();
+}
+
+void TaskViewModel::relist()
+{
     ++m_revision;
-    const QList<Task> all = m_repository.findTopLevel();
-    m_totalCount = static_cast<int>(all.size());
-    m_completedCount = static_cast<int>(
-        std::count_if(all.cbegin(), all.cend(), [](const Task &task) { return task.isCompleted; }));
-    QList<Task> kept;
-    kept.reserve(all.size());
-    std::copy_if(all.cbegin(), all.cend(), std::back_inserter(kept),
-                 [this](const Task &task) { return passesFilters(task); });
-    sortTasks(kept);
-    m_tasks = toMaps(kept);
+    m_listed.clear();
+    m_listed.reserve(m_topLevel.size());
+    for (qsizetype i = 0; i < m_topLevel.size(); ++i) {
+        if (passesFilters(m_topLevel.at(i)))
+            m_listed.append(i);
+    }
+    sortListed(m_listed);
+    m_tasks.clear();
+    m_tasksStale = true;
     emit tasksChanged();
+}
+
+QVariantList TaskViewModel::tasks() const
+{
+    if (m_tasksStale) {
+        m_tasks = topLevelMaps(m_listed);
+        m_tasksStale = false;
+    }
+    return m_tasks;
+}
+
+const QVariantMap &TaskViewModel::topLevelMap(qsizetype position) const
+{
+    QVariantMap &map = m_maps[position];
+    if (map.isEmpty()) {
+        if (!m_stepsRead) {
+            m_steps = stepCounts({});
+            m_stepsRead = true;
+        }
+        const Task &task = m_topLevel.at(position);
+        map = taskToMap(task, m_steps.value(task.id));
+    }
+    return map;
+}
+
+QVariantList TaskViewModel::topLevelMaps(const QList<qsizetype> &positions) const
+{
+    QVariantList maps;
+    maps.reserve(positions.size());
+    for (const qsizetype position : positions)
+        maps.append(topLevelMap(position));
+    return maps;
 }
 
 bool TaskViewModel::passesFilters(const Task &task) const
@@ -105,19 +175,24 @@ bool TaskViewModel::passesFilters(const Task &task) const
     return m_filterPriority < 0 || m_filterPriority == task.priority;
 }
 
-void TaskViewModel::sortTasks(QList<Task> &tasks) const
+void TaskViewModel::sortListed(QList<qsizetype> &positions) const
 {
+    const auto by = [this, &positions](auto less) {
+        std::stable_sort(positions.begin(), positions.end(),
+                         [this, less](qsizetype a, qsizetype b) {
+                             return less(m_topLevel.at(a), m_topLevel.at(b));
+                         });
+    };
     if (m_sortBy == QLatin1String("dueDate")) {
-        std::stable_sort(tasks.begin(), tasks.end(), [](const Task &a, const Task &b) {
+        by([](const Task &a, const Task &b) {
             if (a.dueDate.isValid() != b.dueDate.isValid())
                 return a.dueDate.isValid();
             return a.dueDate.isValid() && a.dueDate < b.dueDate;
         });
     } else if (m_sortBy == QLatin1String("priority")) {
-        std::stable_sort(tasks.begin(), tasks.end(),
-                         [](const Task &a, const Task &b) { return a.priority < b.priority; });
+        by([](const Task &a, const Task &b) { return a.priority < b.priority; });
     } else if (m_sortBy == QLatin1String("title")) {
-        std::stable_sort(tasks.begin(), tasks.end(), [](const Task &a, const Task &b) {
+        by([](const Task &a, const Task &b) {
             return QString::compare(a.title, b.title, Qt::CaseInsensitive) < 0;
         });
     }
@@ -128,33 +203,34 @@ void TaskViewModel::sortTasks(QList<Task> &tasks) const
 
 QVariantMap TaskViewModel::taskToMap(const Task &task, const StepCounts &steps) const
 {
-    // Keys in their sorted order, each placed at the end: no search per key.
-    QVariantMap map;
-    const auto put = [&map](const QString &key, const QVariant &value) {
-        map.insert(map.cend(), key, value);
-    };
-    put(QStringLiteral("categoryId"), task.categoryId);
-    put(QStringLiteral("completedAt"),
-        task.completedAt.isValid() ? task.completedAt.toString(Qt::ISODate) : QString());
-    put(QStringLiteral("completedSubtaskCount"), steps.completed);
-    put(QStringLiteral("course"), task.course);
-    put(QStringLiteral("description"), task.description);
-    put(QStringLiteral("dueDate"), isoOrEmpty(task.dueDate));
-    put(QStringLiteral("dueTime"), task.dueTime);
-    put(QStringLiteral("id"), task.id);
-    put(QStringLiteral("isCompleted"), task.isCompleted);
-    put(QStringLiteral("notes"), task.notes);
-    put(QStringLiteral("parentTaskId"), task.parentTaskId);
-    put(QStringLiteral("priority"), task.priority);
-    put(QStringLiteral("sortOrder"), task.sortOrder);
-    put(QStringLiteral("source"), task.source);
-    put(QStringLiteral("subtaskCount"), steps.total);
-    put(QStringLiteral("subtaskProgress"),
-        steps.total < 1 ? 0.0 : static_cast<double>(steps.completed) / steps.total);
-    put(QStringLiteral("tags"), task.tags);
-    put(QStringLiteral("title"), task.title);
-    put(QStringLiteral("url"), task.url);
-    return map;
+    static const FixedKeyMap shape{"categoryId",
+                                   "completedAt",
+                                   "completedSubtaskCount",
+                                   "course",
+                                   "description",
+                                   "dueDate",
+                                   "dueTime",
+                                   "id",
+                                   "isCompleted",
+                                   "notes",
+                                   "parentTaskId",
+                                   "priority",
+                                   "sortOrder",
+                                   "source",
+                                   "subtaskCount",
+                                   "subtaskProgress",
+                                   "tags",
+                                   "title",
+                                   "url"};
+    return (shape.fill()
+            << task.categoryId
+            << (task.completedAt.isValid() ? task.completedAt.toString(Qt::ISODate) : QString())
+            << steps.completed << task.course << task.description << isoOrEmpty(task.dueDate)
+            << task.dueTime << task.id << task.isCompleted << task.notes << task.parentTaskId
+            << task.priority << task.sortOrder << task.source << steps.total
+            << (steps.total < 1 ? 0.0 : static_cast<double>(steps.completed) / steps.total)
+            << task.tags << task.title << task.url)
+        .take();
 }
 
 Task TaskViewModel::taskFromMap(const QVariantMap &map) const
@@ -316,12 +392,42 @@ QVariantMap TaskViewModel::getTask(int id)
     return task ? taskToMap(*task, stepCountsOf(id)) : QVariantMap();
 }
 
+template <typename Keep>
+QList<qsizetype> TaskViewModel::dueBetween(const QDate &from, const QDate &to, Keep keep) const
+{
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i < m_topLevel.size(); ++i) {
+        const Task &task = m_topLevel.at(i);
+        if (task.dueDate.isValid() && task.dueDate >= from && task.dueDate <= to && keep(task))
+            found.append(i);
+    }
+    return found;
+}
+
 QVariantList TaskViewModel::tasksDueOn(int year, int month, int day)
 {
     const QDate date(year, month, day);
     if (!date.isValid())
         return {};
-    return toMaps(m_repository.findDueBetween(date, date));
+    // By due time, the tasks without one after the timed ones, then by manual order; the id
+    // settles the rest, as the stored rows come.
+    QList<qsizetype> due = dueBetween(date, date, [](const Task &) { return true; });
+    sortAsDue(due);
+    return topLevelMaps(due);
+}
+
+void TaskViewModel::sortAsDue(QList<qsizetype> &positions) const
+{
+    // The id settles the rest, as the stored rows come.
+    std::sort(positions.begin(), positions.end(), [this](qsizetype a, qsizetype b) {
+        const Task &x = m_topLevel.at(a);
+        const Task &y = m_topLevel.at(b);
+        if (x.dueDate != y.dueDate)
+            return x.dueDate < y.dueDate;
+        if (const int byTime = dueTimeKey(x).compare(dueTimeKey(y)))
+            return byTime < 0;
+        return x.sortOrder != y.sortOrder ? x.sortOrder < y.sortOrder : x.id < y.id;
+    });
 }
 
 QMap<int, TaskViewModel::DueDay> TaskViewModel::dueDaysOf(int year, int month, int rowsPerDay) const
@@ -331,13 +437,16 @@ QMap<int, TaskViewModel::DueDay> TaskViewModel::dueDaysOf(int year, int month, i
     if (!first.isValid())
         return perDay;
     // In the day query's order, so each day's share keeps it.
-    const QList<Task> due = m_repository.findDueBetween(first, first.addMonths(1).addDays(-1));
-    for (const Task &task : due) {
+    QList<qsizetype> due =
+        dueBetween(first, first.addMonths(1).addDays(-1), [](const Task &) { return true; });
+    sortAsDue(due);
+    for (const qsizetype position : due) {
+        const Task &task = m_topLevel.at(position);
         DueDay &day = perDay[task.dueDate.day()];
         ++day.total;
         day.open += task.isCompleted ? 0 : 1;
         if (day.first.size() < rowsPerDay)
-            day.first.append(task);
+            day.first.append(position);
     }
     return perDay;
 }
@@ -357,18 +466,11 @@ QVariantMap TaskViewModel::dueRowsForMonth(int year, int month, int rowsPerDay)
 {
     QVariantMap result;
     const QMap<int, DueDay> perDay = dueDaysOf(year, month, rowsPerDay);
-    QList<Task> shown;
-    for (const DueDay &day : perDay)
-        shown += day.first;
-    const QVariantList maps = toMaps(shown);
-    qsizetype next = 0;
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
-        const qsizetype rows = it->first.size();
         result.insert(QString::number(it.key()),
                       QVariantMap{{QStringLiteral("total"), it->total},
                                   {QStringLiteral("open"), it->open},
-                                  {QStringLiteral("tasks"), maps.mid(next, rows)}});
-        next += rows;
+                                  {QStringLiteral("tasks"), topLevelMaps(it->first)}});
     }
     return result;
 }
@@ -376,14 +478,40 @@ QVariantMap TaskViewModel::dueRowsForMonth(int year, int month, int rowsPerDay)
 QVariantList TaskViewModel::dueSoon(int days)
 {
     const QDate today = Clock::today();
-    // Overdue: open top-level tasks due before today, by due date, then sort order.
-    QList<Task> overdue = m_repository.findOpenDueBetween(QDate(1, 1, 1), today.addDays(-1));
-    std::stable_sort(overdue.begin(), overdue.end(), [](const Task &a, const Task &b) {
-        return a.dueDate != b.dueDate ? a.dueDate < b.dueDate : a.sortOrder < b.sortOrder;
+    const auto open = [](const Task &task) { return !task.isCompleted; };
+    // Overdue: open top-level tasks due before today, by due date, then manual order.
+    QList<qsizetype> overdue = dueBetween(QDate(1, 1, 1), today.addDays(-1), open);
+    std::sort(overdue.begin(), overdue.end(), [this](qsizetype a, qsizetype b) {
+        const Task &x = m_topLevel.at(a);
+        const Task &y = m_topLevel.at(b);
+        if (x.dueDate != y.dueDate)
+            return x.dueDate < y.dueDate;
+        return x.sortOrder != y.sortOrder ? x.sortOrder < y.sortOrder : x.id < y.id;
     });
-    const QList<Task> upcoming =
-        days < 0 ? QList<Task>() : m_repository.findOpenDueBetween(today, today.addDays(days));
-    return toMaps(overdue + upcoming);
+    // Then the open ones due from today on: by day, due time (untimed last), manual order.
+    QList<qsizetype> upcoming;
+    if (days >= 0) {
+        upcoming = dueBetween(today, today.addDays(days), open);
+        sortAsDue(upcoming);
+    }
+    return topLevelMaps(overdue + upcoming);
+}
+
+QObject *TaskViewModel::arrange(const QString &filter, const QVariantMap &hidden,
+                                const QString &today) const
+{
+    QSet<int> hiddenIds;
+    for (auto it = hidden.cbegin(); it != hidden.cend(); ++it) {
+        if (it.value().typeId() == QMetaType::Bool && it.value().toBool())
+            hiddenIds.insert(it.key().toInt());
+    }
+    QList<const Task *> listed;
+    listed.reserve(m_listed.size());
+    for (const qsizetype position : m_listed)
+        listed.append(&m_topLevel.at(position));
+    return new TaskArrangement(
+        listed, [this](qsizetype i) { return topLevelMap(m_listed.at(i)); }, filter, hiddenIds,
+        QDate::fromString(today, Qt::ISODate));
 }
 
 QVariantList TaskViewModel::courses() const

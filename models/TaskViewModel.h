@@ -29,7 +29,7 @@ public:
     explicit TaskViewModel(QObject *parent = nullptr);
     ~TaskViewModel() override;
 
-    QVariantList tasks() const { return m_tasks; }
+    QVariantList tasks() const;
     int totalCount() const { return m_totalCount; }
     int completedCount() const { return m_completedCount; }
     QString filterCategory() const { return m_filterCategory; }
@@ -41,6 +41,9 @@ public:
     QString sortBy() const { return m_sortBy; }
     void setSortBy(const QString &sortBy);
     int revision() const { return m_revision; }
+    // All four list settings at once: one reload instead of one per changed setting.
+    Q_INVOKABLE void setListOptions(const QString &category, int priority, const QString &sortBy,
+                                    bool showCompleted);
 
     Q_INVOKABLE void createTask(const QVariantMap &data);
     Q_INVOKABLE void updateTask(int id, const QVariantMap &data);
@@ -58,6 +61,11 @@ public:
     Q_INVOKABLE QVariantMap dueRowsForMonth(int year, int month, int rowsPerDay);
     Q_INVOKABLE QVariantList dueSoon(int days);
     Q_INVOKABLE QVariantList courses() const;
+    // The tasks page's rows and counts over this list (see TaskArrangement): `filter` is the
+    // page's filter key, `hidden` maps the ids of tasks it hides to true, `today` is the day
+    // ("yyyy-MM-dd") the due buckets count from. A new object, owned by the caller.
+    Q_INVOKABLE QObject *arrange(const QString &filter, const QVariantMap &hidden,
+                                 const QString &today) const;
 
 signals:
     void tasksChanged();
@@ -72,18 +80,21 @@ private:
         int completed = 0;
     };
 
-    // The top-level tasks due on a day of a month: how many, how many open, and the first
-    // `rowsPerDay` in tasksDueOn's order.
+    // The top-level tasks due on a day of a month: how many, how many open, and the positions
+    // of the first `rowsPerDay` in tasksDueOn's order.
     struct DueDay
     {
         int total = 0;
         int open = 0;
-        QList<Task> first;
+        QList<qsizetype> first;
     };
 
+    // Reads the top-level tasks again, then relists them.
     void reload();
+    // Filters and sorts the tasks read last by the list settings; counts as a reload.
+    void relist();
     bool passesFilters(const Task &task) const;
-    void sortTasks(QList<Task> &tasks) const;
+    void sortListed(QList<qsizetype> &positions) const;
     QVariantMap taskToMap(const Task &task, const StepCounts &steps) const;
     Task taskFromMap(const QVariantMap &map) const;
     QVariantList toMaps(const QList<Task> &tasks) const;
@@ -92,9 +103,27 @@ private:
     // one grouped statement.
     QHash<int, StepCounts> stepCounts(const QList<int> &parentIds) const;
     QMap<int, DueDay> dueDaysOf(int year, int month, int rowsPerDay) const;
+    // The map of the top-level task at that position, made once per reload.
+    const QVariantMap &topLevelMap(qsizetype position) const;
+    QVariantList topLevelMaps(const QList<qsizetype> &positions) const;
+    // Positions of the top-level tasks due from `from` through `to` that `keep` accepts.
+    template <typename Keep>
+    QList<qsizetype> dueBetween(const QDate &from, const QDate &to, Keep keep) const;
+    // Sorts positions in tasksDueOn's order: by day, due time (untimed last), manual order.
+    void sortAsDue(QList<qsizetype> &positions) const;
 
     TaskRepository m_repository;
-    QVariantList m_tasks;
+    // Every top-level task as of the last reload, in stored order. The due-date queries answer
+    // from it: every change of tasks goes through a reload (the importers and the data import
+    // call refresh), so it is what the database holds.
+    QList<Task> m_topLevel;
+    QList<qsizetype> m_listed; // positions in m_topLevel: the filtered, sorted list
+    // Made when first needed after a reload: a reload nobody reads costs no maps.
+    mutable QHash<int, StepCounts> m_steps;
+    mutable bool m_stepsRead = false;
+    mutable QList<QVariantMap> m_maps;
+    mutable QVariantList m_tasks;
+    mutable bool m_tasksStale = false;
     int m_totalCount = 0;
     int m_completedCount = 0;
     QString m_filterCategory;

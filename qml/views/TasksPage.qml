@@ -22,11 +22,22 @@ Item {
     readonly property bool _narrow: width < 900
     readonly property var canvas: typeof canvasSync !== "undefined" ? canvasSync : null
     readonly property var _priorityNames: ["Urgent", "High", "Medium", "Low"]
-    readonly property var _groupOrder: ["Overdue", "Today", "Tomorrow", "This week", "This month",
-        "Later", "Someday", "Done"]
-    readonly property var _rows: _buildRows(taskVM.tasks, filter, _hidden, today)
+    // Set once the page has told the model how to list; nothing is read from it before.
+    property bool _listed: false
+    // The rows of the filter and the count of every entry, worked out by the model over its
+    // list whenever the list, the filter, the hidden tasks or the day change: the page turns
+    // only the rows it shows into script objects, not every task.
+    readonly property var _arranged: {
+        taskVM.revision
+        return _listed ? taskVM.arrange(filter, _hidden, _isoDay(today)) : null
+    }
+    readonly property var _rows: _arranged ? _arranged.rows : []
+    readonly property var _counts: _arranged ? _arranged.counts : ({})
     readonly property string _filterTitle: _titleOf(filter, categoryVM.categories)
-    readonly property var _courses: { taskVM.revision; return taskVM.courses() }
+    readonly property var _courses: {
+        taskVM.revision
+        return _listed ? taskVM.courses() : []
+    }
     readonly property var _smartLists: [
         { key: "todo", label: "To do", pill: "To do", icon: "list-checks" },
         { key: "today", label: "Today", pill: "Today", icon: "sun" },
@@ -44,10 +55,9 @@ Item {
     }
 
     Component.onCompleted: {
-        taskVM.filterCategory = ""
-        taskVM.filterPriority = -1
-        taskVM.sortBy = "dueDate"
-        taskVM.showCompleted = true
+        // Every top-level task, completed ones too, by due date; one reload for all four.
+        taskVM.setListOptions("", -1, "dueDate", true)
+        _listed = true
     }
 
     // ---- Dates ------------------------------------------------------------------------------
@@ -88,81 +98,15 @@ Item {
 
     // ---- Filtering and grouping -------------------------------------------------------------
 
-    function _matches(task, key) {
-        if (_hidden[task.id] === true)
-            return false
-        if (key === "done")
-            return task.isCompleted
-        if (task.isCompleted)
-            return false
-        const diff = _dayDiff(task)
-        if (key === "todo")
-            return true
-        if (key === "today")
-            return diff !== null && diff <= 0
-        if (key === "week")
-            return diff !== null && diff <= 7
-        if (key === "nodate")
-            return !task.dueDate
-        if (key.startsWith("course:"))
-            return task.course === key.substring(7)
-        if (key.startsWith("cat:"))
-            return String(task.categoryId) === key.substring(4)
-        return true
-    }
-
+    // How many tasks an entry of the rail or the summary matches (the model's arrange()
+    // counts every key the page shows; a class or category no open task has counts 0).
     function _count(key) {
-        const tasks = taskVM.tasks
-        let n = 0
-        for (let i = 0; i < tasks.length; ++i) {
-            if (_matches(tasks[i], key))
-                ++n
-        }
-        return n
-    }
-
-    function _groupOf(task) {
-        if (task.isCompleted)
-            return "Done"
-        const diff = _dayDiff(task)
-        if (diff === null)
-            return "Someday"
-        if (diff < 0)
-            return "Overdue"
-        if (diff === 0)
-            return "Today"
-        if (diff === 1)
-            return "Tomorrow"
-        if (diff <= 7)
-            return "This week"
-        if (diff <= 30)
-            return "This month"
-        return "Later"
-    }
-
-    function _buildRows(tasks, key, hidden, day) {
-        const buckets = {}
-        for (let i = 0; i < tasks.length; ++i) {
-            const task = Object.assign({}, tasks[i])
-            if (!_matches(task, key))
-                continue
-            const group = _groupOf(task)
-            if (!buckets[group])
-                buckets[group] = []
-            buckets[group].push(task)
-        }
-        if (buckets["Done"])
-            buckets["Done"].sort((a, b) => String(b.completedAt || "").localeCompare(String(a.completedAt || "")))
-        const rows = []
-        for (const name of _groupOrder) {
-            const list = buckets[name]
-            if (!list)
-                continue
-            rows.push({ kind: "header", name: name, count: list.length })
-            for (const task of list)
-                rows.push({ kind: "task", task: task })
-        }
-        return rows
+        const counts = _counts
+        if (counts[key] !== undefined)
+            return counts[key]
+        if (key.startsWith("course:") || key.startsWith("cat:"))
+            return 0
+        return counts.todo !== undefined ? counts.todo : 0
     }
 
     function _titleOf(key, categories) {

@@ -233,6 +233,18 @@ public:
     Q_INVOKABLE QVariantMap getTask(int) const { return {}; }
     Q_INVOKABLE QVariantList dueSoon(int) const { return {}; }
     Q_INVOKABLE QVariantList tasksDueOn(int, int, int) const { return {}; }
+    Q_INVOKABLE QObject *arrange(const QString &, const QVariantMap &, const QString &) const
+    {
+        return nullptr;
+    }
+    Q_INVOKABLE void setListOptions(const QString &category, int priority, const QString &sortBy,
+                                    bool showCompleted)
+    {
+        m_filterCategory = category;
+        m_filterPriority = priority;
+        m_sortBy = sortBy;
+        m_showCompleted = showCompleted;
+    }
     Q_INVOKABLE void refresh()
     {
         ++m_revision;

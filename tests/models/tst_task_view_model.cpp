@@ -1,6 +1,11 @@
 #include <QSignalSpy>
-#include <QTest>
 
+#include <QTest>
+#include <memory>
+
+#include "data/Database.h"
+#include "data/TaskRepository.h"
+#include "models/TaskArrangement.h"
 #include "models/TaskViewModel.h"
 #include "tests/common/TestMain.h"
 #include "tests/models/ModelTestSupport.h"
@@ -42,11 +47,16 @@ private slots:
     void sorting_data();
     void sorting();
     void filtersAndCounts();
+    void listOptionsAtOnce_data();
+    void listOptionsAtOnce();
     void editsKeepCompletionAndClearMissingKeys();
     void stepsAndProgress();
     void dueQueries();
     void dueRowsMatchTheDayQueries_data();
     void dueRowsMatchTheDayQueries();
+    void dueListsFollowTheStore();
+    void pageArrangement_data();
+    void pageArrangement();
     void courseSummary();
 };
 
@@ -128,6 +138,62 @@ void TestTaskViewModel::filtersAndCounts()
     QCOMPARE(model.revision(), revision + 5);
     model.refresh();
     QCOMPARE(model.revision(), revision + 6);
+}
+
+void TestTaskViewModel::listOptionsAtOnce_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<QString>("sortBy");
+    QTest::addColumn<bool>("showCompleted");
+    QTest::addColumn<int>("reloads");
+
+    QTest::newRow("as the tasks page lists") << QString() << -1 << "dueDate" << true << 1;
+    QTest::newRow("as at start: nothing to do") << QString() << -1 << "sortOrder" << false << 0;
+    QTest::newRow("category and priority") << "2" << 0 << "title" << true << 1;
+    QTest::newRow("one setting only") << QString() << 1 << "sortOrder" << false << 1;
+}
+
+// One write of all four settings lists what four writes one by one list, with one reload.
+void TestTaskViewModel::listOptionsAtOnce()
+{
+    QFETCH(QString, category);
+    QFETCH(int, priority);
+    QFETCH(QString, sortBy);
+    QFETCH(bool, showCompleted);
+    QFETCH(int, reloads);
+    const QList<QVariantMap> stored = {
+        task("b later", {{"dueDate", "2025-04-02"}, {"priority", 0}, {"categoryId", 2}}),
+        task("a undated", {{"priority", 1}}),
+        task("c soon", {{"dueDate", "2025-03-12"}, {"priority", 0}, {"categoryId", 2}}),
+        task("d done", {{"dueDate", "2025-03-11"}, {"priority", 1}}),
+    };
+    for (int i = 0; i < stored.size(); ++i) {
+        QVariantMap data = stored.at(i);
+        data.insert("sortOrder", i);
+        TaskViewModel().createTask(data);
+    }
+    exec("UPDATE tasks SET is_completed = 1 WHERE title = 'd done'");
+
+    TaskViewModel oneByOne;
+    oneByOne.setFilterCategory(category);
+    oneByOne.setFilterPriority(priority);
+    oneByOne.setSortBy(sortBy);
+    oneByOne.setShowCompleted(showCompleted);
+
+    TaskViewModel atOnce;
+    QSignalSpy settings(&atOnce, &TaskViewModel::filterChanged);
+    QSignalSpy lists(&atOnce, &TaskViewModel::tasksChanged);
+    const int revision = atOnce.revision();
+    atOnce.setListOptions(category, priority, sortBy, showCompleted);
+    QCOMPARE(atOnce.tasks(), oneByOne.tasks());
+    QCOMPARE(atOnce.filterCategory(), category);
+    QCOMPARE(atOnce.filterPriority(), priority);
+    QCOMPARE(atOnce.sortBy(), sortBy);
+    QCOMPARE(atOnce.showCompleted(), showCompleted);
+    QCOMPARE(settings.count(), reloads);
+    QCOMPARE(lists.count(), reloads);
+    QCOMPARE(atOnce.revision(), revision + reloads);
 }
 
 void TestTaskViewModel::editsKeepCompletionAndClearMissingKeys()
@@ -272,6 +338,163 @@ void TestTaskViewModel::courseSummary()
         if (map.value("name") == "bio 101")
             QCOMPARE(map, (QVariantMap{{"name", "bio 101"}, {"total", 2}, {"open", 1}}));
     }
+}
+
+// The model answers its due lists from the tasks it last read; they must be what the store's
+// own due queries give: tasks due on a day, overdue tasks then those due soon, per-day counts.
+void TestTaskViewModel::dueListsFollowTheStore()
+{
+    // Ties on purpose: imported tasks all have sort order 0; some have a due time.
+    const char *rows[] = {
+        "('a', '2025-03-08', NULL, 0, 0)",    "('b', '2025-03-08', '09:00', 0, 0)",
+        "('c', '2025-03-08', NULL, 0, 1)",    "('d', '2025-03-09', '23:00', 2, 0)",
+        "('e', '2025-03-09', NULL, 1, 0)",    "('f', '2025-03-10', NULL, 0, 0)",
+        "('g', '2025-03-10', '07:30', 0, 1)", "('h', '2025-03-10', '07:30', 0, 0)",
+        "('i', '2025-03-10', NULL, 0, 1)",    "('j', '2025-03-12', NULL, 3, 0)",
+        "('k', '2025-03-12', '18:00', 3, 0)", "('l', NULL, NULL, 0, 0)",
+        "('m', '2025-03-17', NULL, 0, 0)",    "('n', '2025-03-18', NULL, 0, 0)",
+        "('o', '2025-02-27', NULL, 5, 0)",    "('p', '2025-04-01', NULL, 0, 0)",
+    };
+    for (const char *row : rows) {
+        exec(QStringLiteral("INSERT INTO tasks (title, due_date, due_time, sort_order, "
+                            "is_completed) VALUES %1")
+                 .arg(QLatin1String(row)));
+    }
+    TaskViewModel model;
+    model.addSubtask(idOf("a"), "step");
+    exec("UPDATE tasks SET due_date = '2025-03-08' WHERE title = 'step'");
+    model.toggleCompleted(idOf("e"));
+
+    const TaskRepository store(Database::instance().connection(), &Clock::today);
+    const auto titlesOf = [](const QList<Task> &tasks) {
+        QStringList result;
+        for (const Task &task : tasks)
+            result.append(task.title);
+        return result;
+    };
+    for (QDate day(2025, 2, 26); day <= QDate(2025, 4, 2); day = day.addDays(1)) {
+        QCOMPARE(titles(model.tasksDueOn(day.year(), day.month(), day.day())),
+                 titlesOf(store.findDueBetween(day, day)));
+    }
+    for (const int days : {-1, 0, 2, 7, 30}) {
+        QList<Task> expected;
+        for (const Task &task : store.findOverdue()) {
+            if (task.parentTaskId < 0)
+                expected.append(task);
+        }
+        for (const Task &task : store.findDueBetween(Clock::today(), Clock::today().addDays(days)))
+            if (!task.isCompleted)
+                expected.append(task);
+        QCOMPARE(titles(model.dueSoon(days)), titlesOf(expected));
+    }
+    for (const int month : {2, 3, 4}) {
+        QVariantMap expected;
+        const QDate first(2025, month, 1);
+        for (const Task &task : store.findDueBetween(first, first.addMonths(1).addDays(-1))) {
+            QVariantMap day = expected.value(QString::number(task.dueDate.day())).toMap();
+            day["total"] = day.value("total").toInt() + 1;
+            day["open"] = day.value("open").toInt() + (task.isCompleted ? 0 : 1);
+            expected[QString::number(task.dueDate.day())] = day;
+        }
+        QCOMPARE(model.dueCountsForMonth(2025, month), expected);
+    }
+
+    // A change through the model is in the next answers.
+    model.deleteTask(idOf("f"));
+    QCOMPARE(titles(model.tasksDueOn(2025, 3, 10)), (QStringList{"g", "h", "i"}));
+}
+
+void TestTaskViewModel::pageArrangement_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("to do: every bucket but Done")
+        << "todo" << QStringList{"#Overdue:2", "late bio",      "late",       "#Today:1",
+                                 "today",      "#Tomorrow:1",   "tomorrow",   "#This week:1",
+                                 "in 7",       "#This month:2", "in 8",       "in 30",
+                                 "#Later:1",   "in 31",         "#Someday:1", "undated"};
+    QTest::newRow("today takes the overdue too")
+        << "today" << QStringList{"#Overdue:2", "late bio", "late", "#Today:1", "today"};
+    QTest::newRow("next 7 days") << "week"
+                                 << QStringList{"#Overdue:2", "late bio",     "late",
+                                                "#Today:1",   "today",        "#Tomorrow:1",
+                                                "tomorrow",   "#This week:1", "in 7"};
+    QTest::newRow("no due date") << "nodate" << QStringList{"#Someday:1", "undated"};
+    QTest::newRow("done: the latest finished first")
+        << "done" << QStringList{"#Done:3", "done last", "done first", "done never stamped"};
+    QTest::newRow("a class, case counts") << "course:Bio" << QStringList{"#Overdue:1", "late bio"};
+    QTest::newRow("a category") << "cat:2" << QStringList{"#Today:1", "today"};
+    QTest::newRow("a category nothing has") << "cat:9" << QStringList{};
+}
+
+// The tasks page's list: the rows of a filter in due buckets, and the counts of every entry.
+void TestTaskViewModel::pageArrangement()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, rows);
+    const QDate today = Clock::today();
+    const auto day = [&today](int offset) { return today.addDays(offset).toString(Qt::ISODate); };
+    TaskViewModel model;
+    const QList<QVariantMap> stored = {
+        task("in 31", {{"dueDate", day(31)}}),
+        task("in 30", {{"dueDate", day(30)}}),
+        task("in 8", {{"dueDate", day(8)}}),
+        task("in 7", {{"dueDate", day(7)}}),
+        task("tomorrow", {{"dueDate", day(1)}}),
+        task("today", {{"dueDate", day(0)}, {"categoryId", 2}}),
+        task("late", {{"dueDate", day(-1)}}),
+        task("late bio", {{"dueDate", day(-3)}}),
+        task("undated"),
+        task("hidden", {{"dueDate", day(0)}}),
+        task("done first", {{"dueDate", day(-2)}}),
+        task("done last"),
+        task("done never stamped"),
+    };
+    for (const QVariantMap &data : stored)
+        model.createTask(data);
+    exec("UPDATE tasks SET course = 'Bio' WHERE title = 'late bio'");
+    exec("UPDATE tasks SET course = 'bio' WHERE title = 'late'");
+    exec("UPDATE tasks SET is_completed = 1, completed_at = '2025-03-01 10:00:00' "
+         "WHERE title = 'done first'");
+    exec("UPDATE tasks SET is_completed = 1, completed_at = '2025-03-09 08:00:00' "
+         "WHERE title = 'done last'");
+    exec("UPDATE tasks SET is_completed = 1 WHERE title = 'done never stamped'");
+    model.refresh();
+    model.setListOptions(QString(), -1, QStringLiteral("dueDate"), true);
+
+    const QVariantMap hidden{{QString::number(idOf("hidden")), true}};
+    std::unique_ptr<QObject> arranged(model.arrange(filter, hidden, today.toString(Qt::ISODate)));
+    auto *arrangement = qobject_cast<TaskArrangement *>(arranged.get());
+    QVERIFY(arrangement);
+    QStringList summary;
+    for (const QVariant &row : arrangement->rows()) {
+        const QVariantMap map = row.toMap();
+        summary.append(map.value("kind") == "header"
+                           ? QStringLiteral("#%1:%2").arg(map.value("name").toString(),
+                                                          map.value("count").toString())
+                           : map.value("task").toMap().value("title").toString());
+    }
+    QCOMPARE(summary, rows);
+    // Every task row carries the model's task map.
+    for (const QVariant &row : arrangement->rows()) {
+        const QVariantMap map = row.toMap();
+        if (map.value("kind") == "task") {
+            const QVariantMap taskMap = map.value("task").toMap();
+            QCOMPARE(taskMap, model.getTask(taskMap.value("id").toInt()));
+        }
+    }
+    // The hidden task is in no count; the rail's counts cover every course and category.
+    QCOMPARE(arrangement->counts(), (QVariantMap{{"todo", 9},
+                                                 {"today", 3},
+                                                 {"week", 5},
+                                                 {"nodate", 1},
+                                                 {"done", 3},
+                                                 {"course:", 7},
+                                                 {"course:Bio", 1},
+                                                 {"course:bio", 1},
+                                                 {"cat:-1", 8},
+                                                 {"cat:2", 1}}));
 }
 
 TANDRY_TEST_MAIN(TestTaskViewModel)
