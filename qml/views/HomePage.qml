@@ -64,9 +64,22 @@ Item {
     // The stored events' change counter, as a value that moves only when they change: the
     // calendar also announces it at every new selection.
     readonly property int _eventsRevision: calendarVM.revision
+    // The task list's revision as last seen while the page shows: the due count is not read
+    // again for every change behind the hidden page (each task ticked off on the tasks page),
+    // only once when it shows.
+    property var _seenTasks: ({ revision: 0 })
+    readonly property int _tasksRevision: {
+        const current = taskVM.revision
+        // Shown: visible and, in the main window, its current page (home is page 0; a page
+        // that is being left is still visible while the next one is built).
+        const win = ApplicationWindow.window
+        if (visible && (!win || win.currentPage === undefined || win.currentPage === 0))
+            _seenTasks.revision = current
+        return _seenTasks.revision
+    }
     readonly property string _summary: {
         _eventsRevision
-        taskVM.revision
+        _tasksRevision
         const events = calendarVM.eventsForDate(_now.getFullYear(), _now.getMonth() + 1,
                                                 _now.getDate()).length
         const due = taskVM.dueSoon(7).length

@@ -8,8 +8,20 @@ import "util.js" as U
 WidgetFrame {
     id: widget
 
+    // The task list's revision as last seen while the widget shows: behind a hidden home page
+    // the list is not read again for every change, only once when the page shows.
+    property var _seenTasks: ({ revision: 0 })
+    readonly property int _tasksRevision: {
+        const current = taskVM.revision
+        // Shown: visible and, in the main window, its current page (home is page 0; a page
+        // that is being left is still visible while the next one is built).
+        const win = ApplicationWindow.window
+        if (visible && (!win || win.currentPage === undefined || win.currentPage === 0))
+            _seenTasks.revision = current
+        return _seenTasks.revision
+    }
     readonly property var _tasks: {
-        taskVM.revision
+        _tasksRevision
         calendarVM.dayStamp
         return taskVM.dueSoon(7)
     }

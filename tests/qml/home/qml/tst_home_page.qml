@@ -337,6 +337,20 @@ Item {
             compare(w._tasks.map(t => t.title), ["Soon"])
         }
 
+        // Behind another page the due list is not read for every change; it catches up as
+        // soon as home shows again.
+        function test_hiddenHomeCatchesUpWhenShown() {
+            const w = widgetOf("due")
+            addTask("Soon", dayText(at(0, 0)))
+            compare(w._tasks.map(t => t.title), ["Soon"])
+            win.navigate(2)
+            addTask("Later today", dayText(at(0, 0)))
+            compare(w._tasks.map(t => t.title), ["Soon"])
+            win.navigate(0)
+            compare(w._tasks.map(t => t.title), ["Soon", "Later today"])
+            verify(page._summary.endsWith("2 due this week"))
+        }
+
         function test_isWebLink_data() {
             return [
                 { tag: "https", url: "https://canvas.example.edu/courses/1", web: true },
