@@ -26,6 +26,9 @@ Item {
     property int _eventsSeen: -1
     property int _tasksSeen: -1
     property int _plannerSeen: -1
+    // The model rebuilt its grid (another month, or another first day of the week) since the
+    // cells last read it.
+    property bool _gridMoved: true
 
     // The most chips a cell can draw (see the room rule of the cells), from the tallest cell;
     // -1 until the grid is laid out, so the first read waits for the cells' height.
@@ -59,8 +62,9 @@ Item {
         if (!middle || middle.year !== year || middle.month !== month)
             return
         const monthMoved = _data.year !== year || _data.month !== month
-        if (monthMoved || _eventsSeen !== calendarVM.revision || _tasksSeen !== taskVM.revision
+        if (monthMoved || _gridMoved || _eventsSeen !== calendarVM.revision || _tasksSeen !== taskVM.revision
                 || _rowsWanted > _data.rows) {
+            _gridMoved = false
             _eventsSeen = calendarVM.revision
             _tasksSeen = taskVM.revision
             const rows = _rowsWanted
@@ -86,7 +90,10 @@ Item {
 
     Connections {
         target: calendarVM
-        function onMonthChanged() { root._sync() }
+        function onMonthChanged() {
+            root._gridMoved = true
+            root._sync()
+        }
         function onEventsChanged() { root._sync() }
     }
     Connections {

@@ -56,6 +56,64 @@ Item {
             dropWindow()
         }
 
+        // Saturday and Sunday are shaded, in the header and in the grid, wherever the week
+        // starts; no other day is.
+        function test_weekendShadingFollowsTheFirstDayOfTheWeek_data() {
+            return [
+                { tag: "Monday first", firstDay: 1, header: ["MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"] },
+                { tag: "Sunday first", firstDay: 7, header: ["SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"] },
+                { tag: "Saturday first", firstDay: 6, header: ["SAT", "SUN", "MON", "TUE", "WED", "THU", "FRI"] },
+            ]
+        }
+        function test_weekendShadingFollowsTheFirstDayOfTheWeek(data) {
+            SettingsManager.firstDayOfWeek = data.firstDay
+            selectDay(2025, 3, 1)
+            mouseMove(win.contentItem, 1, 1)
+            waitForRendering(page)
+            const weekend = text => text === "SAT" || text === "SUN"
+            const headers = []
+            const headerRow = find("monthGrid", page).parent.children[0]
+            for (let i = 0; i < headerRow.children.length; ++i) {
+                const label = headerRow.children[i]
+                if (label.text !== undefined)
+                    headers.push(label)
+            }
+            compare(headers.map(t => t.text), data.header)
+            for (const label of headers)
+                compare(Qt.colorEqual(label.color, Theme.accent), weekend(label.text), label.text)
+
+            const tint = Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, Theme.darkMode ? 0.07 : 0.06)
+            for (const cell of cells()) {
+                if (!cell._inMonth || cell._isSelected)
+                    continue
+                const fill = cell.children[0]
+                compare([fill.width, fill.height], [cell.width, cell.height], "the cell's fill")
+                const day = new Date(cell._year, cell._month - 1, cell._day).getDay()
+                // Fills fade over a moment when the week's start moves.
+                tryVerify(() => Qt.colorEqual(fill.color, tint) === (day === 0 || day === 6), 1000,
+                          "March " + cell._day)
+            }
+        }
+
+        // A task due on the last day of a month shows in that day's cell like any other.
+        function test_taskDueOnTheLastDayShows_data() {
+            return [
+                { tag: "31 January", y: 2025, m: 1, last: 31 },
+                { tag: "28 February", y: 2025, m: 2, last: 28 },
+                { tag: "29 February of a leap year", y: 2024, m: 2, last: 29 },
+                { tag: "30 April", y: 2025, m: 4, last: 30 },
+                { tag: "31 December", y: 2025, m: 12, last: 31 },
+            ]
+        }
+        function test_taskDueOnTheLastDayShows(data) {
+            selectDay(data.y, data.m, 1)
+            addTask("Essay", at(data.y, data.m, data.last))
+            addTask("Quiz", at(data.y, data.m, data.last - 1))
+            waitForRendering(page)
+            compare(chipTitles(cellOf(data.y, data.m, data.last)), ["Essay"])
+            compare(chipTitles(cellOf(data.y, data.m, data.last - 1)), ["Quiz"])
+        }
+
         function test_overnightChipShowsItsTimeOnTheFirstDayOnly() {
             selectDay(2025, 3, 1)
             addEvent("Night shift", at(2025, 3, 12, 22), at(2025, 3, 13, 2))
@@ -151,6 +209,36 @@ Item {
                 if (sticker.width > 0)
                     verify(sticker.mapToItem(cell, 0, 0).x >= clearOf,
                            "sticker " + i + " at " + sticker.mapToItem(cell, 0, 0).x)
+            }
+            dropWindow()
+        }
+
+        // A month's cells show only that month's stickers and notes: the 1st of the next
+        // month (or of the one before) does not decorate day 1 or the last day.
+        function test_decorationsStayInTheirMonth_data() {
+            return [
+                { tag: "next month's 1st", own: false, y: 2025, m: 8, d: 1, shown: [] },
+                { tag: "next month's 1st beside our own", own: true, y: 2025, m: 8, d: 1, shown: ["star"] },
+                { tag: "next year's 1 January", own: false, y: 2026, m: 1, d: 1, shown: [], month: 12 },
+                { tag: "last day of the month before", own: false, y: 2025, m: 6, d: 30, shown: [] },
+            ]
+        }
+        function test_decorationsStayInTheirMonth(data) {
+            Holidays.enabled = false
+            const month = data.month || 7
+            selectDay(2025, month, 15)
+            if (data.own)
+                planner.addSticker(2025, month, 1, "star")
+            planner.addSticker(data.y, data.m, data.d, "sun")
+            planner.setJournal(data.y, data.m, data.d, "Elsewhere")
+            for (const cell of cells()) {
+                if (!cell._inMonth)
+                    continue
+                cell.width = 120
+                cell.height = 100
+                const own = data.own && cell._day === 1 ? data.shown : []
+                compare(cell._stickers, own, "stickers of day " + cell._day)
+                compare(findAll(cell, "journalMark").length, 0, "note mark of day " + cell._day)
             }
             dropWindow()
         }
