@@ -240,6 +240,7 @@ Item {
                         height: root._hourHeight
 
                         Text {
+                            objectName: "hourLabel"
                             visible: parent.index > 0
                             x: root._gutterWidth - 10 - width
                             y: -6

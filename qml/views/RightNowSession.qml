@@ -250,6 +250,7 @@ Item {
                 }
 
                 TandryProgressBar {
+                    objectName: "sessionBar"
                     width: parent.width
                     value: rightNowVM.sessionProgress
                     barHeight: 6

@@ -261,6 +261,61 @@ Item {
             compare([editorCalls[0].hour, editorCalls[0].minute], [2, 30])
         }
 
+        // A timed event that runs past midnight is drawn on its first day only down to the
+        // bottom of the grid, and goes on at the top of the next day's column.
+        function test_overnightBlocksStayInTheirDay_data() {
+            return [
+                { tag: "22:00 to 02:00", from: [4, 22, 0], to: [5, 2, 0],
+                  blocks: [{ col: 1, y: 1321, height: 118 }, { col: 2, y: 1, height: 118 }] },
+                { tag: "night shift 20:00 to 08:00", from: [4, 20, 0], to: [5, 8, 0],
+                  blocks: [{ col: 1, y: 1201, height: 238 }, { col: 2, y: 1, height: 478 }] },
+                { tag: "10 minutes from 23:45", from: [4, 23, 45], to: [4, 23, 55],
+                  blocks: [{ col: 1, y: 1426, height: 22 }] },
+                { tag: "Sunday night into the next week", from: [9, 21, 0], to: [10, 1, 0],
+                  blocks: [{ col: 6, y: 1261, height: 178 }] },
+            ]
+        }
+        function test_overnightBlocksStayInTheirDay(data) {
+            showWeek()
+            addEvent("Shift", at(2025, 3, data.from[0], data.from[1], data.from[2]),
+                     at(2025, 3, data.to[0], data.to[1], data.to[2]))
+            const drawn = blocks().filter(b => b.ev.title === "Shift")
+                                  .sort((a, b) => a.columnIndex - b.columnIndex)
+            compare(drawn.map(b => ({ col: b.columnIndex, y: b.y, height: b.height })), data.blocks)
+        }
+
+        // The day view's marker and hour labels around noon and midnight, in both clocks.
+        function test_dayViewClockTexts_data() {
+            return [
+                { tag: "midnight", h24: false, slot: 0, marker: "12:00 AM" },
+                { tag: "half past midnight", h24: false, slot: 1, marker: "12:30 AM" },
+                { tag: "11:30", h24: false, slot: 23, marker: "11:30 AM" },
+                { tag: "noon", h24: false, slot: 24, marker: "12:00 PM" },
+                { tag: "half past noon", h24: false, slot: 25, marker: "12:30 PM" },
+                { tag: "last slot", h24: false, slot: 46, marker: "11:00 PM" },
+                { tag: "midnight, 24-hour", h24: true, slot: 0, marker: "00:00" },
+                { tag: "noon, 24-hour", h24: true, slot: 24, marker: "12:00" },
+            ]
+        }
+        function test_dayViewClockTexts(data) {
+            SettingsManager.use24Hour = data.h24
+            calendarVM.viewMode = 2
+            selectDay(2025, 3, 4)
+            selectDay(2025, 3, 5)
+            waitForRendering(page)
+            const grid = find("dayGrid", page)
+            grid.contentY = Math.max(0, Math.min(data.slot * 30 - 100, grid.contentHeight - grid.height))
+            waitForRendering(page)
+            mouseClick(find("dayTapArea", page), 100, data.slot * 30 + 10)
+            compare(find("dayMarkerText", page).text, "+  New event at " + data.marker)
+
+            const labels = findAll(grid, "hourLabel").map(t => t.text)
+            compare(labels.length, 23, "midnight has no label")
+            const expected = data.h24 ? ["01:00", "11:00", "12:00", "13:00", "23:00"]
+                                      : ["1 AM", "11 AM", "12 PM", "1 PM", "11 PM"]
+            compare([labels[0], labels[10], labels[11], labels[12], labels[22]], expected)
+        }
+
         function test_headerTapOpensTheDay() {
             showWeek()
             const cells = findAll(page, "weekHeaderCell")

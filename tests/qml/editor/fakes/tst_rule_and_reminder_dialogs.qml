@@ -108,6 +108,64 @@ Item {
             verify(!dialog.dialogVisible)
         }
 
+        // Day numbers read in English wherever a rule names one: the editor's day drop-down, its
+        // summary and the stand-alone dialog's summary.
+        function test_ordinalDays_data() {
+            return [
+                { tag: "1", day: 1, text: "1st" }, { tag: "2", day: 2, text: "2nd" },
+                { tag: "3", day: 3, text: "3rd" }, { tag: "4", day: 4, text: "4th" },
+                { tag: "11", day: 11, text: "11th" }, { tag: "12", day: 12, text: "12th" },
+                { tag: "13", day: 13, text: "13th" }, { tag: "21", day: 21, text: "21st" },
+                { tag: "22", day: 22, text: "22nd" }, { tag: "23", day: 23, text: "23rd" },
+                { tag: "30", day: 30, text: "30th" }, { tag: "31", day: 31, text: "31st" },
+            ]
+        }
+        function test_ordinalDays(data) {
+            make("EventDialog.qml")
+            dialog.openCreate(new Date(2026, 0, data.day), 10)
+            click("repeatHeader")
+            click("freq_monthly")
+            const days = part("dayOfMonthCB")
+            compare(days.model.length, 31)
+            compare(days.model[data.day - 1], data.text)
+            compare(days.currentText, data.text)
+            compare(part("repeatSummaryLine").text, "Every month, on the " + data.text)
+            dialog.destroy()
+
+            make("RecurrenceDialog.qml")
+            dialog.openEdit({ frequency: "monthly", intervalVal: 1, dayOfMonth: data.day })
+            compare(part("summaryText").text, "Every month, on the " + data.text)
+        }
+
+        // The dialog edits a copy: however it closes, the list its owner handed in stays as it
+        // was, and the next opening starts from it again.
+        function test_reminderDialogLeavesTheOwnersList_data() {
+            return [{ tag: "cancel", button: "cancelButton", saved: 0 }, { tag: "save", button: "saveButton", saved: 1 }]
+        }
+        function test_reminderDialogLeavesTheOwnersList(data) {
+            make("ReminderDialog.qml")
+            const owners = [15, 1440]
+            dialog.existingReminders = owners
+            dialog.open(3)
+            click("preset_15")
+            click("preset_60")
+            click("customSwitch")
+            part("customValueField").text = "2"
+            part("unitCombo")._choose(1)
+            click("addButton")
+            compare(dialog._selectedOffsets, [1440, 60, 120])
+            click(data.button)
+            verify(!dialog.dialogVisible)
+            compare(savedSpy.count, data.saved)
+            compare(owners, [15, 1440])
+            compare(dialog.existingReminders, [15, 1440])
+
+            dialog.open(3)
+            compare(dialog._selectedOffsets, [15, 1440])
+            verify(part("preset_15").selected)
+            verify(!part("preset_60").selected)
+        }
+
         function test_reminderDialogPicks() {
             make("ReminderDialog.qml")
             dialog.existingReminders = [15, 1440]

@@ -87,5 +87,61 @@ Item {
                      "2026-04-07", "2026-04-14"])
             compare(sql.column("SELECT COUNT(DISTINCT recurrence_id) FROM events WHERE start_time > '2026-03-11'"), [1])
         }
+
+        function storedReminders(eventId) {
+            return sql.column("SELECT offset_minutes || ' ' || remind_at FROM reminders WHERE event_id = "
+                              + eventId + " ORDER BY offset_minutes")
+        }
+
+        // A custom reminder counts its amount in the unit chosen: days of 1440 minutes, hours of 60.
+        function test_customReminderIsStoredInMinutes_data() {
+            return [
+                { tag: "45 minutes", amount: "45", unit: 0, stored: ["45 2026-03-03T09:15:00"] },
+                { tag: "3 hours", amount: "3", unit: 1, stored: ["180 2026-03-03T07:00:00"] },
+                { tag: "1 day", amount: "1", unit: 2, stored: ["1440 2026-03-02T10:00:00"] },
+                { tag: "2 days", amount: "2", unit: 2, stored: ["2880 2026-03-01T10:00:00"] },
+            ]
+        }
+        function test_customReminderIsStoredInMinutes(data) {
+            SettingsManager.defaultReminderMinutes = 0
+            editor.openCreate(new Date(2026, 2, 3), 10)
+            part("titleField").text = "Exam"
+            click("remindersHeader")
+            click("reminderCustomSwitch")
+            part("reminderCustomValue").text = data.amount
+            part("reminderUnitCombo")._choose(data.unit)
+            click("reminderAddButton")
+            click("saveButton")
+            verify(!part("eventPanel").dialogVisible)
+            const id = sql.column("SELECT id FROM events")[0]
+            compare(storedReminders(id), data.stored)
+        }
+
+        // Saving a stored one-off event stores its reminders as edited, not only its fields.
+        function test_editedOneOffSavesItsReminders_data() {
+            return [
+                { tag: "one added", taps: ["preset_60"], stored: ["15 2026-03-03T09:45:00", "60 2026-03-03T09:00:00"] },
+                { tag: "the only one removed", taps: ["preset_15"], stored: [] },
+                { tag: "one swapped for another", taps: ["preset_15", "preset_1440"], stored: ["1440 2026-03-02T10:00:00"] },
+            ]
+        }
+        function test_editedOneOffSavesItsReminders(data) {
+            editor.openCreate(new Date(2026, 2, 3), 10)
+            part("titleField").text = "Dentist"
+            click("saveButton")
+            const id = sql.column("SELECT id FROM events")[0]
+            compare(storedReminders(id), ["15 2026-03-03T09:45:00"])
+
+            editor.openEdit(id)
+            click("remindersHeader")
+            for (const tap of data.taps)
+                click(tap)
+            click("saveButton")
+            verify(!part("eventPanel").dialogVisible)
+            compare(storedReminders(id), data.stored)
+            editor.openEdit(id)
+            compare(part("summary", part("remindersHeader")).text,
+                    data.stored.length > 0 ? data.stored.length + " set" : "None")
+        }
     }
 }

@@ -195,6 +195,35 @@ Item {
             compare(page._currentTab, 2)
         }
 
+        // The session bar counts the whole session's time against the whole plan, the ring the
+        // current task's time against that task.
+        function test_sessionBarCountsTheWholeSession_data() {
+            return [
+                { tag: "first task half done", run: [10 * 60], task: 10 / 20, session: 10 / 60 },
+                { tag: "second task begun", run: [20 * 60 + 1, 10 * 60], task: 10 / 40, session: 30 / 60 },
+                { tag: "second task after a skip", run: [5 * 60, "skip", 20 * 60], task: 20 / 40, session: 25 / 60 },
+            ]
+        }
+        function test_sessionBarCountsTheWholeSession(data) {
+            rightNowVM.addToPlan(addPreset("Read", 20), 20)
+            rightNowVM.addToPlan(addPreset("Write", 40, "pencil"), 40)
+            rightNowVM.startSession()
+            const session = findChild(page, "sessionScreen")
+            for (const step of data.run) {
+                if (step === "skip") {
+                    click(session, "skipButton")
+                } else {
+                    sql.advanceClock(step)
+                    wait(300)
+                }
+            }
+            const bar = findChild(session, "sessionBar")
+            const ring = findChild(session, "ring")
+            tryVerify(() => Math.abs(bar.value - data.session) < 0.002, 2000,
+                      "session bar at " + bar.value + ", wanted " + data.session)
+            verify(Math.abs(ring.progress - data.task) < 0.002, "ring at " + ring.progress + ", wanted " + data.task)
+        }
+
         function test_summaryFigures_data() {
             return [
                 { tag: "empty", stats: {}, total: "0m", planned: "0m", done: "0/0", skipped: "0", eff: "0%" },

@@ -153,6 +153,33 @@ Item {
             verify(task.isCompleted)
         }
 
+        // An edit keeps the due time picked in the editor, whether or not the day changed too.
+        function test_editKeepsAChangedDueTime_data() {
+            return [
+                { tag: "time moved", was: "09:00", pick: [14, 30], day: null, due: "2027-02-01", time: "14:30", shown: "2:30 PM" },
+                { tag: "time added", was: "", pick: [7, 5], day: null, due: "2027-02-01", time: "07:05", shown: "7:05 AM" },
+                { tag: "day and time moved", was: "09:00", pick: [23, 45], day: new Date(2027, 1, 3),
+                  due: "2027-02-03", time: "23:45", shown: "11:45 PM" },
+                { tag: "day moved, time kept", was: "09:00", pick: null, day: new Date(2027, 1, 3),
+                  due: "2027-02-03", time: "09:00", shown: "9:00 AM" },
+            ]
+        }
+        function test_editKeepsAChangedDueTime(data) {
+            taskVM.createTask({ title: "Lab", dueDate: "2027-02-01", dueTime: data.was })
+            const id = sql.count("SELECT MAX(id) FROM tasks")
+            page.openTask(id)
+            if (data.day)
+                findChild(dialog, "datePicker").dateSelected(data.day)
+            if (data.pick)
+                findChild(dialog, "timePicker").timeChanged(data.pick[0], data.pick[1])
+            clickConfirm()
+            verify(!dialog.dialogVisible)
+            const task = taskVM.getTask(id)
+            compare([task.dueDate, task.dueTime], [data.due, data.time])
+            page.openTask(id)
+            compare(findChild(dialog, "timeText").text, data.shown)
+        }
+
         function test_openEditOfMissingTaskStaysClosed() {
             page.openTask(987654)
             verify(!dialog.dialogVisible)

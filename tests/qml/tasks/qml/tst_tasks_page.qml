@@ -199,12 +199,95 @@ Item {
                 { tag: "http", url: "HTTP://school.example/a", opened: true },
                 { tag: "file", url: "file:///etc/passwd", opened: false },
                 { tag: "script", url: "javascript:alert(1)", opened: false },
-                { tag: "relative", url: "assignments/9", opened: false }
+                { tag: "relative", url: "assignments/9", opened: false },
+                { tag: "script ending in a web address", url: "javascript:alert(1)//http://x", opened: false },
+                { tag: "file ending in a web address", url: "file:///home/me/http://x", opened: false }
             ]
         }
         function test_onlyWebLinksAreOpened(data) {
             page._openLink(data.url)
             compare(sql.takeOpened().length, data.opened ? 1 : 0)
+        }
+
+        // The titles of the task rows on screen, top to bottom.
+        function shownTitles() {
+            const list = findChild(page, "taskList")
+            waitForRendering(list)
+            const rows = []
+            const items = list.contentItem.children
+            for (let i = 0; i < items.length; ++i) {
+                const row = items[i].item
+                if (row && row.t !== undefined && row.t.id !== undefined && items[i].visible)
+                    rows.push({ y: items[i].y, title: row.t.title })
+            }
+            return rows.sort((a, b) => a.y - b.y).map(r => r.title)
+        }
+        function deleteFromMenu(id) {
+            const row = findChild(page, "taskRow_" + id)
+            verify(row !== null, "row of task " + id)
+            mouseClick(findChild(row, "moreButton"))
+            const menu = findChild(page, "taskMenu")
+            tryCompare(menu, "opened", true)
+            menu.actionAt(4).trigger()
+            tryCompare(menu, "visible", false)
+        }
+
+        // Once a deletion is carried out the row stays gone, with nothing else touched.
+        function test_deletedTaskLeavesTheList_data() {
+            return [{ tag: "snackbar closed", next: false }, { tag: "another deletion", next: true }]
+        }
+        function test_deletedTaskLeavesTheList(data) {
+            const a = addTask("Essay")
+            const b = addTask("Lab")
+            addTask("Reading")
+            compare(shownTitles(), ["Essay", "Lab", "Reading"])
+            deleteFromMenu(a)
+            compare(shownTitles(), ["Lab", "Reading"])
+            if (data.next)
+                deleteFromMenu(b)
+            else
+                toaster().dismissed()
+            compare(sql.count("SELECT COUNT(*) FROM tasks WHERE id = " + a), 0)
+            compare(shownTitles(), data.next ? ["Reading"] : ["Lab", "Reading"])
+            compare(findChild(page, "taskRow_" + a), null)
+        }
+
+        // Finished tasks are listed by when they were finished, latest first, whatever their
+        // due dates or the order they were made in.
+        function test_doneListsTheLatestFirst() {
+            const finished = [["Essay", "2026-01-10", "2026-03-01 09:00:00"],
+                              ["Lab", "2026-01-11", "2026-03-02 08:00:00"],
+                              ["Quiz", "2026-01-12", "2026-02-28 23:00:00"],
+                              ["Reading", "2026-01-09", "2026-03-01 09:30:00"]]
+            for (const [title, due, at] of finished) {
+                const id = addTask(title, due)
+                verify(sql.exec("UPDATE tasks SET is_completed = 1, completed_at = '" + at + "' WHERE id = " + id))
+            }
+            addTask("Still open")
+            taskVM.refresh()
+            page.filter = "done"
+            compare(shownTitles(), ["Lab", "Reading", "Essay", "Quiz"])
+        }
+
+        // The link button of a task row hands over only a whole web address.
+        function test_rowLinkOpensOnlyWebAddresses_data() {
+            return [
+                { tag: "https", url: "https://school.example/courses/1/assignments/9", opened: true },
+                { tag: "script ending in a web address", url: "javascript:alert(1)//http://x", opened: false },
+                { tag: "file ending in a web address", url: "file:///home/me/http://x", opened: false },
+                { tag: "web address with a blank", url: "https://school.example/a b", opened: false },
+                { tag: "scheme only", url: "https://", opened: false },
+            ]
+        }
+        function test_rowLinkOpensOnlyWebAddresses(data) {
+            const id = addTask("Essay")
+            verify(sql.exec("UPDATE tasks SET url = '" + data.url + "', course = 'BIO 101' WHERE id = " + id))
+            taskVM.refresh()
+            waitForRendering(page)
+            const button = findChild(findChild(page, "taskRow_" + id), "linkButton")
+            verify(button.visible)
+            mouseClick(button)
+            compare(sql.takeOpened(), data.opened ? [data.url] : [])
         }
 
         function test_importedTitleShownAsPlainText() {
