@@ -51,6 +51,14 @@ Item {
                 return loaded("searchLoader")
             }
             const settings = open => () => open(page(6))
+            // An import dialog with a printed fixture read, so its list of rows is on show.
+            const review = (open, loaderName, file) => settings(() => {
+                open()
+                const dialog = loaded(loaderName)
+                dialog._load([Qt.resolvedUrl("../../integrations/printouts/" + file)])
+                verify(dialog._ok, "the printout was not read")
+                return dialog
+            })
             return [
                 { tag: "event editor over the month view", open: calendar(0), targets: editorTargets },
                 { tag: "event editor over the week view", open: calendar(1), targets: editorTargets },
@@ -71,6 +79,12 @@ Item {
                   open: settings(() => { win.openScheduleImport(); return loaded("scheduleImportLoader") }) },
                 { tag: "syllabus import over the settings page", targets: ["dropZone"],
                   open: settings(() => { win.openSyllabusImport(); return loaded("syllabusImportLoader") }) },
+                { tag: "schedule review over the settings page", targets: ["shiftList"],
+                  open: review(() => win.openScheduleImport(), "scheduleImportLoader",
+                               "schedule-name-and-day-apart-chromium.pdf") },
+                { tag: "syllabus review over the settings page", targets: ["itemList"],
+                  open: review(() => win.openSyllabusImport(), "syllabusImportLoader",
+                               "syllabus-wrapped-links-chromium.pdf") },
                 { tag: "font picker over the style page", targets: ["fontTabHint"],
                   open: () => { const p = page(5); const d = child(p, "fontPicker"); d.openFor(1); return d } },
                 { tag: "preset editor over the focus page", targets: ["nameField", "minutesInput"],
@@ -93,14 +107,25 @@ Item {
             const frame = row.open()
             verify(frame && frame.visible, "the dialog did not open")
             wait(350)
+            // A title typed first must still be there after the input (a double tap that
+            // reached the month view used to open the editor afresh and wipe it).
+            const title = findChild(frame, "titleField")
+            if (title) {
+                mouseClick(title)
+                realWindow.type(win, "Gym")
+            }
             _before = { page: win.currentPage, date: calendarVM.selectedDate,
-                        view: calendarVM.viewMode, data: realWindow.snapshot() }
+                        view: calendarVM.viewMode, data: realWindow.snapshot(),
+                        title: title ? title.text : "" }
             realWindow.watchBeneath(win, frame)
             return frame
         }
 
-        function verifyNothingBeneathChanged(frame) {
+        function verifyNothingBeneathChanged(frame, typed) {
             wait(50)
+            const title = findChild(frame, "titleField")
+            if (title && !typed)
+                compare(title.text, _before.title, "the title was lost")
             compare(realWindow.leaks(), [], "input reached the page beneath")
             compare(win.currentPage, _before.page)
             compare(calendarVM.selectedDate, _before.date)
@@ -201,7 +226,7 @@ Item {
             realWindow.key(win, Qt.Key_Tab, Qt.ShiftModifier)
             verify(isInside(win.activeFocusItem, frame), "Shift+Tab left the dialog")
             realWindow.type(win, "zq")
-            verifyNothingBeneathChanged(frame)
+            verifyNothingBeneathChanged(frame, true)
         }
 
         function isInside(item, owner) {

@@ -138,24 +138,37 @@ Item {
             compare(title.text, "Gym!")
         }
 
-        function test_tabGoesRoundInsideTheDialog() {
-            page(1)
-            win.openNewEvent(new Date(2026, 2, 11))
-            const panel = editor()
+        function test_tabGoesRound_data() {
+            return [
+                { tag: "event editor", open: () => {
+                      page(1)
+                      win.openNewEvent(new Date(2026, 2, 11))
+                      return editor()
+                  } },
+                { tag: "sticker picker", open: () => {
+                      mouseClick(child(page(3), "addSticker"))
+                      tryVerify(() => popupsNamed("StickerPicker").length === 1)
+                      const picker = popupsNamed("StickerPicker")[0]
+                      tryVerify(() => picker.opened)
+                      return picker.contentItem.parent
+                  } }
+            ]
+        }
+        function test_tabGoesRound(row) {
+            const owner = row.open()
             realWindow.key(win, Qt.Key_Tab)
             const first = win.activeFocusItem
-            verify(isInside(first, panel), "Tab went to " + first)
+            verify(isInside(first, owner), "Tab went to " + first)
             const seen = []
             for (let i = 0; i < 40 && (seen.length === 0 || win.activeFocusItem !== first); ++i) {
                 realWindow.key(win, Qt.Key_Tab)
-                verify(isInside(win.activeFocusItem, panel), "Tab went to " + win.activeFocusItem)
+                verify(isInside(win.activeFocusItem, owner), "Tab went to " + win.activeFocusItem)
                 seen.push(win.activeFocusItem)
             }
             compare(win.activeFocusItem, first, "Tab never came round")
-            verify(seen.length > 1)
-            // Shift+Tab goes back the same way.
+            // Shift+Tab goes back the same way (the picker has its search field alone).
             realWindow.key(win, Qt.Key_Tab, Qt.ShiftModifier)
-            compare(win.activeFocusItem, seen[seen.length - 2])
+            compare(win.activeFocusItem, seen.length > 1 ? seen[seen.length - 2] : first)
         }
 
         // ---- The focus goes back -----------------------------------------------------------
