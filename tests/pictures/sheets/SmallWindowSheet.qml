@@ -70,7 +70,7 @@ Item {
         return null
     }
     function page(index) { return win._pageItem(index) }
-    function toEnd(flick) { flick.contentY = Math.max(0, flick.contentHeight - flick.height) }
+    function toEnd(flick) { flick.contentY = Math.max(0, flick.contentHeight + flick.bottomMargin - flick.height) }
     function make(path) {
         return Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/" + path).createObject(win.contentItem)
     }
@@ -95,6 +95,13 @@ Item {
         { slug: "settings", label: "Settings", run: () => win.navigate(6) },
         { slug: "settings-end", label: "Settings, scrolled to the end",
           run: () => { win.navigate(6); toEnd(find(page(6), "settingsScroller")) } },
+        { slug: "settings-update", label: "Settings at the end, a new version announced",
+          run: () => {
+              find(win.contentItem, "updateBanner").updater = announcedUpdate
+              win.navigate(6)
+              page(6).updater = announcedUpdate
+              Qt.callLater(() => toEnd(find(page(6), "settingsScroller")))
+          } },
         { slug: "event-editor", label: "New event", run: () => { win.navigate(1); win.openNewEvent(new Date(), 9) } },
         { slug: "event-editor-repeat", label: "New event, yearly repeat, at the end",
           run: () => {
@@ -130,6 +137,19 @@ Item {
           run: () => find(win.contentItem, "toaster").show("Nothing was erased: the backup before erasing failed. Couldn't create the backup folder \u201CTandry Backups\u201D in Documents: permission denied.", "error") }
     ]
 
+    // The updater as it stands when a newer version is out.
+    readonly property QtObject announcedUpdate: QtObject {
+        property string state: "available"
+        property string availableVersion: "2.2.0"
+        property string currentVersion: "2.1.2"
+        property double progress: 0
+        property string error: ""
+        property bool autoCheck: true
+        property string updateHost: "updates.example.test"
+        function check(quiet) {}
+        function installUpdate() {}
+    }
+
     function welcome(step) {
         const loader = find(win.contentItem, "welcomeLoader")
         loader.active = true
@@ -143,8 +163,14 @@ Item {
         const kids = item.children || []
         for (let i = 0; i < kids.length; ++i) {
             const child = kids[i]
-            if (child.dialogVisible === true)
-                child.dialogVisible = false
+            // A dialog that owns its frame shows the frame's state read-only; the frame itself
+            // is reached further down.
+            if (child.dialogVisible === true) {
+                try {
+                    child.dialogVisible = false
+                } catch (readOnly) {
+                }
+            }
             if (child.shown === true && typeof child.close === "function")
                 child.close()
             closeDialogs(child)
@@ -155,6 +181,7 @@ Item {
     function reset() {
         closeDialogs(win.contentItem)
         find(win.contentItem, "toaster").hide()
+        find(win.contentItem, "updateBanner").updater = null
         page(0).editing = false
         win.navigate(0)
     }
