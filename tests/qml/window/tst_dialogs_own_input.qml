@@ -177,6 +177,8 @@ Item {
         }
         function cleanup() {
             realWindow.closeAll(win)
+            win.width = 1280
+            win.height = 800
             Prefs.set("welcome.seen", true)
             calendarVM.viewMode = 0
             compare(realWindow.warnings(), [])
@@ -227,6 +229,68 @@ Item {
             verify(isInside(win.activeFocusItem, frame), "Shift+Tab left the dialog")
             realWindow.type(win, "zq")
             verifyNothingBeneathChanged(frame, true)
+        }
+
+        // ---- The smallest window ---------------------------------------------------------
+
+        // True when the whole of `item` is in sight: inside the window and inside every item
+        // above it that clips.
+        function shownWhole(item) {
+            for (let p = item.parent; p && p !== win.contentItem.parent; p = p.parent) {
+                if (!p.visible)
+                    return false
+                if (!p.clip && p !== win.contentItem)
+                    continue
+                const r = item.mapToItem(p, 0, 0)
+                if (r.x < -0.5 || r.y < -0.5 || r.x + item.width > p.width + 0.5
+                        || r.y + item.height > p.height + 0.5)
+                    return false
+            }
+            return item.visible
+        }
+
+        // The buttons of the dialog's last row (Cancel and Create, Back and Next, ...).
+        function lowestButtons(frame) {
+            const all = []
+            const walk = item => {
+                if (!item.visible)
+                    return
+                if (String(item).startsWith("TandryButton") && item.width > 0)
+                    all.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(frame)
+            const bottom = b => b.mapToItem(frame, 0, b.height).y
+            const lowest = Math.max(...all.map(bottom))
+            return all.filter(b => bottom(b) > lowest - 8)
+        }
+
+        // The window of a 1600 x 1000 screen at a scale of 2: the wheel over the middle of
+        // the dialog brings its last row of buttons wholly into sight.
+        function test_wheelReachesTheButtons_data() { return rows() }
+        function test_wheelReachesTheButtons(row) {
+            win.minimumWidth = 0
+            win.minimumHeight = 0
+            win.width = 800
+            win.height = 500
+            tryCompare(win.contentItem, "height", 500)
+            const frame = openRow(row)
+            const buttons = lowestButtons(frame)
+            const panel = findChild(frame, "panel") || findChild(frame, "searchPanel") || frame
+            const middle = () => {
+                const p = panel.mapToItem(win.contentItem, 0, 0)
+                const top = Math.max(0, p.y)
+                const bottom = Math.min(win.contentItem.height, p.y + panel.height)
+                return { x: p.x + panel.width / 2, y: (top + bottom) / 2 }
+            }
+            for (let i = 0; i < 30 && !buttons.every(shownWhole); ++i) {
+                const m = middle()
+                mouseWheel(win.contentItem, m.x, m.y, 0, -120)
+                wait(40)
+            }
+            for (const button of buttons)
+                verify(shownWhole(button), "\u201C" + button.text + "\u201D in sight")
         }
 
         function isInside(item, owner) {
