@@ -52,18 +52,29 @@ void makeSeries(EventViewModel &model, const QVariantMap &rule, const QDateTime 
     model.createRecurrenceInstances(first, ruleId, offsets);
 }
 
-void seed(EventViewModel &model)
+void seed(EventViewModel &model, int events)
 {
     QRandomGenerator random(42);
     const QDateTime origin(QDate(2023, 1, 2), QTime(0, 0));
+    const auto scaled = [events](int full) {
+        return std::max(1, int(qint64(full) * events / kFullEvents));
+    };
+    // A smaller planner is a younger one: its series began more recently, so that the top-up
+    // of never-ending series at start (to a year ahead) grows it in proportion too.
+    const qint64 age = origin.date().daysTo(Clock::today());
+    const QDateTime seriesOrigin =
+        events >= kFullEvents
+            ? origin
+            : QDateTime(Clock::today().addDays(-age * events / kFullEvents), QTime(0, 0));
     // Daily and weekly series over years, half of them with a reminder.
-    for (int i = 0; i < 6; ++i) {
-        makeSeries(model, {{"frequency", "daily"}}, origin.addDays(i * 20).addSecs(3600 * (7 + i)),
-                   45, i % 2 ? QVariantList{15} : QVariantList{});
+    for (int i = 0; i < scaled(6); ++i) {
+        makeSeries(model, {{"frequency", "daily"}},
+                   seriesOrigin.addDays(i * 20).addSecs(3600 * (7 + i)), 45,
+                   i % 2 ? QVariantList{15} : QVariantList{});
     }
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < scaled(40); ++i) {
         makeSeries(model, {{"frequency", "weekly"}, {"daysOfWeek", "mon,wed,fri"}},
-                   origin.addDays(i * 7).addSecs(3600 * (8 + i % 10)), 60,
+                   seriesOrigin.addDays(i * 7).addSecs(3600 * (8 + i % 10)), 60,
                    i % 2 ? QVariantList{10} : QVariantList{});
     }
     SqlTransaction transaction(db());
@@ -78,7 +89,7 @@ void seed(EventViewModel &model)
         count.exec("SELECT COUNT(*) FROM events");
         return count.next() ? count.value(0).toInt() : 0;
     }();
-    for (int i = existing; i < 50000; ++i) {
+    for (int i = existing; i < events; ++i) {
         const QDateTime start =
             origin.addDays(random.bounded(4 * 365)).addSecs(60 * 15 * random.bounded(4 * 24));
         const QDateTime end = start.addSecs(60 * 15 * (1 + random.bounded(12)));
@@ -98,8 +109,10 @@ void seed(EventViewModel &model)
     QSqlQuery task(db());
     task.prepare("INSERT INTO tasks (title, description, due_date, priority, parent_task_id, "
                  "sort_order, is_completed) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    for (int i = 0; i < 10000; ++i) {
-        const bool step = i >= 8000;
+    const int tasks = scaled(10000);
+    const int topLevel = tasks * 4 / 5;
+    for (int i = 0; i < tasks; ++i) {
+        const bool step = i >= topLevel;
         task.addBindValue(QStringLiteral("Task %1").arg(i));
         task.addBindValue(i % 5 == 0 ? QStringLiteral("read chapter") : QString());
         task.addBindValue(
@@ -107,7 +120,7 @@ void seed(EventViewModel &model)
                 ? QVariant(QMetaType::fromType<QString>())
                 : QVariant(origin.date().addDays(random.bounded(1200)).toString(Qt::ISODate)));
         task.addBindValue(i % 4);
-        task.addBindValue(step ? QVariant(1 + random.bounded(8000))
+        task.addBindValue(step ? QVariant(1 + random.bounded(topLevel))
                                : QVariant(QMetaType::fromType<int>()));
         task.addBindValue(i);
         task.addBindValue(i % 6 == 0 ? 1 : 0);

@@ -1,8 +1,10 @@
 // Times the calendar's hot queries and reminder look-ups on a database of 50,000 events (repeating
-// series, one-offs, reminders, 5,000 tasks) next to the plain indexed query a minimal program
-// would run for the same answer (the same rows, or for a count only what counting needs), in the
-// same run. Usage: bench_event_queries [database file]  (default: a temporary file)
+// series, one-offs, reminders, 5,000 tasks) beside their floor: the same SQL run plainly, its
+// rows read as a minimal program would, timed in alternation with the repository's call; the
+// ratio is the median of the rounds' ratios.
+// Usage: bench_event_queries [database file]  (default: a temporary file)
 
+#include "bench/common/Alternate.h"
 #include "data/Database.h"
 #include "data/EventRepository.h"
 #include "data/ReminderRepository.h"
@@ -15,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,93 +29,56 @@ namespace {
 const QDate kFirstDay(2023, 1, 1);
 const QDate kLastDay(2026, 12, 31);
 
-struct Timing
+void report(const char *what, int rounds, const std::function<void()> &ours,
+            const std::function<void()> &floor)
 {
-    double medianMicros = 0;
-    int rows = 0;
-};
-
-Timing measure(int repeats, const std::function<int()> &run)
-{
-    QList<double> samples;
-    int rows = 0;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        rows = run();
-        samples.append(timer.nsecsElapsed() / 1000.0);
-    }
-    std::sort(samples.begin(), samples.end());
-    return {samples.at(samples.size() / 2), rows};
+    const BenchAlternate::Result result = BenchAlternate::compare(rounds, ours, floor);
+    std::printf("%-36s %10.1f us   floor %10.1f us   x%.2f\n", what, result.ours * 1000,
+                result.floor * 1000, result.ratio);
 }
 
-void report(const char *what, const Timing &query, const Timing &plain)
-{
-    std::printf("%-34s %9.1f us (%5d rows)   plain SELECT %9.1f us (%5d rows)   x%.1f\n", what,
-                query.medianMicros, query.rows, plain.medianMicros, plain.rows,
-                plain.medianMicros > 0 ? query.medianMicros / plain.medianMicros : 0.0);
-}
-
-// The baseline: the rows that start inside the range, straight off idx_events_start.
-int plainSelect(QSqlDatabase &db, const QString &from, const QString &to)
+// Runs a statement and reads every column of every row, as a minimal program would.
+int drain(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT id, title, description, location, start_time, end_time, all_day, color, "
-        "category_id, priority, notes, recurrence_id, source, external_id, icon FROM events "
-        "WHERE start_time >= ? AND start_time < ? ORDER BY start_time ASC"));
-    query.addBindValue(from);
-    query.addBindValue(to);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
     query.exec();
     int rows = 0;
+    const int columns = query.record().count();
     while (query.next()) {
-        for (int c = 0; c < 15; ++c)
+        for (int c = 0; c < columns; ++c)
             query.value(c);
         ++rows;
     }
     return rows;
 }
 
-// The same rows, only their two times: what counting the days they touch needs.
-int plainTimes(QSqlDatabase &db, const QString &from, const QString &to)
+const QString kEventColumns = QStringLiteral(
+    "SELECT id, title, description, location, start_time, end_time, all_day, color, "
+    "category_id, priority, notes, recurrence_id, source, external_id, icon FROM events ");
+
+// The events touching [from, to): those that start in it (looking back a day for the ones that
+// run into it) and the longer ones from the small index of events over a day long.
+QString touchingSql(const QString &columns, const char *order)
 {
-    const QString lookBack =
-        QDateTime::fromString(from, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT start_time, end_time FROM events WHERE start_time >= ? AND start_time < ? AND "
-        "(end_time > ? OR start_time >= ?) UNION ALL SELECT start_time, end_time FROM events "
-        "WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND "
-        "start_time < ? AND start_time < ?"));
-    for (const QString &value : {lookBack, to, from, from, from, lookBack, to})
-        query.addBindValue(value);
-    query.exec();
-    int rows = 0;
-    while (query.next()) {
-        query.value(0);
-        query.value(1);
-        ++rows;
-    }
-    return rows;
+    return columns +
+           QStringLiteral("WHERE start_time >= ? AND start_time < ? AND (end_time > ? OR "
+                          "start_time >= ?) UNION ALL ") +
+           columns +
+           QStringLiteral("WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > ? "
+                          "AND start_time < ? AND start_time < ? ") +
+           QLatin1String(order);
 }
 
-// Their number, counted by SQLite off the indexes.
-int plainCount(QSqlDatabase &db, const QString &from, const QString &to)
+QVariantList touchingValues(const QDateTime &from, const QDateTime &to)
 {
-    const QString lookBack =
-        QDateTime::fromString(from, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM events WHERE start_time >= ? AND start_time < ? AND "
-        "(end_time > ? OR start_time >= ?)) + (SELECT COUNT(*) FROM events WHERE "
-        "julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND start_time < ? "
-        "AND start_time < ?)"));
-    for (const QString &value : {lookBack, to, from, from, from, lookBack, to})
-        query.addBindValue(value);
-    query.exec();
-    return query.next() ? query.value(0).toInt() : 0;
+    const QString start = EventRepository::timestamp(from);
+    const QString end = EventRepository::timestamp(to);
+    const QString lookBack = EventRepository::timestamp(from.addDays(-1));
+    return {lookBack, end, start, start, start, lookBack, end};
 }
 
 void printPlan(QSqlDatabase &db, const QString &label, const QString &sql)
@@ -241,69 +207,73 @@ int main(int argc, char *argv[])
     printPlan(db, QStringLiteral("the day and range query"), touching);
 
     const QDate day(2025, 3, 14);
-    const Timing dayQuery = measure(200, [&] { return int(events.findByDate(day).size()); });
-    const Timing dayPlain = measure(200, [&] {
-        return plainSelect(db, EventRepository::dayStartTimestamp(day),
-                           EventRepository::dayStartTimestamp(day.addDays(1)));
-    });
-    report("day (findByDate)", dayQuery, dayPlain);
-
-    const Timing dayCount = measure(200, [&] { return events.eventCountForDate(day); });
-    const Timing dayCountPlain = measure(200, [&] {
-        return plainCount(db, EventRepository::dayStartTimestamp(day),
-                          EventRepository::dayStartTimestamp(day.addDays(1)));
-    });
-    report("day count (eventCountForDate)", dayCount, dayCountPlain);
-
-    const Timing month =
-        measure(50, [&] { return int(events.eventCountsForMonth(2025, 3).size()); });
-    const Timing monthPlain = measure(50, [&] {
-        return plainTimes(db, QStringLiteral("2025-03-01T00:00:00"),
-                          QStringLiteral("2025-04-01T00:00:00"));
-    });
-    report("month counts (eventCountsForMonth)", month, monthPlain);
+    const QDateTime dayStart(day, QTime(0, 0));
+    const QDateTime dayEnd = dayStart.addDays(1);
+    report(
+        "day (findByDate)", 200, [&] { events.findByDate(day); },
+        [&] {
+            drain(db, touchingSql(kEventColumns, "ORDER BY all_day DESC, start_time ASC, id ASC"),
+                  touchingValues(dayStart, dayEnd));
+        });
+    // A count of both halves: one number, no rows.
+    const QString countBoth = QStringLiteral("SELECT (") +
+                              touchingSql(QStringLiteral("SELECT COUNT(*) FROM events "), "")
+                                  .replace(QStringLiteral("UNION ALL "), QStringLiteral(") + (")) +
+                              QStringLiteral(")");
+    report(
+        "day count (eventCountForDate)", 200, [&] { events.eventCountForDate(day); },
+        [&] { drain(db, countBoth, touchingValues(dayStart, dayEnd)); });
+    const QDateTime monthStart(QDate(2025, 3, 1), QTime(0, 0));
+    report(
+        "month counts (eventCountsForMonth)", 50, [&] { events.eventCountsForMonth(2025, 3); },
+        [&] {
+            drain(db, touchingSql(QStringLiteral("SELECT start_time, end_time FROM events "), ""),
+                  touchingValues(monthStart, monthStart.addMonths(1)));
+        });
 
     const QDateTime rangeStart(QDate(2025, 2, 1), QTime(0, 0));
     const QDateTime rangeEnd = rangeStart.addDays(120);
-    const Timing range =
-        measure(20, [&] { return int(events.findByDateRange(rangeStart, rangeEnd).size()); });
-    const Timing rangePlain = measure(20, [&] {
-        return plainSelect(db, EventRepository::timestamp(rangeStart),
-                           EventRepository::timestamp(rangeEnd));
-    });
-    report("120-day range (findByDateRange)", range, rangePlain);
+    report(
+        "120-day range (findByDateRange)", 20,
+        [&] { events.findByDateRange(rangeStart, rangeEnd); },
+        [&] {
+            drain(db, touchingSql(kEventColumns, "ORDER BY start_time ASC, id ASC"),
+                  touchingValues(rangeStart, rangeEnd));
+        });
 
     // An event's reminders are looked up by event id on every edit and on every delete (the
-    // cascade); the floor is a look-up of one reminder by its own id.
+    // cascade).
     ReminderRepository reminders(db);
     QSqlQuery withReminders(db);
-    withReminders.exec(QStringLiteral("SELECT event_id, MIN(id) FROM reminders WHERE event_id "
-                                      "IS NOT NULL GROUP BY event_id LIMIT 200"));
-    QList<QPair<int, int>> owners;
+    withReminders.exec(QStringLiteral("SELECT event_id FROM reminders WHERE event_id IS NOT NULL "
+                                      "GROUP BY event_id LIMIT 401"));
+    QList<int> owners;
     while (withReminders.next())
-        owners.append({withReminders.value(0).toInt(), withReminders.value(1).toInt()});
-    const Timing byEvent =
-        measure(200, [&] { return int(reminders.findByEventId(owners.first().first).size()); });
-    const Timing byId = measure(200, [&] {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT id, event_id, task_id, remind_at, offset_minutes, "
-                                     "type, is_fired FROM reminders WHERE id = ?"));
-        query.addBindValue(owners.first().second);
-        query.exec();
-        int rows = 0;
-        while (query.next())
-            ++rows;
-        return rows;
-    });
-    report("event's reminders (findByEventId)", byEvent, byId);
+        owners.append(withReminders.value(0).toInt());
+    report(
+        "event's reminders (findByEventId)", 200, [&] { reminders.findByEventId(owners.first()); },
+        [&] {
+            drain(db,
+                  QStringLiteral("SELECT id, event_id, task_id, remind_at, offset_minutes, "
+                                 "type, is_fired FROM reminders WHERE event_id = ? ORDER BY "
+                                 "remind_at ASC"),
+                  {owners.first()});
+        });
 
-    // Deleting an event: the row, its reminders by cascade. Runs inside a transaction that is
-    // rolled back, so the database stays as it was.
+    // Deleting an event: the row, its reminders by cascade; the floor deletes another such
+    // event with the same statement. Inside a transaction that is rolled back, so the database
+    // stays as it was.
     db.transaction();
     int next = 0;
-    const Timing deletion =
-        measure(int(owners.size()), [&] { return events.remove(owners.at(next++).first) ? 1 : 0; });
+    const int deletions = int(owners.size() - 1) / 2 - 1;
+    report(
+        "delete an event with reminders", deletions, [&] { events.remove(owners.at(next++)); },
+        [&] {
+            QSqlQuery remove(db);
+            remove.prepare(QStringLiteral("DELETE FROM events WHERE id = ?"));
+            remove.addBindValue(owners.at(next++));
+            remove.exec();
+        });
     db.rollback();
-    report("delete an event with reminders", deletion, byId);
     return 0;
 }

@@ -1,5 +1,7 @@
-// Times the planner model's hot paths on a large database, each beside the plain query of the
-// same rows measured in the same run. Run: bench_models [repetitions]
+// Times the planner model's hot paths on a large database, each beside its floor: the SQL a
+// minimal program runs for the same result, reading the same rows and columns. The two are
+// timed in alternation, round by round; the ratio is the median of the rounds' ratios.
+// Run: bench_models [rounds] [part of a row's name: only those rows]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -11,9 +13,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "bench/common/Alternate.h"
 #include "bench/common/PlannerSeed.h"
 #include "data/Database.h"
 #include "data/SystemZone.h"
+#include "integrations/IntegrationStore.h"
 #include "models/CalendarViewModel.h"
 #include "models/Clock.h"
 #include "models/EventViewModel.h"
@@ -24,28 +28,19 @@
 
 namespace {
 
-int g_repetitions = 7;
+int g_rounds = 7;
+QString g_only;
 
-double medianMs(const std::function<void()> &work)
+void report(const char *what, const std::function<void()> &ours, const std::function<void()> &floor)
 {
-    QList<double> times;
-    for (int i = 0; i < g_repetitions; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-void report(const char *what, double modelMs, double floorMs)
-{
+    if (!QLatin1String(what).contains(g_only))
+        return;
+    const BenchAlternate::Result result = BenchAlternate::compare(g_rounds, ours, floor);
     QTextStream(stdout) << QStringLiteral("%1 %2 ms   floor %3 ms   x%4\n")
-                               .arg(QLatin1String(what), -34)
-                               .arg(modelMs, 9, 'f', 2)
-                               .arg(floorMs, 8, 'f', 2)
-                               .arg(floorMs > 0 ? modelMs / floorMs : 0.0, 0, 'f', 1);
+                               .arg(QLatin1String(what), -36)
+                               .arg(result.ours, 9, 'f', 2)
+                               .arg(result.floor, 8, 'f', 2)
+                               .arg(result.ratio, 0, 'f', 2);
 }
 
 QSqlDatabase &db()
@@ -76,22 +71,45 @@ const QString kEventColumns =
     "category_id, priority, notes, recurrence_id, source, external_id, icon FROM events ";
 
 // The rows the calendar reads for [from, to): those starting in it, and the longer ones that
-// began earlier and still run into it, as the event repository asks for them; `select` names
-// the columns ("SELECT ... FROM events ").
-int drainTouching(const QDate &from, const QDate &to, const char *order,
-                  const QString &select = kEventColumns)
+// began earlier and still run into it, as the event repository asks for them.
+int drainTouching(const QString &columns, const QDate &from, const QDate &to, const char *order)
 {
     const QString start = from.toString(Qt::ISODate) + "T00:00:00";
     const QString end = to.toString(Qt::ISODate) + "T00:00:00";
     const QString lookBack = from.addDays(-1).toString(Qt::ISODate) + "T00:00:00";
-    return drain(select +
+    return drain(columns +
                      "WHERE start_time >= ? AND start_time < ? AND (end_time > ? OR start_time "
                      ">= ?) UNION ALL " +
-                     select +
+                     columns +
                      "WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND "
                      "start_time < ? AND start_time < ? " +
                      QLatin1String(order),
                  {lookBack, end, start, start, start, lookBack, end});
+}
+
+int drainTouching(const QDate &from, const QDate &to, const char *order)
+{
+    return drainTouching(kEventColumns, from, to, order);
+}
+
+// A month's per-day counts need only the times of the events touching the month.
+int drainMonthTimes(int year, int month)
+{
+    const QDate first(year, month, 1);
+    return drainTouching(QStringLiteral("SELECT start_time, end_time FROM events "), first,
+                         first.addMonths(1), "");
+}
+
+// The time-stamp repair every event refresh runs: times written in UTC become local ones.
+void repairTimestamps()
+{
+    QSqlQuery query(db());
+    query.exec("UPDATE events SET start_time = strftime('%Y-%m-%dT%H:%M:%S', start_time, "
+               "'localtime') WHERE start_time LIKE '%Z'");
+    query.exec("UPDATE events SET end_time = strftime('%Y-%m-%dT%H:%M:%S', end_time, "
+               "'localtime') WHERE end_time LIKE '%Z'");
+    query.exec("UPDATE reminders SET remind_at = strftime('%Y-%m-%dT%H:%M:%S', remind_at, "
+               "'localtime') WHERE remind_at LIKE '%Z'");
 }
 
 const QString kTaskColumns =
@@ -115,7 +133,9 @@ int main(int argc, char *argv[])
     tandryInitResources();
     QCoreApplication app(argc, argv);
     if (argc > 1)
-        g_repetitions = std::max(1, QByteArray(argv[1]).toInt());
+        g_rounds = std::max(1, QByteArray(argv[1]).toInt());
+    if (argc > 2)
+        g_only = QString::fromLocal8Bit(argv[2]);
     if (!Database::instance().initialize(profile.filePath("bench.db")))
         return 1;
     Clock::setNow(QDateTime(QDate(2025, 6, 2), QTime(12, 0)));
@@ -129,20 +149,27 @@ int main(int argc, char *argv[])
     QTextStream(stdout) << "events: " << drain("SELECT id FROM events")
                         << ", reminders: " << drain("SELECT id FROM reminders")
                         << ", tasks: " << drain("SELECT id FROM tasks") << " (seeded in "
-                        << seeding.elapsed() << " ms)\n";
+                        << seeding.elapsed() << " ms); " << g_rounds << " rounds\n";
 
     EventViewModel events;
     CalendarViewModel calendar;
     TaskViewModel tasks;
+    // As the tasks page lists them: every top-level task, by due date.
+    tasks.setListOptions(QString(), -1, QStringLiteral("dueDate"), true);
     SearchEngine search;
 
-    report("event refresh", medianMs([&] { events.refresh(); }),
-           medianMs([&] { drain(kEventColumns + "ORDER BY start_time"); }));
-    report("event refresh + reading allEvents", medianMs([&] {
-               events.refresh();
-               events.allEvents();
-           }),
-           medianMs([&] { drain(kEventColumns + "ORDER BY start_time"); }));
+    report(
+        "event refresh", [&] { events.refresh(); }, repairTimestamps);
+    report(
+        "event refresh + reading allEvents",
+        [&] {
+            events.refresh();
+            events.allEvents();
+        },
+        [&] {
+            repairTimestamps();
+            drain(kEventColumns + "ORDER BY start_time");
+        });
 
     const int oneOff = [] {
         QSqlQuery query(db());
@@ -152,126 +179,153 @@ int main(int argc, char *argv[])
     }();
     QVariantMap edit = events.getEvent(oneOff);
     int minute = 0;
-    report("event edit incl. reload", medianMs([&] {
-               edit["title"] = QStringLiteral("Edited %1").arg(++minute);
-               events.updateEvent(oneOff, edit);
-           }),
-           medianMs([&] {
-               QSqlQuery query(db());
-               query.prepare("UPDATE events SET title = ? WHERE id = ?");
-               query.addBindValue(QStringLiteral("Plain %1").arg(++minute));
-               query.addBindValue(oneOff);
-               query.exec();
-           }));
-    report("event edit + calendar refresh", medianMs([&] {
-               edit["title"] = QStringLiteral("Edited %1").arg(++minute);
-               events.updateEvent(oneOff, edit);
-               calendar.refreshEvents();
-               calendar.eventsForSelectedDate();
-           }),
-           medianMs([&] {
-               QSqlQuery query(db());
-               query.prepare("UPDATE events SET title = ? WHERE id = ?");
-               query.addBindValue(QStringLiteral("Plain %1").arg(++minute));
-               query.addBindValue(oneOff);
-               query.exec();
-               drain("SELECT start_time, end_time FROM events WHERE start_time >= ? AND "
-                     "start_time < ?",
-                     {"2025-06-01T00:00:00", "2025-07-01T00:00:00"});
-               drainTouching(QDate(2025, 6, 2), QDate(2025, 6, 3),
-                             "ORDER BY all_day DESC, start_time ASC, id ASC");
-           }));
+    const auto plainEdit = [&] {
+        QSqlQuery query(db());
+        query.prepare("UPDATE events SET title = ? WHERE id = ?");
+        query.addBindValue(QStringLiteral("Plain %1").arg(++minute));
+        query.addBindValue(oneOff);
+        query.exec();
+    };
+    report(
+        "event edit incl. reload",
+        [&] {
+            edit["title"] = QStringLiteral("Edited %1").arg(++minute);
+            events.updateEvent(oneOff, edit);
+        },
+        plainEdit);
+    report(
+        "event edit + calendar refresh",
+        [&] {
+            edit["title"] = QStringLiteral("Edited %1").arg(++minute);
+            events.updateEvent(oneOff, edit);
+            calendar.refreshEvents();
+            calendar.eventsForSelectedDate();
+        },
+        [&] {
+            plainEdit();
+            drainMonthTimes(2025, 6);
+            drainTouching(QDate(2025, 6, 2), QDate(2025, 6, 3),
+                          "ORDER BY all_day DESC, start_time ASC, id ASC");
+        });
 
-    // The grid's day counts need each touching event's two times, the long ones from before
-    // the month included.
-    report("month grid with counts", medianMs([&] { calendar.refreshEvents(); }), medianMs([&] {
-               drainTouching(QDate(2025, 6, 1), QDate(2025, 7, 1), "",
-                             "SELECT start_time, end_time FROM events ");
-           }));
+    report(
+        "month grid with counts", [&] { calendar.refreshEvents(); },
+        [&] { drainMonthTimes(2025, 6); });
     // What the month view shows of each day, its count and first three rows; the floor asks
     // for each day of the month as a plain day list would, three rows at most and the count.
-    report("month grid rows (3 a day)", medianMs([&] { calendar.eventRowsForMonth(2025, 6, 3); }),
-           medianMs([&] {
-               for (QDate day(2025, 6, 1); day.month() == 6; day = day.addDays(1)) {
-                   drainTouching(day, day.addDays(1),
-                                 "ORDER BY all_day DESC, start_time ASC, id ASC LIMIT 3");
-                   drainTouching(day, day.addDays(1), "", "SELECT COUNT(*) FROM events ");
-               }
-           }));
+    report(
+        "month grid rows (3 a day)", [&] { calendar.eventRowsForMonth(2025, 6, 3); },
+        [&] {
+            for (QDate day(2025, 6, 1); day.month() == 6; day = day.addDays(1)) {
+                drainTouching(day, day.addDays(1),
+                              "ORDER BY all_day DESC, start_time ASC, id ASC LIMIT 3");
+                drainTouching(QStringLiteral("SELECT COUNT(*) FROM events "), day, day.addDays(1),
+                              "");
+            }
+        });
     // Floors: the same rows and values as the calendar's queries return, without the maps.
-    report("42 day lists of the month view", medianMs([&] {
-               for (int day = 0; day < 42; ++day) {
-                   const QDate date = QDate(2025, 5, 26).addDays(day);
-                   calendar.eventsForDate(date.year(), date.month(), date.day());
-               }
-           }),
-           medianMs([&] {
-               for (int day = 0; day < 42; ++day) {
-                   const QDate date = QDate(2025, 5, 26).addDays(day);
-                   drainTouching(date, date.addDays(1),
-                                 "ORDER BY all_day DESC, start_time ASC, id ASC");
-               }
-           }));
-    report("agenda of 120 days", medianMs([&] { calendar.agendaItems(0, 120); }), medianMs([&] {
-               drainTouching(QDate(2025, 6, 2), QDate(2025, 9, 30),
-                             "ORDER BY all_day DESC, start_time ASC, id ASC");
-           }));
+    report(
+        "42 day lists of the month view",
+        [&] {
+            for (int day = 0; day < 42; ++day) {
+                const QDate date = QDate(2025, 5, 26).addDays(day);
+                calendar.eventsForDate(date.year(), date.month(), date.day());
+            }
+        },
+        [&] {
+            for (int day = 0; day < 42; ++day) {
+                const QDate date = QDate(2025, 5, 26).addDays(day);
+                drainTouching(date, date.addDays(1),
+                              "ORDER BY all_day DESC, start_time ASC, id ASC");
+            }
+        });
+    report(
+        "agenda of 120 days", [&] { calendar.agendaItems(0, 120); },
+        [&] {
+            drainTouching(QDate(2025, 6, 2), QDate(2025, 9, 30),
+                          "ORDER BY all_day DESC, start_time ASC, id ASC");
+        });
 
-    report("task list reload", medianMs([&] { tasks.refresh(); }), medianMs([&] {
-               drain(kTaskColumns + "WHERE parent_task_id IS NULL ORDER BY is_completed, "
-                                    "sort_order");
-               drainStepCounts();
-           }));
+    report(
+        "task list reload + reading tasks",
+        [&] {
+            tasks.refresh();
+            tasks.tasks();
+        },
+        [&] {
+            drain(kTaskColumns + "WHERE parent_task_id IS NULL ORDER BY is_completed, "
+                                 "sort_order");
+            drainStepCounts();
+        });
     const QString dueOrder = " ORDER BY due_date, COALESCE(due_time, '99:99'), sort_order";
-    report("due soon (7 days)", medianMs([&] { tasks.dueSoon(7); }), medianMs([&] {
-               drain(kTaskColumns +
-                         "WHERE parent_task_id IS NULL AND is_completed = 0 AND "
-                         "due_date >= ? AND due_date <= ?" +
-                         dueOrder,
-                     {"0001-01-01", "2025-06-01"});
-               drain(kTaskColumns +
-                         "WHERE parent_task_id IS NULL AND is_completed = 0 AND "
-                         "due_date >= ? AND due_date <= ?" +
-                         dueOrder,
-                     {"2025-06-02", "2025-06-09"});
-               drainStepCounts();
-           }));
+    report(
+        "due soon (7 days)", [&] { tasks.dueSoon(7); },
+        [&] {
+            drain(kTaskColumns +
+                      "WHERE parent_task_id IS NULL AND is_completed = 0 AND "
+                      "due_date >= ? AND due_date <= ?" +
+                      dueOrder,
+                  {"0001-01-01", "2025-06-01"});
+            drain(kTaskColumns +
+                      "WHERE parent_task_id IS NULL AND is_completed = 0 AND "
+                      "due_date >= ? AND due_date <= ?" +
+                      dueOrder,
+                  {"2025-06-02", "2025-06-09"});
+            drainStepCounts();
+        });
 
-    report("search", medianMs([&] { search.search(QStringLiteral("meet")); }), medianMs([&] {
-               const QString pattern = "%meet%";
-               drain("SELECT id, title, description, location, start_time, end_time, color, "
-                     "category_id, priority, icon FROM events WHERE title LIKE ? OR description "
-                     "LIKE ? OR location LIKE ? OR notes LIKE ? ORDER BY start_time DESC LIMIT 50",
-                     {pattern, pattern, pattern, pattern});
-               drain("SELECT id, title FROM tasks WHERE title LIKE ? OR description LIKE ? OR "
-                     "tags LIKE ? OR notes LIKE ? ORDER BY due_date DESC LIMIT 50",
-                     {pattern, pattern, pattern, pattern});
-           }));
+    report(
+        "search", [&] { search.search(QStringLiteral("meet")); },
+        [&] {
+            const QString pattern = "%meet%";
+            drain("SELECT id, title, description, location, start_time, end_time, color, "
+                  "category_id, priority, icon FROM events WHERE title LIKE ? OR description "
+                  "LIKE ? OR location LIKE ? OR notes LIKE ? ORDER BY start_time DESC LIMIT 50",
+                  {pattern, pattern, pattern, pattern});
+            drain("SELECT id, title FROM tasks WHERE title LIKE ? OR description LIKE ? OR "
+                  "tags LIKE ? OR notes LIKE ? ORDER BY due_date DESC LIMIT 50",
+                  {pattern, pattern, pattern, pattern});
+        });
+
+    // Filing imported rows without a category, as every start does: three look-ups of rows that
+    // an import made, none of which this planner has.
+    report(
+        "filing imports at start", [] { IntegrationStore(db()).applyDefaultCategories(); },
+        [] {
+            for (const char *table : {"events", "events", "tasks"}) {
+                drain(QStringLiteral("SELECT 1 FROM %1 WHERE source = ? AND category_id IS NULL "
+                                     "LIMIT 1")
+                          .arg(QLatin1String(table)),
+                      {QStringLiteral("canvas")});
+            }
+        });
 
     int series = 0;
-    report("create a never-ending daily series", medianMs([&] {
-               BenchSeed::makeSeries(
-                   events, {{"frequency", "daily"}},
-                   QDateTime(QDate(2025, 6, 3), QTime(6, 0)).addSecs(60 * ++series), 30, {10});
-           }),
-           medianMs([&] {
-               SqlTransaction transaction(db());
-               QSqlQuery insert(db());
-               insert.prepare("INSERT INTO events (title, start_time, end_time) VALUES (?, ?, ?)");
-               QSqlQuery reminder(db());
-               reminder.prepare("INSERT INTO reminders (event_id, remind_at, offset_minutes, "
-                                "type) VALUES (?, ?, 10, 'notification')");
-               const QDateTime start(QDate(2025, 6, 3), QTime(5, 0));
-               for (int day = 0; day <= 365; ++day) {
-                   insert.addBindValue(QStringLiteral("Plain"));
-                   insert.addBindValue(BenchSeed::stamp(start.addDays(day)));
-                   insert.addBindValue(BenchSeed::stamp(start.addDays(day).addSecs(1800)));
-                   insert.exec();
-                   reminder.addBindValue(insert.lastInsertId());
-                   reminder.addBindValue(BenchSeed::stamp(start.addDays(day).addSecs(-600)));
-                   reminder.exec();
-               }
-               transaction.commit();
-           }));
+    report(
+        "create a never-ending daily series",
+        [&] {
+            BenchSeed::makeSeries(events, {{"frequency", "daily"}},
+                                  QDateTime(QDate(2025, 6, 3), QTime(6, 0)).addSecs(60 * ++series),
+                                  30, {10});
+        },
+        [&] {
+            SqlTransaction transaction(db());
+            QSqlQuery insert(db());
+            insert.prepare("INSERT INTO events (title, start_time, end_time) VALUES (?, ?, ?)");
+            QSqlQuery reminder(db());
+            reminder.prepare("INSERT INTO reminders (event_id, remind_at, offset_minutes, "
+                             "type) VALUES (?, ?, 10, 'notification')");
+            const QDateTime start(QDate(2025, 6, 3), QTime(5, 0));
+            for (int day = 0; day <= 365; ++day) {
+                insert.addBindValue(QStringLiteral("Plain"));
+                insert.addBindValue(BenchSeed::stamp(start.addDays(day)));
+                insert.addBindValue(BenchSeed::stamp(start.addDays(day).addSecs(1800)));
+                insert.exec();
+                reminder.addBindValue(insert.lastInsertId());
+                reminder.addBindValue(BenchSeed::stamp(start.addDays(day).addSecs(-600)));
+                reminder.exec();
+            }
+            transaction.commit();
+        });
     return 0;
 }
