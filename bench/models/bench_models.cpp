@@ -100,10 +100,17 @@ int drainMonthTimes(int year, int month)
                          first.addMonths(1), "");
 }
 
-// The time-stamp repair every event refresh runs: times written in UTC become local ones.
+// The time-stamp repair every event refresh runs: times written in UTC become local ones. A
+// minimal program asks first whether any is left, as the planner does, since at almost every
+// refresh none is.
 void repairTimestamps()
 {
     QSqlQuery query(db());
+    query.exec("SELECT EXISTS (SELECT 1 FROM events WHERE start_time LIKE '%Z') OR EXISTS "
+               "(SELECT 1 FROM events WHERE end_time LIKE '%Z') OR EXISTS (SELECT 1 FROM "
+               "reminders WHERE remind_at LIKE '%Z')");
+    if (!query.next() || !query.value(0).toBool())
+        return;
     query.exec("UPDATE events SET start_time = strftime('%Y-%m-%dT%H:%M:%S', start_time, "
                "'localtime') WHERE start_time LIKE '%Z'");
     query.exec("UPDATE events SET end_time = strftime('%Y-%m-%dT%H:%M:%S', end_time, "

@@ -268,9 +268,7 @@ int runAll(const Options &options)
 int main(int argc, char *argv[])
 {
     QTemporaryDir profile;
-    qputenv("HOME", profile.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (profile.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (profile.path() + "/data").toLocal8Bit());
+    BenchSeed::usePrivateProfile(profile.path());
     qputenv("XDG_RUNTIME_DIR", profile.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
