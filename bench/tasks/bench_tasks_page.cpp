@@ -280,7 +280,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("TandryPlanner"));
     QCoreApplication::setApplicationName(QStringLiteral("Tandry Planner"));
-    FontLibrary::ensureFamily(QStringLiteral("Nunito"));
+    FontLibrary::registerAll();
     QGuiApplication::setFont(QFont(QStringLiteral("Nunito")));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const Options options = parse(QCoreApplication::arguments());
