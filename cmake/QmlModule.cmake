@@ -29,6 +29,13 @@ set(TANDRY_QML_TYPES
   dialogs/WelcomeDialog dialogs/FontPickerDialog
   components/InputFrame
   components/ModalFrame components/FocusPopup components/InputShield
+  views/RightNowQuickAdd views/DayPanelEventRow views/DayPanelTaskRow
+  views/StyleThemesSection views/StyleSeasonRow
+  views/SettingsAboutSection views/SettingsSchoolSection
+  components/SettingsCaption components/SettingsDivider components/SettingsImportTile
+  dialogs/EditorFieldLabel dialogs/EditorSeparator dialogs/EditorSwitch dialogs/EditorSectionHeader dialogs/EditorCollapsible
+  dialogs/EditorTogglePill dialogs/EditorNumberBox dialogs/EditorPopupField dialogs/EditorFieldPopup dialogs/EditorOptionRow
+  dialogs/EventReminderSection dialogs/EventDetailsSection
 )
 # Scripts imported by relative path, not listed as qmldir entries.
 set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js

@@ -292,11 +292,7 @@ Item {
         _remindersTouched = true
     }
 
-    function _addCustomReminder() {
-        const amount = parseInt(_reminderCustomValue.text, 10)
-        if (isNaN(amount) || amount <= 0)
-            return
-        const offset = amount * [1, 60, 1440][_reminderUnitCombo.currentIndex]
+    function _addCustomReminder(offset) {
         if (_reminderOffsets.indexOf(offset) !== -1)
             return
         _reminderOffsets = _reminderOffsets.concat([offset])
@@ -323,10 +319,8 @@ Item {
     function _resetControls() {
         intervalBox.input.text = String(_repeatInterval)
         endCountBox.input.text = String(_repeatEndCount)
-        _reminderCustomSwitch.checked = false
-        _reminderCustomValue.text = "10"
-        _reminderUnitCombo.currentIndex = 0
-        colorSwitch.checked = _useCustomColor
+        reminderSection.resetCustom()
+        detailsSection.customColorChecked = _useCustomColor
         allDaySwitch.checked = _allDay
     }
 
@@ -379,9 +373,9 @@ Item {
         _repeatAutoInitialized = false
         _resetControls()
         titleField.text = ""
-        locationField.text = ""
-        descriptionArea.text = ""
-        notesArea.text = ""
+        detailsSection.locationText = ""
+        detailsSection.descriptionText = ""
+        detailsSection.notesText = ""
         categoryCB.currentIndex = 0
         _showPanel()
     }
@@ -426,9 +420,9 @@ Item {
             _endMinute = end.minute
         }
         titleField.text = _title
-        locationField.text = _location
-        descriptionArea.text = _description
-        notesArea.text = _notes
+        detailsSection.locationText = _location
+        detailsSection.descriptionText = _description
+        detailsSection.notesText = _notes
         categoryCB.currentIndex = 0
         for (let i = 1; i < _categoryOptions.length; ++i) {
             if (_categoryOptions[i].id === _categoryId) {
@@ -610,294 +604,6 @@ Item {
         function onOperationFailed(message) { root._modelSpoke = true }
     }
 
-    // ---- Building blocks --------------------------------------------------------------------
-
-    component FieldLabel: Text {
-        font.family: Theme.fontBody
-        font.pixelSize: 14
-        font.weight: Font.Medium
-        color: Theme.textSecondary
-    }
-
-    component SectionSeparator: Item {
-        width: parent ? parent.width : 0
-        height: 1
-        Rectangle {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.width - 48
-            height: 1
-            color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.08)
-        }
-    }
-
-    component EditorSwitch: Switch {
-        id: sw
-        text: ""
-        indicator: Rectangle {
-            implicitWidth: 44
-            implicitHeight: 24
-            x: sw.leftPadding
-            y: (sw.height - height) / 2
-            radius: 12
-            color: sw.checked ? Theme.rose : Theme.textMuted
-            Behavior on color { ColorAnimation { duration: Theme.animFast } }
-            Rectangle {
-                width: 18
-                height: 18
-                radius: 9
-                y: 3
-                x: sw.checked ? parent.width - width - 3 : 3
-                color: "#FFFFFF"
-                Behavior on x { NumberAnimation { duration: Theme.animNormal; easing.type: Easing.InOutCubic } }
-            }
-        }
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
-    }
-
-    component SectionHeader: Item {
-        id: header
-        property string title: ""
-        property string summary: ""
-        property color summaryColor: Theme.textMuted
-        property real summaryMaxWidth: Infinity
-        property bool expanded: false
-        signal toggled()
-
-        width: parent ? parent.width : 0
-        height: 52
-
-        RowLayout {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: 24
-            anchors.rightMargin: 24
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 12
-
-            FieldLabel {
-                text: header.title
-                Layout.fillWidth: true
-                elide: Text.ElideRight
-            }
-            Text {
-                objectName: "summary"
-                text: header.summary
-                textFormat: Text.PlainText
-                font: Theme.bodySmall
-                color: header.summaryColor
-                elide: Text.ElideRight
-                Layout.maximumWidth: header.summaryMaxWidth
-            }
-            Text {
-                text: "\u25B6"
-                font.pixelSize: 10
-                color: Theme.textMuted
-                rotation: header.expanded ? 90 : 0
-                Behavior on rotation { NumberAnimation { duration: Theme.animNormal; easing.type: Easing.OutCubic } }
-            }
-        }
-        TapHandler { onTapped: header.toggled() }
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
-    }
-
-    // A row that keeps its place while hidden: 0 px high, clipped and out of reach.
-    component Collapsible: Item {
-        property bool shown: false
-        property real openHeight: 0
-        width: parent ? parent.width : 0
-        height: shown ? openHeight : 0
-        visible: height > 0
-        clip: true
-        Behavior on height { NumberAnimation { duration: Theme.animNormal; easing.type: Easing.OutCubic } }
-    }
-
-    component TogglePill: Rectangle {
-        id: pill
-        property string label: ""
-        property bool selected: false
-        property int weight: Font.Medium
-        signal tapped()
-
-        radius: Theme.radiusXLarge
-        color: selected ? Theme.rose : pillHover.hovered ? Theme.surfaceAlt : "transparent"
-        border.width: selected ? 0 : 1
-        border.color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.3)
-        Behavior on color { ColorAnimation { duration: Theme.animFast } }
-
-        Text {
-            id: pillLabel
-            anchors.centerIn: parent
-            text: pill.label
-            font.family: Theme.fontBody
-            font.pixelSize: 12
-            font.weight: pill.weight
-            color: pill.selected ? "#FFFFFF" : Theme.textSecondary
-            Behavior on color { ColorAnimation { duration: Theme.animFast } }
-        }
-        HoverHandler { id: pillHover; cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: pill.tapped() }
-    }
-
-    component NumberBox: Item {
-        id: box
-        property alias input: numberField
-        property alias inputName: numberField.objectName
-        property int maxValue: 99
-        property real inset: 8
-        signal typed(int value)
-
-        Rectangle {
-            anchors.fill: parent
-            radius: Theme.radiusMedium
-            color: Theme.surfaceAlt
-            border.width: numberField.activeFocus ? 2 : 1
-            border.color: numberField.activeFocus ? Theme.rose
-                        : Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.3)
-            Behavior on border.color { ColorAnimation { duration: Theme.animNormal } }
-        }
-        TextField {
-            id: numberField
-            anchors.fill: parent
-            anchors.leftMargin: box.inset
-            anchors.rightMargin: box.inset
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font: Theme.body
-            color: Theme.textPrimary
-            selectByMouse: true
-            background: Item {}
-            validator: IntValidator { bottom: 1; top: box.maxValue }
-            onTextChanged: {
-                const value = parseInt(text, 10)
-                if (!isNaN(value) && value >= 1)
-                    box.typed(value)
-            }
-        }
-    }
-
-    component PopupField: Item {
-        id: pf
-        property string text: ""
-        property bool centred: false
-        property Popup popup: null
-        readonly property bool popupOpen: popup !== null && popup.opened
-
-        implicitHeight: 44
-        Rectangle {
-            anchors.fill: parent
-            radius: Theme.radiusMedium
-            color: Theme.surfaceAlt
-            border.width: pf.popupOpen ? 2 : 1
-            border.color: pf.popupOpen ? Theme.rose
-                        : pfHover.hovered ? Theme.textMuted
-                        : Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.3)
-            Behavior on border.color { ColorAnimation { duration: Theme.animNormal } }
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            x: pf.centred ? (parent.width - width) / 2 : 14
-            text: pf.text
-            font: Theme.body
-            color: Theme.textPrimary
-        }
-        HoverHandler { id: pfHover; cursorShape: Qt.PointingHandCursor }
-        TapHandler {
-            onTapped: {
-                if (pf.popupOpen)
-                    pf.popup.close()
-                else
-                    pf.popup.open()
-            }
-        }
-    }
-
-    component FieldPopup: FocusPopup {
-        y: parent ? parent.height + 4 : 0
-        padding: 8
-        modal: false
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-        background: Item {
-            Rectangle {
-                anchors.fill: parent
-                anchors.leftMargin: -6
-                anchors.rightMargin: -6
-                anchors.bottomMargin: -6
-                anchors.topMargin: 4
-                radius: Theme.radiusMedium + 6
-                color: Theme.shadowColor
-                opacity: 0.12
-            }
-            Rectangle {
-                anchors.fill: parent
-                radius: Theme.radiusMedium
-                color: Theme.surface
-                border.width: 1
-                border.color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.12)
-            }
-        }
-    }
-
-    component OptionRow: Rectangle {
-        id: option
-        property string label: ""
-        property bool selected: false
-        property real fixedHeight: 0
-        default property alias extras: extrasRow.data
-        signal picked()
-
-        width: parent ? parent.width : 0
-        height: fixedHeight > 0 ? fixedHeight : optionLayout.implicitHeight + 16
-        radius: Theme.radiusMedium
-        color: selected ? Theme.roseLight : optionHover.hovered ? Theme.surfaceAlt : "transparent"
-        border.width: selected ? 1.5 : 0
-        border.color: Theme.rose
-        Behavior on color { ColorAnimation { duration: Theme.animFast } }
-
-        RowLayout {
-            id: optionLayout
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: 14
-            anchors.rightMargin: 14
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 10
-
-            Rectangle {
-                Layout.alignment: Qt.AlignVCenter
-                implicitWidth: 18
-                implicitHeight: 18
-                radius: 9
-                color: "transparent"
-                border.width: 2
-                border.color: option.selected ? Theme.rose : Theme.textMuted
-                Behavior on border.color { ColorAnimation { duration: Theme.animFast } }
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: 10
-                    height: 10
-                    radius: 5
-                    color: Theme.rose
-                    visible: option.selected
-                }
-            }
-            Text {
-                Layout.alignment: Qt.AlignVCenter
-                text: option.label
-                font: Theme.body
-                color: Theme.textPrimary
-            }
-            RowLayout {
-                id: extrasRow
-                Layout.alignment: Qt.AlignVCenter
-                spacing: 10
-                visible: option.selected
-            }
-            Item { Layout.fillWidth: true }
-        }
-        HoverHandler { id: optionHover; cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: option.picked() }
-    }
-
     // ---- Questions and panel ----------------------------------------------------------------
 
     ChoiceDialog {
@@ -970,7 +676,7 @@ Item {
                             anchors.topMargin: 20
                             spacing: 6
 
-                            FieldLabel { text: "Title" }
+                            EditorFieldLabel { text: "Title" }
 
                             Row {
                                 width: parent.width
@@ -1061,7 +767,7 @@ Item {
                         }
                     }
 
-                    SectionSeparator {}
+                    EditorSeparator {}
 
                     // Start
                     Item {
@@ -1077,18 +783,18 @@ Item {
                             anchors.topMargin: 10
                             spacing: 8
 
-                            FieldLabel { text: "Start" }
+                            EditorFieldLabel { text: "Start" }
                             RowLayout {
                                 width: parent.width
                                 spacing: 12
-                                PopupField {
+                                EditorPopupField {
                                     id: startDateField
                                     objectName: "startDateField"
                                     Layout.fillWidth: true
                                     Layout.preferredHeight: 44
                                     text: root._formatDate(root._startDate)
                                     popup: startDatePopup
-                                    FieldPopup {
+                                    EditorFieldPopup {
                                         id: startDatePopup
                                         width: 300
                                         height: startDP.implicitHeight + 16
@@ -1104,7 +810,7 @@ Item {
                                         }
                                     }
                                 }
-                                PopupField {
+                                EditorPopupField {
                                     id: startTimeField
                                     objectName: "startTimeField"
                                     visible: !root._allDay
@@ -1113,7 +819,7 @@ Item {
                                     Layout.preferredHeight: 44
                                     text: root._formatTime(root._startHour, root._startMinute)
                                     popup: startTimePopup
-                                    FieldPopup {
+                                    EditorFieldPopup {
                                         id: startTimePopup
                                         width: 200
                                         height: 216
@@ -1147,7 +853,7 @@ Item {
 
                             Row {
                                 spacing: 8
-                                FieldLabel { id: endLabel; text: "End" }
+                                EditorFieldLabel { id: endLabel; text: "End" }
                                 Text {
                                     objectName: "nextDayHint"
                                     anchors.verticalCenter: endLabel.verticalCenter
@@ -1160,14 +866,14 @@ Item {
                             RowLayout {
                                 width: parent.width
                                 spacing: 12
-                                PopupField {
+                                EditorPopupField {
                                     id: endDateField
                                     objectName: "endDateField"
                                     Layout.fillWidth: true
                                     Layout.preferredHeight: 44
                                     text: root._formatDate(root._endDate)
                                     popup: endDatePopup
-                                    FieldPopup {
+                                    EditorFieldPopup {
                                         id: endDatePopup
                                         width: 300
                                         height: endDP.implicitHeight + 16
@@ -1183,7 +889,7 @@ Item {
                                         }
                                     }
                                 }
-                                PopupField {
+                                EditorPopupField {
                                     id: endTimeField
                                     objectName: "endTimeField"
                                     visible: !root._allDay
@@ -1192,7 +898,7 @@ Item {
                                     Layout.preferredHeight: 44
                                     text: root._formatTime(root._endHour, root._endMinute)
                                     popup: endTimePopup
-                                    FieldPopup {
+                                    EditorFieldPopup {
                                         id: endTimePopup
                                         width: 200
                                         height: 216
@@ -1220,7 +926,7 @@ Item {
                         }
                     }
 
-                    SectionSeparator {}
+                    EditorSeparator {}
 
                     // Category
                     Item {
@@ -1235,7 +941,7 @@ Item {
                             anchors.rightMargin: 24
                             anchors.topMargin: 16
                             spacing: 6
-                            FieldLabel { text: "Category" }
+                            EditorFieldLabel { text: "Category" }
                             TandryComboBox {
                                 id: categoryCB
                                 objectName: "categoryCB"
@@ -1264,7 +970,7 @@ Item {
                             anchors.rightMargin: 24
                             anchors.topMargin: 8
                             spacing: 8
-                            FieldLabel { text: "Priority" }
+                            EditorFieldLabel { text: "Priority" }
                             Row {
                                 spacing: 8
                                 Repeater {
@@ -1317,148 +1023,27 @@ Item {
                         }
                     }
 
-                    SectionSeparator {}
+                    EditorSeparator {}
 
                     // Optional details
-                    SectionHeader {
-                        objectName: "optionalHeader"
-                        title: "Optional"
-                        summary: root._location.trim() !== "" ? root._location.trim()
-                               : root._useCustomColor ? "Custom color" : "None"
-                        summaryMaxWidth: 160
+                    EventDetailsSection {
+                        id: detailsSection
                         expanded: root._optionalExpanded
-                        onToggled: root._optionalExpanded = !root._optionalExpanded
-                    }
-                    Collapsible {
-                        shown: root._optionalExpanded
-                        openHeight: optionalBody.implicitHeight
-                        Column {
-                            id: optionalBody
-                            width: parent.width
-                            spacing: 0
-
-                            Item {
-                                width: parent.width
-                                height: _optColorCol.implicitHeight + 28
-                                Column {
-                                    id: _optColorCol
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.top: parent.top
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    anchors.topMargin: 12
-                                    spacing: 8
-                                    RowLayout {
-                                        width: parent.width
-                                        spacing: 12
-                                        Text {
-                                            text: "Custom color"
-                                            font: Theme.body
-                                            color: Theme.textPrimary
-                                            Layout.fillWidth: true
-                                        }
-                                        EditorSwitch {
-                                            id: colorSwitch
-                                            objectName: "colorSwitch"
-                                            onToggled: root._useCustomColor = checked
-                                        }
-                                    }
-                                    Item {
-                                        width: parent.width
-                                        height: root._useCustomColor ? colorPicker.implicitHeight : 0
-                                        visible: height > 0
-                                        clip: true
-                                        Behavior on height { NumberAnimation { duration: Theme.animNormal; easing.type: Easing.OutCubic } }
-                                        TandryColorPicker {
-                                            id: colorPicker
-                                            objectName: "colorPicker"
-                                            selectedColor: root._color !== "" ? root._color : "#F2A1B3"
-                                            onColorSelected: selected => root._color = selected.toString()
-                                        }
-                                    }
-                                }
-                            }
-
-                            Item {
-                                width: parent.width
-                                height: _optLocCol.implicitHeight + 28
-                                Column {
-                                    id: _optLocCol
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.top: parent.top
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    anchors.topMargin: 8
-                                    spacing: 6
-                                    FieldLabel { text: "Location" }
-                                    TandryTextField {
-                                        id: locationField
-                                        objectName: "locationField"
-                                        width: parent.width
-                                        placeholderText: "Location (optional)"
-                                        onTextChanged: root._location = text
-                                    }
-                                }
-                            }
-
-                            Item {
-                                width: parent.width
-                                height: _optDescCol.implicitHeight + 28
-                                Column {
-                                    id: _optDescCol
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.top: parent.top
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    anchors.topMargin: 8
-                                    spacing: 6
-                                    FieldLabel { text: "Description" }
-                                    TandryTextArea {
-                                        id: descriptionArea
-                                        objectName: "descriptionArea"
-                                        width: parent.width
-                                        minimumHeight: 72
-                                        placeholderText: "Description (optional)"
-                                        onTextChanged: root._description = text
-                                    }
-                                }
-                            }
-
-                            Item {
-                                width: parent.width
-                                height: _optNotesCol.implicitHeight + 28
-                                Column {
-                                    id: _optNotesCol
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.top: parent.top
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    anchors.topMargin: 8
-                                    spacing: 6
-                                    FieldLabel { text: "Notes" }
-                                    TandryTextArea {
-                                        id: notesArea
-                                        objectName: "notesArea"
-                                        width: parent.width
-                                        minimumHeight: 72
-                                        placeholderText: "Notes (optional)"
-                                        onTextChanged: root._notes = text
-                                    }
-                                }
-                            }
-
-                            Item { width: 1; height: 8 }
-                        }
+                        useCustomColor: root._useCustomColor
+                        color: root._color
+                        location: root._location
+                        onExpandToggled: root._optionalExpanded = !root._optionalExpanded
+                        onCustomColorToggled: on => root._useCustomColor = on
+                        onColorPicked: picked => root._color = picked
+                        onLocationEdited: text => root._location = text
+                        onDescriptionEdited: text => root._description = text
+                        onNotesEdited: text => root._notes = text
                     }
 
-                    SectionSeparator {}
+                    EditorSeparator {}
 
                     // Repeat
-                    SectionHeader {
+                    EditorSectionHeader {
                         objectName: "repeatHeader"
                         title: "Repeat"
                         summary: root._repeatSummary()
@@ -1472,7 +1057,7 @@ Item {
                             }
                         }
                     }
-                    Collapsible {
+                    EditorCollapsible {
                         shown: root._repeatExpanded
                         openHeight: repeatBody.implicitHeight
                         Column {
@@ -1490,7 +1075,7 @@ Item {
                                     spacing: 8
                                     Repeater {
                                         model: ["None", "Daily", "Weekly", "Monthly", "Yearly"]
-                                        delegate: TogglePill {
+                                        delegate: EditorTogglePill {
                                             id: freqPill
                                             required property string modelData
                                             readonly property string frequency: modelData.toLowerCase()
@@ -1520,7 +1105,7 @@ Item {
                                 }
                             }
 
-                            Collapsible {
+                            EditorCollapsible {
                                 shown: root._repeatEnabled
                                 openHeight: _repeatIntervalRow.implicitHeight + 20
                                 RowLayout {
@@ -1532,7 +1117,7 @@ Item {
                                     y: 4
                                     spacing: 10
                                     Text { text: "Every"; font: Theme.body; color: Theme.textPrimary }
-                                    NumberBox {
+                                    EditorNumberBox {
                                         id: intervalBox
                                         Layout.preferredWidth: 64
                                         Layout.preferredHeight: 40
@@ -1553,7 +1138,7 @@ Item {
                                 }
                             }
 
-                            Collapsible {
+                            EditorCollapsible {
                                 shown: root._repeatEnabled && root._repeatFrequency === "weekly"
                                 openHeight: _repeatDaysCol.implicitHeight + 20
                                 Column {
@@ -1572,7 +1157,7 @@ Item {
                                         spacing: 6
                                         Repeater {
                                             model: 7
-                                            delegate: TogglePill {
+                                            delegate: EditorTogglePill {
                                                 required property int index
                                                 objectName: "day_" + Words.dayKeys[index]
                                                 width: 38
@@ -1588,7 +1173,7 @@ Item {
                                 }
                             }
 
-                            Collapsible {
+                            EditorCollapsible {
                                 shown: root._repeatEnabled
                                        && (root._repeatFrequency === "monthly" || root._repeatFrequency === "yearly")
                                 openHeight: _repeatDomRow.implicitHeight + 20
@@ -1639,7 +1224,7 @@ Item {
                             }
 
                             // End condition
-                            Collapsible {
+                            EditorCollapsible {
                                 shown: root._repeatEnabled
                                 openHeight: _repeatEndCol.implicitHeight + 24
                                 Column {
@@ -1662,19 +1247,19 @@ Item {
                                         font.weight: Font.Medium
                                         color: Theme.textSecondary
                                     }
-                                    OptionRow {
+                                    EditorOptionRow {
                                         objectName: "endNever"
                                         label: "Never"
                                         fixedHeight: 40
                                         selected: root._repeatEndType === "never"
                                         onPicked: root._repeatEndType = "never"
                                     }
-                                    OptionRow {
+                                    EditorOptionRow {
                                         objectName: "endAfter"
                                         label: "After"
                                         selected: root._repeatEndType === "after_count"
                                         onPicked: root._repeatEndType = "after_count"
-                                        NumberBox {
+                                        EditorNumberBox {
                                             id: endCountBox
                                             Layout.preferredWidth: 56
                                             Layout.preferredHeight: 36
@@ -1684,7 +1269,7 @@ Item {
                                         }
                                         Text { text: "occurrences"; font: Theme.body; color: Theme.textPrimary }
                                     }
-                                    OptionRow {
+                                    EditorOptionRow {
                                         objectName: "endUntil"
                                         label: "On date"
                                         selected: root._repeatEndType === "until_date"
@@ -1778,154 +1363,14 @@ Item {
                     }
 
                     // Reminders
-                    SectionHeader {
-                        objectName: "remindersHeader"
-                        title: "Reminders"
-                        summary: root._reminderOffsets.length > 0 ? root._reminderOffsets.length + " set" : "None"
-                        summaryColor: root._reminderOffsets.length > 0 ? Theme.rose : Theme.textMuted
+                    EventReminderSection {
+                        id: reminderSection
+                        offsets: root._reminderOffsets
                         expanded: root._remindersExpanded
-                        onToggled: root._remindersExpanded = !root._remindersExpanded
-                    }
-                    Collapsible {
-                        shown: root._remindersExpanded
-                        openHeight: remindersBody.implicitHeight
-                        Column {
-                            id: remindersBody
-                            width: parent.width
-                            spacing: 0
-
-                            Item {
-                                width: parent.width
-                                height: _reminderPresetsFlow.implicitHeight + 32
-                                Flow {
-                                    id: _reminderPresetsFlow
-                                    readonly property var _presets: [
-                                        { label: "At time of event", minutes: 0 },
-                                        { label: "5 min before", minutes: 5 },
-                                        { label: "15 min before", minutes: 15 },
-                                        { label: "30 min before", minutes: 30 },
-                                        { label: "1 hour before", minutes: 60 },
-                                        { label: "1 day before", minutes: 1440 }
-                                    ]
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    y: 12
-                                    spacing: 8
-                                    Repeater {
-                                        model: _reminderPresetsFlow._presets
-                                        delegate: TandryChip {
-                                            required property var modelData
-                                            objectName: "preset_" + modelData.minutes
-                                            implicitHeight: 36
-                                            text: modelData.label
-                                            chipColor: Theme.rose
-                                            selected: root._reminderOffsets.indexOf(modelData.minutes) !== -1
-                                            onClicked: root._togglePreset(modelData.minutes)
-                                        }
-                                    }
-                                }
-                            }
-
-                            Item {
-                                width: parent.width
-                                height: 44
-                                RowLayout {
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    spacing: 12
-                                    Text {
-                                        text: "Custom reminder"
-                                        font: Theme.body
-                                        color: Theme.textPrimary
-                                        Layout.fillWidth: true
-                                    }
-                                    EditorSwitch {
-                                        id: _reminderCustomSwitch
-                                        objectName: "reminderCustomSwitch"
-                                    }
-                                }
-                            }
-
-                            Collapsible {
-                                shown: _reminderCustomSwitch.checked
-                                openHeight: _reminderCustomRow.implicitHeight + 16
-                                RowLayout {
-                                    id: _reminderCustomRow
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    y: 4
-                                    spacing: 12
-                                    TandryTextField {
-                                        id: _reminderCustomValue
-                                        objectName: "reminderCustomValue"
-                                        Layout.preferredWidth: 80
-                                        text: "10"
-                                        placeholderText: "10"
-                                        validator: IntValidator { bottom: 1; top: 9999 }
-                                    }
-                                    TandryComboBox {
-                                        id: _reminderUnitCombo
-                                        objectName: "reminderUnitCombo"
-                                        Layout.fillWidth: true
-                                        model: ["minutes", "hours", "days"]
-                                        currentIndex: 0
-                                    }
-                                    TandryButton {
-                                        objectName: "reminderAddButton"
-                                        text: "Add"
-                                        variant: "secondary"
-                                        onClicked: root._addCustomReminder()
-                                    }
-                                }
-                            }
-
-                            Collapsible {
-                                shown: root._reminderOffsets.length > 0
-                                openHeight: _activeRemindersCol.implicitHeight + 16
-                                Column {
-                                    id: _activeRemindersCol
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    y: 8
-                                    spacing: 6
-                                    Text {
-                                        text: "Active reminders"
-                                        font.family: Theme.fontBody
-                                        font.pixelSize: 12
-                                        font.weight: Font.Medium
-                                        color: Theme.textSecondary
-                                    }
-                                    Flow {
-                                        width: parent.width
-                                        spacing: 6
-                                        Repeater {
-                                            model: root._reminderOffsets
-                                            delegate: TandryChip {
-                                                required property var modelData
-                                                objectName: "active_" + modelData
-                                                implicitHeight: 36
-                                                text: Words.offsetText(modelData)
-                                                chipColor: Theme.rose
-                                                selected: true
-                                                closable: true
-                                                onCloseClicked: root._removeReminder(modelData)
-                                            }
-                                        }
-                                    }
-                                }
-                            }
-
-                            Item { width: 1; height: 8 }
-                        }
+                        onExpandToggled: root._remindersExpanded = !root._remindersExpanded
+                        onPresetToggled: minutes => root._togglePreset(minutes)
+                        onCustomAdded: minutes => root._addCustomReminder(minutes)
+                        onRemoved: minutes => root._removeReminder(minutes)
                     }
 
                     Item { width: 1; height: 8 }

@@ -533,136 +533,15 @@ GlassCard {
                 Repeater {
                     model: builtRows
 
-                    delegate: Rectangle {
-                        id: eventRow
-
+                    delegate: DayPanelEventRow {
                         required property int at
-                        readonly property var _ev: root._events[at] || ({})
-                        readonly property color _c: _ev.color ? _ev.color : Theme.accent
-                        readonly property bool _repeats: _ev.recurrenceId > 0
 
-                        objectName: "eventRow"
+                        ev: root._events[at] || ({})
                         width: body.width
-                        height: Math.max(58, eventContent.implicitHeight + 18)
-                        radius: Theme.radiusMedium
-                        color: Qt.rgba(_c.r, _c.g, _c.b,
-                                       eventHover.hovered ? (Theme.darkMode ? 0.28 : 0.18)
-                                                          : (Theme.darkMode ? 0.20 : 0.11))
-                        Behavior on color { ColorAnimation { duration: Theme.animFast } }
-
-                        Rectangle {
-                            x: 8
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 4
-                            height: eventRow.height - 18
-                            radius: 2
-                            color: eventRow._c
-                        }
-
-                        RowLayout {
-                            id: eventContent
-                            anchors.fill: parent
-                            anchors.leftMargin: 20
-                            anchors.rightMargin: 10
-                            spacing: 10
-
-                            Column {
-                                Layout.preferredWidth: 66
-                                Layout.alignment: Qt.AlignVCenter
-
-                                Text {
-                                    objectName: "timeLabel"
-                                    width: 66
-                                    text: root._timeLabel(eventRow._ev)
-                                    font: Theme.label
-                                    color: Theme.textPrimary
-                                    elide: Text.ElideRight
-                                }
-                                Text {
-                                    objectName: "timeSubLabel"
-                                    width: 66
-                                    visible: text !== ""
-                                    text: root._timeSubLabel(eventRow._ev)
-                                    font: Theme.caption
-                                    color: Theme.textMuted
-                                    elide: Text.ElideRight
-                                }
-                            }
-
-                            Column {
-                                id: details
-                                Layout.fillWidth: true
-                                Layout.alignment: Qt.AlignVCenter
-                                spacing: 2
-
-                                Row {
-                                    width: details.width
-                                    spacing: 6
-
-                                    Sticker {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        visible: !!eventRow._ev.icon
-                                        sticker: eventRow._ev.icon || ""
-                                        size: 20
-                                    }
-                                    Text {
-                                        objectName: "eventTitle"
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        width: Math.max(0, details.width - (eventRow._ev.icon ? 26 : 0)
-                                                        - (eventRow._repeats ? 22 : 0))
-                                        text: eventRow._ev.title || ""
-                                        textFormat: Text.PlainText
-                                        font: Theme.bodyStrong
-                                        color: Theme.textPrimary
-                                        elide: Text.ElideRight
-                                    }
-                                    Icon {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        visible: eventRow._repeats
-                                        name: "repeat"
-                                        size: 15
-                                        color: Theme.textMuted
-                                    }
-                                }
-                                Row {
-                                    visible: !!eventRow._ev.location
-                                    spacing: 4
-
-                                    Icon {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        name: "map-pin"
-                                        size: 13
-                                        color: Theme.textMuted
-                                    }
-                                    Text {
-                                        objectName: "eventLocation"
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        width: Math.max(0, Math.min(implicitWidth, body.width - 140))
-                                        text: eventRow._ev.location || ""
-                                        textFormat: Text.PlainText
-                                        font: Theme.caption
-                                        color: Theme.textSecondary
-                                        elide: Text.ElideRight
-                                    }
-                                }
-                            }
-                        }
-
-                        HoverHandler {
-                            id: eventHover
-                            cursorShape: Qt.PointingHandCursor
-                        }
-                        TapHandler {
-                            gesturePolicy: TapHandler.ReleaseWithinBounds
-                            onTapped: root.openEvent(eventRow._ev.id)
-                            onLongPressed: root._openEventMenu(eventRow._ev)
-                        }
-                        TapHandler {
-                            acceptedButtons: Qt.RightButton
-                            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-                            gesturePolicy: TapHandler.ReleaseWithinBounds
-                            onTapped: root._openEventMenu(eventRow._ev)
-                        }
+                        timeText: root._timeLabel(ev)
+                        timeSubText: root._timeSubLabel(ev)
+                        onOpened: eventId => root.openEvent(eventId)
+                        onMenuRequested: ev => root._openEventMenu(ev)
                     }
                 }
                 Item {
@@ -684,73 +563,14 @@ GlassCard {
                 Repeater {
                     model: root._tasks
 
-                    delegate: Rectangle {
-                        id: taskRow
-
+                    delegate: DayPanelTaskRow {
                         required property var modelData
-                        readonly property var _task: modelData
-                        readonly property bool _done: _task.isCompleted === true
 
-                        objectName: "taskRow"
+                        task: modelData
                         width: body.width
-                        height: 52
-                        radius: Theme.radiusMedium
-                        color: taskHover.hovered ? Theme.accentSoft
-                                                 : Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
-                                                           Theme.darkMode ? 0.14 : 0.08)
-
-                        RowLayout {
-                            anchors.fill: parent
-                            anchors.leftMargin: 6
-                            anchors.rightMargin: 6
-                            spacing: 6
-
-                            TandryIconButton {
-                                objectName: "taskToggle"
-                                size: 38
-                                icon: taskRow._done ? "check-circle" : "circle"
-                                iconWeight: taskRow._done ? "fill" : "regular"
-                                iconColor: taskRow._done ? Theme.success : Theme.textSecondary
-                                tooltip: taskRow._done ? "Mark not done" : "Mark done"
-                                onClicked: taskVM.toggleCompleted(taskRow._task.id)
-                            }
-                            Column {
-                                Layout.fillWidth: true
-
-                                Text {
-                                    width: parent.width
-                                    text: taskRow._task.title || ""
-                                    textFormat: Text.PlainText
-                                    font.family: Theme.fontBody
-                                    font.pixelSize: Theme.px(15)
-                                    font.bold: true
-                                    font.strikeout: taskRow._done
-                                    color: taskRow._done ? Theme.textMuted : Theme.textPrimary
-                                    elide: Text.ElideRight
-                                }
-                                Text {
-                                    width: parent.width
-                                    text: root._dueLabel(taskRow._task)
-                                          + (taskRow._task.course ? "  \u00B7  " + taskRow._task.course : "")
-                                    textFormat: Text.PlainText
-                                    font: Theme.caption
-                                    color: Theme.textMuted
-                                    elide: Text.ElideRight
-                                }
-                            }
-                            TandryIconButton {
-                                objectName: "taskLink"
-                                visible: root._isWebLink(taskRow._task.url)
-                                size: 34
-                                icon: "arrow-square-out"
-                                tooltip: "Open in Canvas"
-                                onClicked: root._openLink(taskRow._task.url)
-                            }
-                        }
-
-                        HoverHandler {
-                            id: taskHover
-                        }
+                        dueText: root._dueLabel(modelData)
+                        linkShown: root._isWebLink(modelData.url)
+                        onLinkOpened: url => root._openLink(url)
                     }
                 }
 

@@ -92,8 +92,8 @@ Item {
     function _connectFeed() {
         if (!canvas)
             return
-        if (canvas.connectFeed(feedField.text.trim())) {
-            feedField.text = ""
+        if (canvas.connectFeed(schoolSection.feedText.trim())) {
+            schoolSection.feedText = ""
             _showFeed = false
             _toast("Canvas connected \u2014 syncing now", "success")
         }
@@ -155,35 +155,6 @@ Item {
     }
 
     // ---- Small parts ------------------------------------------------------------------------
-
-    // Wrapping text sized by its parent's width: layouts misplace wrapped text whose height
-    // settles after they have run, so text blocks stack in plain columns.
-    component Caption: Text {
-        width: parent ? parent.width : 0
-        font: Theme.bodySmall
-        color: Theme.textSecondary
-        wrapMode: Text.WordWrap
-    }
-
-    component Divider: Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: 1
-        color: Theme.divider
-    }
-
-    component ImportTile: Rectangle {
-        property string sticker: ""
-        Layout.alignment: Qt.AlignTop
-        implicitWidth: 56
-        implicitHeight: 56
-        radius: 18
-        color: Theme.accentSoft
-        Sticker {
-            anchors.centerIn: parent
-            sticker: parent.sticker
-            size: 38
-        }
-    }
 
     // ---- Layout -----------------------------------------------------------------------------
 
@@ -373,193 +344,18 @@ Item {
             }
 
             // -- School --
-            SettingsSection {
+            SettingsSchoolSection {
+                id: schoolSection
                 objectName: "schoolSection"
-                title: "School"
-                icon: "graduation-cap"
-                subtitle: "Turn each class's syllabus into tasks with due dates, so nothing sneaks up on you."
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 14
-
-                    ImportTile { sticker: "books" }
-                    Column {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 200
-                        Layout.alignment: Qt.AlignVCenter
-                        spacing: 2
-                        Text {
-                            text: "Import a syllabus"
-                            font: Theme.title
-                            color: Theme.textPrimary
-                        }
-                        Caption {
-                            text: "Open the class's Syllabus page in Canvas, print it and choose Save as PDF. Tandry adds every assignment, quiz and discussion as a task."
-                        }
-                        Caption {
-                            objectName: "syllabusUnavailable"
-                            visible: page.syllabi === null
-                            text: "Syllabus import isn't available in this copy of Tandry yet."
-                            color: Theme.textMuted
-                        }
-                    }
-                    TandryButton {
-                        objectName: "importSyllabusButton"
-                        Layout.alignment: Qt.AlignVCenter
-                        text: "Import syllabus"
-                        variant: "primary"
-                        icon: "file-pdf"
-                        enabled: page.syllabi !== null
-                        onClicked: page._callWindow("openSyllabusImport")
-                    }
-                }
-
-                Flow {
-                    objectName: "courseChips"
-                    Layout.fillWidth: true
-                    visible: page._courses.length > 0
-                    spacing: 8
-
-                    Repeater {
-                        model: page._courses
-                        delegate: Rectangle {
-                            id: courseChip
-                            required property var modelData
-                            objectName: "courseChip"
-                            width: courseLabel.implicitWidth + 40
-                            height: 36
-                            radius: 18
-                            color: "transparent"
-                            border.width: 1
-                            border.color: Theme.divider
-
-                            Rectangle {
-                                x: 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 10
-                                height: 10
-                                radius: 5
-                                color: U.courseColor(courseChip.modelData.name, Theme.eventPalette,
-                                                     page.canvas)
-                            }
-                            Text {
-                                id: courseLabel
-                                objectName: "courseLabel"
-                                x: 28
-                                anchors.verticalCenter: parent.verticalCenter
-                                // Course names come from imported files.
-                                textFormat: Text.PlainText
-                                text: courseChip.modelData.name + "  \u00B7  " + courseChip.modelData.open
-                                      + " to do"
-                                font: Theme.label
-                                color: Theme.textPrimary
-                            }
-                        }
-                    }
-                }
-
-                Divider {}
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 10
-
-                    Icon {
-                        Layout.alignment: Qt.AlignVCenter
-                        name: "link"
-                        size: 20
-                        color: Theme.textSecondary
-                    }
-                    Column {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 200
-                        Layout.alignment: Qt.AlignVCenter
-                        Text {
-                            text: "Canvas calendar feed"
-                            font: Theme.bodyStrong
-                            color: Theme.textPrimary
-                        }
-                        Text {
-                            objectName: "feedStatus"
-                            width: parent.width
-                            wrapMode: Text.WordWrap
-                            font: Theme.caption
-                            color: page.canvas && page.canvas.lastError !== "" ? Theme.error
-                                                                                : Theme.textMuted
-                            text: {
-                                if (!page.canvas)
-                                    return ""
-                                if (page.canvas.connected)
-                                    return page.canvas.syncing
-                                            ? "Syncing\u2026"
-                                            : "Connected \u00B7 last synced "
-                                              + page._isoWhen(page.canvas.lastSync)
-                                return "Optional. Keeps due dates in sync on its own, even when a teacher moves one."
-                            }
-                        }
-                    }
-                    TandryButton {
-                        objectName: "syncNowButton"
-                        visible: page.canvas !== null && page.canvas.connected
-                        text: "Sync now"
-                        icon: "arrows-clockwise"
-                        variant: "ghost"
-                        compact: true
-                        onClicked: page.canvas.syncNow()
-                    }
-                    TandryButton {
-                        objectName: "feedButton"
-                        visible: page.canvas !== null
-                        text: page.canvas && page.canvas.connected ? "Disconnect"
-                                                                   : page._showFeed ? "Hide" : "Set up"
-                        variant: "ghost"
-                        compact: true
-                        onClicked: {
-                            if (page.canvas.connected)
-                                disconnectDialog.open()
-                            else
-                                page._showFeed = !page._showFeed
-                        }
-                    }
-                }
-
-                Column {
-                    objectName: "feedPanel"
-                    Layout.fillWidth: true
-                    visible: page._showFeed && page.canvas !== null && !page.canvas.connected
-                    spacing: 8
-
-                    Caption {
-                        textFormat: Text.StyledText
-                        text: "In Canvas, open <b>Calendar</b> and click <b>Calendar Feed</b> at the bottom right. Copy the link and paste it here."
-                    }
-                    RowLayout {
-                        width: parent.width
-                        spacing: 8
-                        TandryTextField {
-                            id: feedField
-                            objectName: "feedField"
-                            Layout.fillWidth: true
-                            placeholderText: "https://canvas.maplewood.edu/feeds/calendars/user_\u2026.ics"
-                            field.onAccepted: page._connectFeed()
-                        }
-                        TandryButton {
-                            objectName: "connectButton"
-                            text: "Connect"
-                            variant: "secondary"
-                            icon: "link"
-                            onClicked: page._connectFeed()
-                        }
-                    }
-                    Caption {
-                        objectName: "feedError"
-                        visible: page.canvas !== null && page.canvas.lastError !== ""
-                        textFormat: Text.PlainText
-                        text: page.canvas ? page.canvas.lastError : ""
-                        color: Theme.error
-                    }
-                }
+                canvas: page.canvas
+                syllabi: page.syllabi
+                courses: page._courses
+                showFeed: page._showFeed
+                lastSyncText: page.canvas ? page._isoWhen(page.canvas.lastSync) : ""
+                onSyllabusImportRequested: page._callWindow("openSyllabusImport")
+                onFeedToggled: page._showFeed = !page._showFeed
+                onConnectRequested: page._connectFeed()
+                onDisconnectRequested: disconnectDialog.open()
             }
 
             // -- Work --
@@ -572,7 +368,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 14
 
-                    ImportTile { sticker: "hot_beverage" }
+                    SettingsImportTile { sticker: "hot_beverage" }
                     Column {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 200
@@ -583,10 +379,10 @@ Item {
                             font: Theme.title
                             color: Theme.textPrimary
                         }
-                        Caption {
+                        SettingsCaption {
                             text: "Works with Starbucks Partner Hours: print My Schedule as a PDF (one per week) and add them here. Re-importing updates shifts that changed."
                         }
-                        Caption {
+                        SettingsCaption {
                             objectName: "scheduleUnavailable"
                             visible: page.schedules === null
                             text: "Schedule import isn't available in this copy of Tandry yet."
@@ -758,7 +554,7 @@ Item {
                     }
                 }
 
-                Divider {}
+                SettingsDivider {}
 
                 Flow {
                     Layout.fillWidth: true
@@ -791,147 +587,11 @@ Item {
             }
 
             // -- About --
-            SettingsSection {
+            SettingsAboutSection {
                 objectName: "aboutSection"
-                title: "About"
-                icon: "info"
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 16
-
-                    Image {
-                        Layout.preferredWidth: 64
-                        Layout.preferredHeight: 64
-                        source: "qrc:/images/tandry_logo_192.png"
-                        sourceSize.width: 128
-                        sourceSize.height: 128
-                        fillMode: Image.PreserveAspectFit
-                        smooth: true
-                        mipmap: true
-                    }
-                    Column {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 200
-                        Layout.alignment: Qt.AlignVCenter
-                        spacing: 2
-                        Text {
-                            objectName: "versionText"
-                            text: "Tandry " + (page.sys ? page.sys.version : Qt.application.version)
-                            font: Theme.headingSmall
-                            color: Theme.textPrimary
-                        }
-                        Text {
-                            objectName: "madeWithLove"
-                            width: parent.width
-                            textFormat: Text.PlainText
-                            wrapMode: Text.WordWrap
-                            text: {
-                                void Prefs.revision
-                                const name = String(Prefs.get("profile.name", ""))
-                                return "Made with love" + (name !== "" ? " for " + name : "") + " \u2665"
-                            }
-                            font: Theme.bodyStrong
-                            color: Theme.accentStrong
-                        }
-                        Text {
-                            visible: page.sys !== null
-                            text: page.sys ? "Built " + page.sys.buildDate : ""
-                            font: Theme.caption
-                            color: Theme.textMuted
-                        }
-                    }
-                    TandryButton {
-                        objectName: "logFileButton"
-                        visible: page.sys !== null
-                        text: "Log file"
-                        variant: "ghost"
-                        compact: true
-                        onClicked: page.sys.openLogFolder()
-                    }
-                }
-
-                RowLayout {
-                    objectName: "updateRow"
-                    Layout.fillWidth: true
-                    visible: page.updater !== null
-                    spacing: 10
-
-                    readonly property string updateState: page.updater ? page.updater.state : "idle"
-                    readonly property bool failed: updateState === "error"
-                    readonly property bool busy: updateState === "checking" || updateState === "downloading"
-                                                 || updateState === "installing"
-
-                    Icon {
-                        Layout.alignment: Qt.AlignVCenter
-                        weight: "duotone"
-                        size: 20
-                        color: parent.failed ? Theme.error : Theme.accent
-                        name: {
-                            switch (parent.updateState) {
-                            case "upToDate": return "check-circle"
-                            case "available": return "sparkle"
-                            case "error": return "warning-circle"
-                            default: return "arrows-clockwise"
-                            }
-                        }
-                    }
-                    Text {
-                        objectName: "updateText"
-                        Layout.fillWidth: true
-                        wrapMode: Text.WordWrap
-                        textFormat: Text.PlainText
-                        font: Theme.bodySmall
-                        color: parent.failed ? Theme.error : Theme.textSecondary
-                        text: {
-                            const u = page.updater
-                            if (!u)
-                                return ""
-                            switch (parent.updateState) {
-                            case "checking": return "Checking for updates\u2026"
-                            case "upToDate": return "You have the latest version."
-                            case "available": return "Tandry " + u.availableVersion + " is available."
-                            case "downloading":
-                                return "Downloading\u2026 " + Math.round(Number(u.progress) * 100) + "%"
-                            case "installing": return "Installing \u2014 Tandry will restart."
-                            case "error": return u.error
-                            default:
-                                return "Updates come from " + page._updateHost
-                                        + " and are checked before they install."
-                            }
-                        }
-                    }
-                    TandryButton {
-                        objectName: "updateNowButton"
-                        visible: parent.updateState === "available"
-                        text: "Update now"
-                        variant: "primary"
-                        icon: "download-simple"
-                        compact: true
-                        onClicked: page.updater.installUpdate()
-                    }
-                    TandryButton {
-                        objectName: "checkUpdatesButton"
-                        visible: parent.updateState !== "available"
-                        enabled: !parent.busy
-                        text: "Check for updates"
-                        variant: "secondary"
-                        icon: "arrows-clockwise"
-                        compact: true
-                        onClicked: page.updater.check(false)
-                    }
-                }
-
-                SettingRow {
-                    visible: page.updater !== null
-                    label: "Check for updates automatically"
-                    hint: "Tandry asks before installing anything"
-                    TandrySwitch {
-                        objectName: "autoCheckSwitch"
-                        checked: page.updater ? page.updater.autoCheck : false
-                        onToggled: on => page.updater.autoCheck = on
-                    }
-                }
+                sys: page.sys
+                updater: page.updater
+                updateHost: page._updateHost
             }
         }
     }

@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Layouts
+import TandryPlanner
+
+// One event of the day panel's schedule: colour bar, times, title with its icon and repeat mark,
+// and the place. A tap opens the event; a long press or a right click asks for its menu.
+Rectangle {
+    id: eventRow
+
+    // The event's map as the day's list gives it, and its two time lines.
+    property var ev: ({})
+    property string timeText: ""
+    property string timeSubText: ""
+    readonly property var _ev: ev
+    readonly property color _c: _ev.color ? _ev.color : Theme.accent
+    readonly property bool _repeats: _ev.recurrenceId > 0
+
+    signal opened(int eventId)
+    signal menuRequested(var ev)
+
+    objectName: "eventRow"
+    height: Math.max(58, eventContent.implicitHeight + 18)
+    radius: Theme.radiusMedium
+    color: Qt.rgba(_c.r, _c.g, _c.b,
+                   eventHover.hovered ? (Theme.darkMode ? 0.28 : 0.18)
+                                      : (Theme.darkMode ? 0.20 : 0.11))
+    Behavior on color { ColorAnimation { duration: Theme.animFast } }
+
+    Rectangle {
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        width: 4
+        height: eventRow.height - 18
+        radius: 2
+        color: eventRow._c
+    }
+
+    RowLayout {
+        id: eventContent
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 10
+        spacing: 10
+
+        Column {
+            Layout.preferredWidth: 66
+            Layout.alignment: Qt.AlignVCenter
+
+            Text {
+                objectName: "timeLabel"
+                width: 66
+                text: eventRow.timeText
+                font: Theme.label
+                color: Theme.textPrimary
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "timeSubLabel"
+                width: 66
+                visible: text !== ""
+                text: eventRow.timeSubText
+                font: Theme.caption
+                color: Theme.textMuted
+                elide: Text.ElideRight
+            }
+        }
+
+        Column {
+            id: details
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
+
+            Row {
+                width: details.width
+                spacing: 6
+
+                Sticker {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !!eventRow._ev.icon
+                    sticker: eventRow._ev.icon || ""
+                    size: 20
+                }
+                Text {
+                    objectName: "eventTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(0, details.width - (eventRow._ev.icon ? 26 : 0)
+                                    - (eventRow._repeats ? 22 : 0))
+                    text: eventRow._ev.title || ""
+                    textFormat: Text.PlainText
+                    font: Theme.bodyStrong
+                    color: Theme.textPrimary
+                    elide: Text.ElideRight
+                }
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: eventRow._repeats
+                    name: "repeat"
+                    size: 15
+                    color: Theme.textMuted
+                }
+            }
+            Row {
+                visible: !!eventRow._ev.location
+                spacing: 4
+
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "map-pin"
+                    size: 13
+                    color: Theme.textMuted
+                }
+                Text {
+                    objectName: "eventLocation"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(0, Math.min(implicitWidth, eventRow.width - 140))
+                    text: eventRow._ev.location || ""
+                    textFormat: Text.PlainText
+                    font: Theme.caption
+                    color: Theme.textSecondary
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+
+    HoverHandler {
+        id: eventHover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: eventRow.opened(eventRow._ev.id)
+        onLongPressed: eventRow.menuRequested(eventRow._ev)
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        gesturePolicy: TapHandler.ReleaseWithinBounds
+        onTapped: eventRow.menuRequested(eventRow._ev)
+    }
+}
