@@ -35,10 +35,11 @@ set(TANDRY_QML_TYPES
   components/SettingsCaption components/SettingsDivider components/SettingsImportTile
   dialogs/EditorFieldLabel dialogs/EditorSeparator dialogs/EditorSwitch dialogs/EditorSectionHeader dialogs/EditorCollapsible
   dialogs/EditorTogglePill dialogs/EditorNumberBox dialogs/EditorPopupField dialogs/EditorFieldPopup dialogs/EditorOptionRow
-  dialogs/EventReminderSection dialogs/EventDetailsSection
+  dialogs/EventReminderSection dialogs/EventDetailsSection dialogs/EventTimeSection dialogs/EventRepeatSection
+  dialogs/EventEditorFooter
 )
 # Scripts imported by relative path, not listed as qmldir entries.
-set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js
+set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js dialogs/eventTimes.js
   views/EventLayout.js views/focusIcons.js components/modal.js)
 
 set(_qml_files)

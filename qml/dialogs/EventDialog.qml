@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import TandryPlanner
 import "ruleWords.js" as Words
+import "eventTimes.js" as Times
 
 // The create and edit panel for one event. Everything typed lives in the state below until the
 // user creates, saves or confirms a deletion; only those paths talk to eventVM.
@@ -66,8 +67,6 @@ Item {
         && _dayKey(_endDate) !== _dayKey(_startDate)
         && _endDateTime().getTime() - _startDateTime().getTime() < 86400000
     readonly property bool _canSave: _title.trim() !== "" && !_rangeInvalid
-    readonly property var _monthNames: Words.monthNames
-    readonly property var _priorityLabels: ["Urgent", "High", "Medium", "Low"]
     readonly property var _categoryOptions: {
         const stored = (typeof categoryVM !== "undefined" && categoryVM && categoryVM.categories)
                        ? categoryVM.categories : []
@@ -86,37 +85,12 @@ Item {
         return d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate()
     }
 
-    function _midnight(d) {
-        return new Date(d.getFullYear(), d.getMonth(), d.getDate())
-    }
-
-    // The local moment a day and clock time name. A clock time that the spring-forward gap skips
-    // lands as far past the gap as it lay inside it (02:30 becomes 03:30), as the model does.
-    function _localAt(day, h, m) {
-        const y = day.getFullYear(), mo = day.getMonth(), d = day.getDate()
-        const plain = new Date(y, mo, d, h, m)
-        if (plain.getHours() === h && plain.getMinutes() === m && plain.getDate() === d)
-            return plain
-        const offsetBefore = new Date(y, mo, d - 1, h, m).getTimezoneOffset()
-        return new Date(Date.UTC(y, mo, d, h, m) + offsetBefore * 60000)
-    }
-
     function _startDateTime() {
-        return _localAt(_startDate, _startHour, _startMinute)
+        return Times.localAt(_startDate, _startHour, _startMinute)
     }
 
     function _endDateTime() {
-        return _localAt(_endDate, _endHour, _endMinute)
-    }
-
-    function _buildISO(date, hour, minute) {
-        const t = _localAt(date, hour, minute)
-        return t.getFullYear() + "-" + Words.pad2(t.getMonth() + 1) + "-" + Words.pad2(t.getDate())
-                + "T" + Words.pad2(t.getHours()) + ":" + Words.pad2(t.getMinutes()) + ":00"
-    }
-
-    function _buildRepeatDaysString() {
-        return Words.selectedDaysText(_repeatSelectedDays)
+        return Times.localAt(_endDate, _endHour, _endMinute)
     }
 
     function _ruleData() {
@@ -124,7 +98,7 @@ Item {
         return {
             frequency: f,
             intervalVal: _repeatInterval,
-            daysOfWeek: f === "weekly" ? _buildRepeatDaysString() : "",
+            daysOfWeek: f === "weekly" ? Words.selectedDaysText(_repeatSelectedDays) : "",
             dayOfMonth: (f === "monthly" || f === "yearly") ? _repeatDayOfMonth : 0,
             monthOfYear: f === "yearly" ? _repeatMonthOfYear : 0,
             endType: _repeatEndType,
@@ -141,8 +115,8 @@ Item {
         const data = {
             title: _title.trim(),
             allDay: _allDay,
-            startTime: _allDay ? _buildISO(_startDate, 0, 0) : _buildISO(_startDate, _startHour, _startMinute),
-            endTime: _allDay ? _buildISO(_endDate, 23, 59) : _buildISO(_endDate, _endHour, _endMinute),
+            startTime: _allDay ? Times.isoText(_startDate, 0, 0) : Times.isoText(_startDate, _startHour, _startMinute),
+            endTime: _allDay ? Times.isoText(_endDate, 23, 59) : Times.isoText(_endDate, _endHour, _endMinute),
             priority: _priority,
             location: _location.trim(),
             description: _description.trim(),
@@ -157,28 +131,11 @@ Item {
         return data
     }
 
-    function _formatDate(d) {
-        return Words.longDate(d)
-    }
-
-    function _formatTime(h, m) {
-        const use24 = typeof SettingsManager !== "undefined" && SettingsManager.use24Hour
-        if (use24)
-            return Words.pad2(h) + ":" + Words.pad2(m)
-        const shown = h % 12 === 0 ? 12 : h % 12
-        return shown + ":" + Words.pad2(m) + (h >= 12 ? " PM" : " AM")
-    }
-
-    function _calendarDaysBetween(a, b) {
-        return Math.round((Date.UTC(b.getFullYear(), b.getMonth(), b.getDate())
-                           - Date.UTC(a.getFullYear(), a.getMonth(), a.getDate())) / 86400000)
-    }
-
     function _setStart(day, h, m) {
         if (_allDay) {
             // Whole days keep their count of calendar days, also across a clock change.
-            const days = Math.max(0, _calendarDaysBetween(_startDate, _endDate))
-            _startDate = _midnight(day)
+            const days = Math.max(0, Times.daysBetween(_startDate, _endDate))
+            _startDate = Times.midnight(day)
             _startHour = h
             _startMinute = m
             _endDate = new Date(day.getFullYear(), day.getMonth(), day.getDate() + days)
@@ -187,26 +144,26 @@ Item {
         let length = _endDateTime().getTime() - _startDateTime().getTime()
         if (!(length > 0))
             length = 3600000
-        _startDate = _midnight(day)
+        _startDate = Times.midnight(day)
         _startHour = h
         _startMinute = m
         const end = new Date(_startDateTime().getTime() + length)
-        _endDate = _midnight(end)
+        _endDate = Times.midnight(end)
         _endHour = end.getHours()
         _endMinute = end.getMinutes()
     }
 
     function _setEnd(day, h, m) {
-        _endDate = _midnight(day)
+        _endDate = Times.midnight(day)
         _endHour = h
         _endMinute = m
     }
 
     function _setEndTime(h, m) {
-        const days = _calendarDaysBetween(_startDate, _endDate)
+        const days = Times.daysBetween(_startDate, _endDate)
         if (!_allDay && days <= 1) {
             let day = _startDate
-            if (_localAt(day, h, m).getTime() <= _startDateTime().getTime())
+            if (Times.localAt(day, h, m).getTime() <= _startDateTime().getTime())
                 day = new Date(day.getFullYear(), day.getMonth(), day.getDate() + 1)
             _setEnd(day, h, m)
         } else {
@@ -215,10 +172,6 @@ Item {
     }
 
     // ---- Repeat -----------------------------------------------------------------------------
-
-    function _ordinal(n) {
-        return Words.ordinal(n)
-    }
 
     function _repeatSummary() {
         if (!_repeatEnabled)
@@ -238,19 +191,6 @@ Item {
         _repeatDayOfMonth = _startDate.getDate()
         _repeatMonthOfYear = _startDate.getMonth() + 1
         _repeatEndDate = new Date(_startDate.getFullYear() + 1, _startDate.getMonth(), _startDate.getDate())
-    }
-
-    function _toggleRepeatDay(key) {
-        const days = {}
-        for (const k in _repeatSelectedDays) {
-            if (_repeatSelectedDays[k] === true)
-                days[k] = true
-        }
-        if (days[key])
-            delete days[key]
-        else
-            days[key] = true
-        _repeatSelectedDays = days
     }
 
     function _resetRepeat() {
@@ -317,11 +257,15 @@ Item {
     }
 
     function _resetControls() {
-        intervalBox.input.text = String(_repeatInterval)
-        endCountBox.input.text = String(_repeatEndCount)
+        repeatSection.resetBoxes(_repeatInterval, _repeatEndCount)
         reminderSection.resetCustom()
         detailsSection.customColorChecked = _useCustomColor
-        allDaySwitch.checked = _allDay
+        timeSection.allDayChecked = _allDay
+        timeSection.titleText = _title
+        timeSection.showCategory(_categoryId)
+        detailsSection.locationText = _location
+        detailsSection.descriptionText = _description
+        detailsSection.notesText = _notes
     }
 
     function _showPanel() {
@@ -337,7 +281,7 @@ Item {
         _icon = ""
         _allDay = false
         const base = (date instanceof Date && !isNaN(date.getTime())) ? date : new Date()
-        const day = _midnight(base)
+        const day = Times.midnight(base)
         const now = new Date()
         let h = 9, m = 0
         if (hour !== undefined && hour !== null && hour >= 0) {
@@ -349,10 +293,10 @@ Item {
         _startDate = day
         _startHour = h
         _startMinute = m
-        const startAt = _localAt(day, h, m)
+        const startAt = Times.localAt(day, h, m)
         const end = new Date(startAt.getFullYear(), startAt.getMonth(), startAt.getDate(),
                              startAt.getHours(), startAt.getMinutes() + 60)
-        _endDate = _midnight(end)
+        _endDate = Times.midnight(end)
         _endHour = end.getHours()
         _endMinute = end.getMinutes()
         _categoryId = -1
@@ -372,23 +316,7 @@ Item {
         _optionalExpanded = false
         _repeatAutoInitialized = false
         _resetControls()
-        titleField.text = ""
-        detailsSection.locationText = ""
-        detailsSection.descriptionText = ""
-        detailsSection.notesText = ""
-        categoryCB.currentIndex = 0
         _showPanel()
-    }
-
-    function _readDateTime(text) {
-        const match = String(text).match(/^(\d+)-(\d+)-(\d+)[T ](\d+):(\d+)/)
-        if (!match)
-            return null
-        return {
-            day: new Date(parseInt(match[1], 10), parseInt(match[2], 10) - 1, parseInt(match[3], 10)),
-            hour: parseInt(match[4], 10),
-            minute: parseInt(match[5], 10)
-        }
     }
 
     function openEdit(eventId) {
@@ -407,28 +335,17 @@ Item {
         _color = ev.color || ""
         _useCustomColor = _color !== ""
         _categoryId = ev.categoryId !== undefined ? ev.categoryId : -1
-        const start = ev.startTime ? _readDateTime(ev.startTime) : null
+        const start = ev.startTime ? Times.readDateTime(ev.startTime) : null
         if (start) {
             _startDate = start.day
             _startHour = start.hour
             _startMinute = start.minute
         }
-        const end = ev.endTime ? _readDateTime(ev.endTime) : null
+        const end = ev.endTime ? Times.readDateTime(ev.endTime) : null
         if (end) {
             _endDate = end.day
             _endHour = end.hour
             _endMinute = end.minute
-        }
-        titleField.text = _title
-        detailsSection.locationText = _location
-        detailsSection.descriptionText = _description
-        detailsSection.notesText = _notes
-        categoryCB.currentIndex = 0
-        for (let i = 1; i < _categoryOptions.length; ++i) {
-            if (_categoryOptions[i].id === _categoryId) {
-                categoryCB.currentIndex = i
-                break
-            }
         }
         _existingRecurrenceId = ev.recurrenceId !== undefined ? ev.recurrenceId : -1
         _repeatExpanded = false
@@ -661,368 +578,34 @@ Item {
                     width: flickable.width
                     spacing: 0
 
-                    // Title and sticker
-                    Item {
-                        width: parent.width
-                        height: titleCol.implicitHeight + 36
-
-                        Column {
-                            id: titleCol
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.top: parent.top
-                            anchors.leftMargin: 24
-                            anchors.rightMargin: 24
-                            anchors.topMargin: 20
-                            spacing: 6
-
-                            EditorFieldLabel { text: "Title" }
-
-                            Row {
-                                width: parent.width
-                                spacing: 10
-
-                                Rectangle {
-                                    id: stickerButton
-                                    objectName: "stickerButton"
-                                    width: 44
-                                    height: 44
-                                    radius: Theme.radiusMedium
-                                    color: root._icon === "" ? Theme.surfaceAlt : Theme.accentSoft
-                                    border.width: 1
-                                    border.color: stickerBtnHover.hovered ? Theme.accent
-                                                : Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.3)
-
-                                    Icon {
-                                        anchors.centerIn: parent
-                                        visible: root._icon === ""
-                                        name: "sticker"
-                                        size: 22
-                                        color: Theme.textMuted
-                                    }
-                                    Sticker {
-                                        anchors.centerIn: parent
-                                        visible: root._icon !== ""
-                                        sticker: root._icon
-                                        size: 30
-                                    }
-                                    HoverHandler {
-                                        id: stickerBtnHover
-                                        cursorShape: Qt.PointingHandCursor
-                                    }
-                                    TapHandler {
-                                        acceptedButtons: Qt.LeftButton
-                                        gesturePolicy: TapHandler.ReleaseWithinBounds
-                                        onTapped: eventStickerPicker.open()
-                                        onLongPressed: root._icon = ""
-                                    }
-                                    TapHandler {
-                                        acceptedButtons: Qt.RightButton
-                                        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-                                        onTapped: root._icon = ""
-                                    }
-                                    TandryToolTip {
-                                        visible: stickerBtnHover.hovered
-                                        text: root._icon === "" ? "Add a sticker" : "Change sticker (right-click to remove)"
-                                    }
-                                }
-
-                                TandryTextField {
-                                    id: titleField
-                                    objectName: "titleField"
-                                    width: parent.width - 54
-                                    placeholderText: "Event title"
-                                    onTextChanged: root._title = text
-                                }
-                            }
+                    EventTimeSection {
+                        id: timeSection
+                        icon: root._icon
+                        allDay: root._allDay
+                        startDate: root._startDate
+                        startHour: root._startHour
+                        startMinute: root._startMinute
+                        endDate: root._endDate
+                        endHour: root._endHour
+                        endMinute: root._endMinute
+                        endsNextDay: root._endsNextDay
+                        rangeInvalid: root._rangeInvalid
+                        categoryOptions: root._categoryOptions
+                        priority: root._priority
+                        onStickerRequested: eventStickerPicker.open()
+                        onStickerCleared: root._icon = ""
+                        onTitleEdited: text => root._title = text
+                        onAllDayToggled: on => {
+                            root._allDay = on
+                            if (!root._remindersTouched)
+                                root._reminderOffsets = on ? [] : root._defaultReminders()
                         }
+                        onStartPicked: (day, hour, minute) => root._setStart(day, hour, minute)
+                        onEndDatePicked: day => root._setEnd(day, root._endHour, root._endMinute)
+                        onEndTimePicked: (hour, minute) => root._setEndTime(hour, minute)
+                        onCategoryPicked: id => root._categoryId = id
+                        onPriorityPicked: priority => root._priority = priority
                     }
-
-                    // All day
-                    Item {
-                        width: parent.width
-                        height: 48
-                        RowLayout {
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.leftMargin: 24
-                            anchors.rightMargin: 24
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 12
-                            Text {
-                                text: "All Day"
-                                font: Theme.body
-                                color: Theme.textPrimary
-                                Layout.fillWidth: true
-                            }
-                            EditorSwitch {
-                                id: allDaySwitch
-                                objectName: "allDaySwitch"
-                                onToggled: {
-                                    root._allDay = checked
-                                    if (!root._remindersTouched)
-                                        root._reminderOffsets = checked ? [] : root._defaultReminders()
-                                }
-                            }
-                        }
-                    }
-
-                    EditorSeparator {}
-
-                    // Start
-                    Item {
-                        width: parent.width
-                        height: startRow.implicitHeight + 24
-                        Column {
-                            id: startRow
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.top: parent.top
-                            anchors.leftMargin: 24
-                            anchors.rightMargin: 24
-                            anchors.topMargin: 10
-                            spacing: 8
-
-                            EditorFieldLabel { text: "Start" }
-                            RowLayout {
-                                width: parent.width
-                                spacing: 12
-                                EditorPopupField {
-                                    id: startDateField
-                                    objectName: "startDateField"
-                                    Layout.fillWidth: true
-                                    Layout.preferredHeight: 44
-                                    text: root._formatDate(root._startDate)
-                                    popup: startDatePopup
-                                    EditorFieldPopup {
-                                        id: startDatePopup
-                                        width: 300
-                                        height: startDP.implicitHeight + 16
-                                        onAboutToShow: startDP.showMonthOf(root._startDate)
-                                        TandryDatePicker {
-                                            id: startDP
-                                            width: parent.width
-                                            selectedDate: root._startDate
-                                            onDateSelected: selected => {
-                                                root._setStart(selected, root._startHour, root._startMinute)
-                                                startDatePopup.close()
-                                            }
-                                        }
-                                    }
-                                }
-                                EditorPopupField {
-                                    id: startTimeField
-                                    objectName: "startTimeField"
-                                    visible: !root._allDay
-                                    centred: true
-                                    Layout.preferredWidth: 110
-                                    Layout.preferredHeight: 44
-                                    text: root._formatTime(root._startHour, root._startMinute)
-                                    popup: startTimePopup
-                                    EditorFieldPopup {
-                                        id: startTimePopup
-                                        width: 200
-                                        height: 216
-                                        onAboutToShow: startTP.sync()
-                                        TandryTimePicker {
-                                            id: startTP
-                                            anchors.fill: parent
-                                            hours: root._startHour
-                                            minutes: root._startMinute
-                                            onTimeChanged: (h, m) => root._setStart(root._startDate, h, m)
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                    }
-
-                    // End
-                    Item {
-                        width: parent.width
-                        height: endRow.implicitHeight + 24
-                        Column {
-                            id: endRow
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.top: parent.top
-                            anchors.leftMargin: 24
-                            anchors.rightMargin: 24
-                            anchors.topMargin: 8
-                            spacing: 8
-
-                            Row {
-                                spacing: 8
-                                EditorFieldLabel { id: endLabel; text: "End" }
-                                Text {
-                                    objectName: "nextDayHint"
-                                    anchors.verticalCenter: endLabel.verticalCenter
-                                    visible: root._endsNextDay
-                                    text: "(next day)"
-                                    font: Theme.bodySmall
-                                    color: Theme.rose
-                                }
-                            }
-                            RowLayout {
-                                width: parent.width
-                                spacing: 12
-                                EditorPopupField {
-                                    id: endDateField
-                                    objectName: "endDateField"
-                                    Layout.fillWidth: true
-                                    Layout.preferredHeight: 44
-                                    text: root._formatDate(root._endDate)
-                                    popup: endDatePopup
-                                    EditorFieldPopup {
-                                        id: endDatePopup
-                                        width: 300
-                                        height: endDP.implicitHeight + 16
-                                        onAboutToShow: endDP.showMonthOf(root._endDate)
-                                        TandryDatePicker {
-                                            id: endDP
-                                            width: parent.width
-                                            selectedDate: root._endDate
-                                            onDateSelected: selected => {
-                                                root._setEnd(selected, root._endHour, root._endMinute)
-                                                endDatePopup.close()
-                                            }
-                                        }
-                                    }
-                                }
-                                EditorPopupField {
-                                    id: endTimeField
-                                    objectName: "endTimeField"
-                                    visible: !root._allDay
-                                    centred: true
-                                    Layout.preferredWidth: 110
-                                    Layout.preferredHeight: 44
-                                    text: root._formatTime(root._endHour, root._endMinute)
-                                    popup: endTimePopup
-                                    EditorFieldPopup {
-                                        id: endTimePopup
-                                        width: 200
-                                        height: 216
-                                        onAboutToShow: endTP.sync()
-                                        TandryTimePicker {
-                                            id: endTP
-                                            anchors.fill: parent
-                                            hours: root._endHour
-                                            minutes: root._endMinute
-                                            onTimeChanged: (h, m) => root._setEndTime(h, m)
-                                        }
-                                    }
-                                }
-                            }
-                            Text {
-                                objectName: "rangeMessage"
-                                width: parent.width
-                                visible: root._rangeInvalid
-                                wrapMode: Text.Wrap
-                                text: root._allDay ? "The end date is before the start date."
-                                                   : "The end has to be after the start."
-                                font: Theme.bodySmall
-                                color: Theme.error
-                            }
-                        }
-                    }
-
-                    EditorSeparator {}
-
-                    // Category
-                    Item {
-                        width: parent.width
-                        height: catCol.implicitHeight + 32
-                        Column {
-                            id: catCol
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.top: parent.top
-                            anchors.leftMargin: 24
-                            anchors.rightMargin: 24
-                            anchors.topMargin: 16
-                            spacing: 6
-                            EditorFieldLabel { text: "Category" }
-                            TandryComboBox {
-                                id: categoryCB
-                                objectName: "categoryCB"
-                                width: parent.width
-                                model: root._categoryOptions
-                                displayRole: "name"
-                                placeholderText: "No category"
-                                onActivated: index => {
-                                    if (index >= 0 && index < root._categoryOptions.length)
-                                        root._categoryId = root._categoryOptions[index].id
-                                }
-                            }
-                        }
-                    }
-
-                    // Priority
-                    Item {
-                        width: parent.width
-                        height: prioCol.implicitHeight + 28
-                        Column {
-                            id: prioCol
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.top: parent.top
-                            anchors.leftMargin: 24
-                            anchors.rightMargin: 24
-                            anchors.topMargin: 8
-                            spacing: 8
-                            EditorFieldLabel { text: "Priority" }
-                            Row {
-                                spacing: 8
-                                Repeater {
-                                    model: 4
-                                    delegate: Rectangle {
-                                        id: prioPill
-                                        required property int index
-                                        readonly property bool selected: root._priority === index
-                                        readonly property color tone: Theme.priorityColors[index]
-                                        objectName: "priority_" + index
-                                        width: prioLabel.implicitWidth + 28
-                                        height: 40
-                                        radius: Theme.radiusMedium
-                                        color: selected ? Qt.rgba(tone.r, tone.g, tone.b, 0.15)
-                                             : prioHover.hovered ? Theme.surfaceAlt : "transparent"
-                                        border.width: selected ? 1.5 : 1
-                                        border.color: selected ? tone
-                                                    : Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.2)
-                                        Behavior on color { ColorAnimation { duration: Theme.animFast } }
-                                        Behavior on border.color { ColorAnimation { duration: Theme.animFast } }
-                                        Row {
-                                            anchors.centerIn: parent
-                                            spacing: 5
-                                            Rectangle {
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                width: 8
-                                                height: 8
-                                                radius: 4
-                                                color: prioPill.tone
-                                            }
-                                            Text {
-                                                id: prioLabel
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                text: root._priorityLabels[prioPill.index]
-                                                font.family: Theme.fontBody
-                                                font.pixelSize: 12
-                                                font.weight: prioPill.selected ? Font.Medium : Font.Normal
-                                                color: prioPill.selected ? prioPill.tone : Theme.textSecondary
-                                                Behavior on color { ColorAnimation { duration: Theme.animFast } }
-                                            }
-                                        }
-                                        HoverHandler { id: prioHover; cursorShape: Qt.PointingHandCursor }
-                                        TapHandler {
-                                            gesturePolicy: TapHandler.ReleaseWithinBounds
-                                            onTapped: root._priority = prioPill.index
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                    }
-
                     EditorSeparator {}
 
                     // Optional details
@@ -1042,324 +625,39 @@ Item {
 
                     EditorSeparator {}
 
-                    // Repeat
-                    EditorSectionHeader {
-                        objectName: "repeatHeader"
-                        title: "Repeat"
-                        summary: root._repeatSummary()
-                        summaryColor: root._repeatEnabled ? Theme.rose : Theme.textMuted
+                    EventRepeatSection {
+                        id: repeatSection
                         expanded: root._repeatExpanded
-                        onToggled: {
+                        repeats: root._repeatEnabled
+                        frequency: root._repeatFrequency
+                        interval: root._repeatInterval
+                        selectedDays: root._repeatSelectedDays
+                        dayOfMonth: root._repeatDayOfMonth
+                        monthOfYear: root._repeatMonthOfYear
+                        effectiveDayOfMonth: root._effectiveDayOfMonth
+                        effectiveMonthOfYear: root._effectiveMonthOfYear
+                        endType: root._repeatEndType
+                        endDate: root._repeatEndDate
+                        summary: root._repeatSummary()
+                        onExpandToggled: {
                             root._repeatExpanded = !root._repeatExpanded
                             if (root._repeatExpanded && !root._repeatAutoInitialized) {
                                 root._repeatAutoInitialized = true
                                 root._initRepeatFromStartDate()
                             }
                         }
-                    }
-                    EditorCollapsible {
-                        shown: root._repeatExpanded
-                        openHeight: repeatBody.implicitHeight
-                        Column {
-                            id: repeatBody
-                            width: parent.width
-                            spacing: 0
-
-                            Item {
-                                width: parent.width
-                                height: repeatFreqRow.implicitHeight + 24
-                                Row {
-                                    id: repeatFreqRow
-                                    x: 24
-                                    y: 12
-                                    spacing: 8
-                                    Repeater {
-                                        model: ["None", "Daily", "Weekly", "Monthly", "Yearly"]
-                                        delegate: EditorTogglePill {
-                                            id: freqPill
-                                            required property string modelData
-                                            readonly property string frequency: modelData.toLowerCase()
-                                            objectName: "freq_" + frequency
-                                            label: modelData
-                                            width: labelMetrics.width + 24
-                                            height: 40
-                                            selected: frequency === "none" ? !root._repeatEnabled
-                                                      : root._repeatEnabled && root._repeatFrequency === frequency
-                                            onTapped: {
-                                                if (frequency === "none") {
-                                                    root._repeatEnabled = false
-                                                } else {
-                                                    root._repeatEnabled = true
-                                                    root._repeatFrequency = frequency
-                                                }
-                                            }
-                                            TextMetrics {
-                                                id: labelMetrics
-                                                text: freqPill.modelData
-                                                font.family: Theme.fontBody
-                                                font.pixelSize: 12
-                                                font.weight: Font.Medium
-                                            }
-                                        }
-                                    }
-                                }
-                            }
-
-                            EditorCollapsible {
-                                shown: root._repeatEnabled
-                                openHeight: _repeatIntervalRow.implicitHeight + 20
-                                RowLayout {
-                                    id: _repeatIntervalRow
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    y: 4
-                                    spacing: 10
-                                    Text { text: "Every"; font: Theme.body; color: Theme.textPrimary }
-                                    EditorNumberBox {
-                                        id: intervalBox
-                                        Layout.preferredWidth: 64
-                                        Layout.preferredHeight: 40
-                                        maxValue: 99
-                                        inset: 10
-                                        inputName: "repeatIntervalInput"
-                                        onTyped: value => {
-                                            if (value <= 99)
-                                                root._repeatInterval = value
-                                        }
-                                    }
-                                    Text {
-                                        text: Words.unitWord(root._repeatFrequency) + (root._repeatInterval === 1 ? "" : "s")
-                                        font: Theme.body
-                                        color: Theme.textPrimary
-                                    }
-                                    Item { Layout.fillWidth: true }
-                                }
-                            }
-
-                            EditorCollapsible {
-                                shown: root._repeatEnabled && root._repeatFrequency === "weekly"
-                                openHeight: _repeatDaysCol.implicitHeight + 20
-                                Column {
-                                    id: _repeatDaysCol
-                                    x: 24
-                                    y: 4
-                                    spacing: 8
-                                    Text {
-                                        text: "On days"
-                                        font.family: Theme.fontBody
-                                        font.pixelSize: 13
-                                        font.weight: Font.Medium
-                                        color: Theme.textSecondary
-                                    }
-                                    Row {
-                                        spacing: 6
-                                        Repeater {
-                                            model: 7
-                                            delegate: EditorTogglePill {
-                                                required property int index
-                                                objectName: "day_" + Words.dayKeys[index]
-                                                width: 38
-                                                height: 38
-                                                radius: 19
-                                                weight: Font.DemiBold
-                                                label: Words.dayLabels[index]
-                                                selected: root._repeatSelectedDays[Words.dayKeys[index]] === true
-                                                onTapped: root._toggleRepeatDay(Words.dayKeys[index])
-                                            }
-                                        }
-                                    }
-                                }
-                            }
-
-                            EditorCollapsible {
-                                shown: root._repeatEnabled
-                                       && (root._repeatFrequency === "monthly" || root._repeatFrequency === "yearly")
-                                openHeight: _repeatDomRow.implicitHeight + 20
-                                RowLayout {
-                                    id: _repeatDomRow
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    y: 4
-                                    spacing: 10
-                                    Text { text: "On the"; font: Theme.body; color: Theme.textPrimary }
-                                    TandryComboBox {
-                                        id: _repeatDayCombo
-                                        objectName: "dayOfMonthCB"
-                                        Layout.preferredWidth: 100
-                                        model: Array.from({ length: 31 }, (_, i) => Words.ordinal(i + 1))
-                                        currentIndex: root._repeatDayOfMonth - 1
-                                        // A rule that takes its day from the first event shows that day.
-                                        placeholderText: Words.ordinal(root._effectiveDayOfMonth)
-                                        // A pick sets the drop-down's own index; tie it to the state again.
-                                        onActivated: index => {
-                                            root._repeatDayOfMonth = index + 1
-                                            _repeatDayCombo.currentIndex = Qt.binding(() => root._repeatDayOfMonth - 1)
-                                        }
-                                    }
-                                    Text {
-                                        visible: root._repeatFrequency === "yearly"
-                                        text: "of"
-                                        font: Theme.body
-                                        color: Theme.textPrimary
-                                    }
-                                    TandryComboBox {
-                                        id: _repeatMonthCombo
-                                        objectName: "monthOfYearCB"
-                                        visible: root._repeatFrequency === "yearly"
-                                        Layout.preferredWidth: 130
-                                        model: root._monthNames
-                                        currentIndex: root._repeatMonthOfYear - 1
-                                        placeholderText: root._monthNames[root._effectiveMonthOfYear - 1]
-                                        onActivated: index => {
-                                            root._repeatMonthOfYear = index + 1
-                                            _repeatMonthCombo.currentIndex = Qt.binding(() => root._repeatMonthOfYear - 1)
-                                        }
-                                    }
-                                    Item { Layout.fillWidth: true }
-                                }
-                            }
-
-                            // End condition
-                            EditorCollapsible {
-                                shown: root._repeatEnabled
-                                openHeight: _repeatEndCol.implicitHeight + 24
-                                Column {
-                                    id: _repeatEndCol
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    y: 12
-                                    spacing: 8
-                                    Rectangle {
-                                        width: parent.width
-                                        height: 1
-                                        color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.08)
-                                    }
-                                    Text {
-                                        text: "Ends"
-                                        font.family: Theme.fontBody
-                                        font.pixelSize: 13
-                                        font.weight: Font.Medium
-                                        color: Theme.textSecondary
-                                    }
-                                    EditorOptionRow {
-                                        objectName: "endNever"
-                                        label: "Never"
-                                        fixedHeight: 40
-                                        selected: root._repeatEndType === "never"
-                                        onPicked: root._repeatEndType = "never"
-                                    }
-                                    EditorOptionRow {
-                                        objectName: "endAfter"
-                                        label: "After"
-                                        selected: root._repeatEndType === "after_count"
-                                        onPicked: root._repeatEndType = "after_count"
-                                        EditorNumberBox {
-                                            id: endCountBox
-                                            Layout.preferredWidth: 56
-                                            Layout.preferredHeight: 36
-                                            maxValue: 999
-                                            inputName: "repeatEndCountInput"
-                                            onTyped: value => root._repeatEndCount = value
-                                        }
-                                        Text { text: "occurrences"; font: Theme.body; color: Theme.textPrimary }
-                                    }
-                                    EditorOptionRow {
-                                        objectName: "endUntil"
-                                        label: "On date"
-                                        selected: root._repeatEndType === "until_date"
-                                        onPicked: root._repeatEndType = "until_date"
-                                        Item {
-                                            id: untilField
-                                            objectName: "untilField"
-                                            Layout.preferredWidth: 160
-                                            Layout.preferredHeight: 36
-                                            Rectangle {
-                                                anchors.fill: parent
-                                                radius: Theme.radiusMedium
-                                                color: Theme.surfaceAlt
-                                                border.width: _repeatUntilPopup.opened ? 2 : 1
-                                                border.color: _repeatUntilPopup.opened ? Theme.rose
-                                                            : _rUntilDateHover.hovered ? Theme.textMuted
-                                                            : Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.3)
-                                                Behavior on border.color { ColorAnimation { duration: Theme.animNormal } }
-                                            }
-                                            Text {
-                                                x: 12
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                text: Words.longDate(root._repeatEndDate)
-                                                font: Theme.bodySmall
-                                                color: Theme.textPrimary
-                                            }
-                                            HoverHandler { id: _rUntilDateHover; cursorShape: Qt.PointingHandCursor }
-                                            TapHandler {
-                                                onTapped: {
-                                                    if (_repeatUntilPopup.opened)
-                                                        _repeatUntilPopup.close()
-                                                    else
-                                                        _repeatUntilPopup.open()
-                                                }
-                                            }
-                                            FocusPopup {
-                                                id: _repeatUntilPopup
-                                                x: -60
-                                                y: untilField.height + 4
-                                                width: 300
-                                                height: _repeatUntilDP.implicitHeight + 16
-                                                padding: 8
-                                                modal: false
-                                                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-                                                background: Rectangle {
-                                                    radius: Theme.radiusMedium
-                                                    color: Theme.surface
-                                                    border.width: 1
-                                                    border.color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.12)
-                                                }
-                                                TandryDatePicker {
-                                                    id: _repeatUntilDP
-                                                    width: parent.width
-                                                    selectedDate: root._repeatEndDate
-                                                    onDateSelected: selected => {
-                                                        root._repeatEndDate = selected
-                                                        _repeatUntilPopup.close()
-                                                    }
-                                                }
-                                            }
-                                        }
-                                    }
-                                }
-                            }
-
-                            Item {
-                                width: parent.width
-                                height: root._repeatEnabled ? _repeatSummaryText.implicitHeight + 20 : 8
-                                clip: true
-                                Behavior on height { NumberAnimation { duration: Theme.animNormal; easing.type: Easing.OutCubic } }
-                                Text {
-                                    id: _repeatSummaryText
-                                    objectName: "repeatSummaryLine"
-                                    anchors.left: parent.left
-                                    anchors.right: parent.right
-                                    anchors.top: parent.top
-                                    anchors.leftMargin: 24
-                                    anchors.rightMargin: 24
-                                    anchors.topMargin: 8
-                                    visible: root._repeatEnabled
-                                    text: root._repeatSummary()
-                                    font.family: Theme.fontBody
-                                    font.pixelSize: 12
-                                    font.weight: Font.Medium
-                                    font.italic: true
-                                    color: Theme.rose
-                                    wrapMode: Text.Wrap
-                                }
-                            }
+                        onFrequencyPicked: frequency => {
+                            root._repeatEnabled = frequency !== "none"
+                            if (frequency !== "none")
+                                root._repeatFrequency = frequency
                         }
+                        onIntervalTyped: value => root._repeatInterval = value
+                        onDaysPicked: days => root._repeatSelectedDays = days
+                        onDayOfMonthPicked: day => root._repeatDayOfMonth = day
+                        onMonthOfYearPicked: month => root._repeatMonthOfYear = month
+                        onEndTypePicked: endType => root._repeatEndType = endType
+                        onEndCountTyped: count => root._repeatEndCount = count
+                        onEndDatePicked: date => root._repeatEndDate = date
                     }
 
                     // Reminders
@@ -1377,79 +675,13 @@ Item {
                 }
             }
 
-            Rectangle {
-                width: parent.width
-                height: 1
-                color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.12)
-            }
-
-            Text {
-                objectName: "saveError"
-                width: parent.width
-                visible: root._saveError !== ""
-                topPadding: 10
-                leftPadding: 24
-                rightPadding: 24
-                wrapMode: Text.Wrap
-                text: root._saveError
-                font: Theme.bodySmall
-                color: Theme.error
-            }
-
-            Item {
-                width: parent.width
-                height: 64
-
-                Item {
-                    id: _deleteBtn
-                    objectName: "deleteButton"
-                    visible: root.editId !== -1
-                    anchors.left: parent.left
-                    anchors.leftMargin: 24
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: deleteText.implicitWidth + 32
-                    height: 44
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: Theme.radiusMedium
-                        color: deleteHover.hovered ? Qt.rgba(Theme.error.r, Theme.error.g, Theme.error.b, 0.1) : "transparent"
-                        Behavior on color { ColorAnimation { duration: Theme.animFast } }
-                    }
-                    Text {
-                        id: deleteText
-                        anchors.centerIn: parent
-                        text: "Delete"
-                        font.family: Theme.fontBody
-                        font.pixelSize: 14
-                        font.weight: Font.Medium
-                        color: Theme.error
-                    }
-                    HoverHandler { id: deleteHover; cursorShape: Qt.PointingHandCursor }
-                    TapHandler {
-                        gesturePolicy: TapHandler.ReleaseWithinBounds
-                        onTapped: root._askDelete()
-                    }
-                }
-
-                Row {
-                    anchors.right: parent.right
-                    anchors.rightMargin: 24
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 12
-                    TandryButton {
-                        objectName: "cancelButton"
-                        text: "Cancel"
-                        variant: "ghost"
-                        onClicked: dialog.close()
-                    }
-                    TandryButton {
-                        objectName: "saveButton"
-                        text: root.editId === -1 ? "Create" : "Save"
-                        variant: "primary"
-                        enabled: root._canSave
-                        onClicked: root._save()
-                    }
-                }
+            EventEditorFooter {
+                editing: root.editId !== -1
+                canSave: root._canSave
+                error: root._saveError
+                onDeleteRequested: root._askDelete()
+                onCancelRequested: dialog.close()
+                onSaveRequested: root._save()
             }
         }
     }
