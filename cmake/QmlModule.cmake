@@ -32,6 +32,7 @@ set(TANDRY_QML_TYPES
   views/RightNowQuickAdd views/DayPanelEventRow views/DayPanelTaskRow
   views/StyleThemesSection views/StyleSeasonRow
   views/SettingsAboutSection views/SettingsSchoolSection
+  views/TasksRail views/TaskListRow views/TaskStepsPanel views/TaskBucketHeader
   components/SettingsCaption components/SettingsDivider components/SettingsImportTile
   dialogs/EditorFieldLabel dialogs/EditorSeparator dialogs/EditorSwitch dialogs/EditorSectionHeader dialogs/EditorCollapsible
   dialogs/EditorTogglePill dialogs/EditorNumberBox dialogs/EditorPopupField dialogs/EditorFieldPopup dialogs/EditorOptionRow

@@ -21,7 +21,6 @@ Item {
 
     readonly property bool _narrow: width < 900
     readonly property var canvas: typeof canvasSync !== "undefined" ? canvasSync : null
-    readonly property var _priorityNames: ["Urgent", "High", "Medium", "Low"]
     // Set once the page has told the model how to list; nothing is read from it before.
     property bool _listed: false
     // The rows of the filter and the count of every entry, worked out by the model over its
@@ -98,15 +97,10 @@ Item {
 
     // ---- Filtering and grouping -------------------------------------------------------------
 
-    // How many tasks an entry of the rail or the summary matches (the model's arrange()
-    // counts every key the page shows; a class or category no open task has counts 0).
+    // How many tasks an entry of the summary matches (the model's arrange() counts every key the
+    // page shows; the rail reads them the same way).
     function _count(key) {
-        const counts = _counts
-        if (counts[key] !== undefined)
-            return counts[key]
-        if (key.startsWith("course:") || key.startsWith("cat:"))
-            return 0
-        return counts.todo !== undefined ? counts.todo : 0
+        return rail.countOf(key)
     }
 
     function _titleOf(key, categories) {
@@ -134,10 +128,6 @@ Item {
             return "Nothing to do \u2014 enjoy it!"
         const due = _count("today")
         return open + " to do" + (due > 0 ? "  \u00B7  " + due + " due today or overdue" : "")
-    }
-
-    function _courseColor(name) {
-        return U.courseColor(name, Theme.eventPalette, canvas)
     }
 
     // ---- Actions ----------------------------------------------------------------------------
@@ -214,6 +204,13 @@ Item {
                            })
     }
 
+    // The new step's row, built anew with the list, takes the focus back for the next step.
+    function _addStep(taskId, title) {
+        _stepFocusTask = taskId
+        taskVM.addSubtask(taskId, title)
+        Qt.callLater(_endStepFocus)
+    }
+
     function _endStepFocus() {
         _stepFocusTask = -1
     }
@@ -238,176 +235,22 @@ Item {
 
     // ---- Screen -----------------------------------------------------------------------------
 
-    component FilterRow: Rectangle {
-        id: entry
-        property string key
-        property string label
-        property string icon: ""
-        property color dot: "transparent"
-        property int count: page._count(key)
-        readonly property bool on: page.filter === key
-
-        width: parent ? parent.width : 0
-        height: 44
-        radius: 14
-        color: on ? Theme.accentSoft : entryHover.hovered ? Theme.surfaceAlt : "transparent"
-        Behavior on color { ColorAnimation { duration: Theme.animFast } }
-
-        Row {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: 12
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 12
-
-            Item {
-                width: 20
-                height: 20
-                anchors.verticalCenter: parent.verticalCenter
-                Icon {
-                    anchors.centerIn: parent
-                    visible: entry.icon !== ""
-                    name: entry.icon
-                    size: 20
-                    weight: entry.on ? "fill" : "regular"
-                    color: entry.on ? Theme.accentStrong : Theme.textSecondary
-                }
-                Rectangle {
-                    anchors.centerIn: parent
-                    visible: entry.icon === ""
-                    width: 12
-                    height: 12
-                    radius: 6
-                    color: entry.dot
-                }
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 32 - (countText.visible ? countText.width + 12 : 0)
-                text: entry.label
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font: entry.on ? Theme.bodyStrong : Theme.body
-                color: entry.on ? Theme.accentStrong : Theme.textPrimary
-            }
-            Text {
-                id: countText
-                anchors.verticalCenter: parent.verticalCenter
-                visible: entry.count > 0
-                text: entry.count
-                font: Theme.label
-                color: entry.on ? Theme.accentStrong : Theme.textMuted
-            }
-        }
-        HoverHandler {
-            id: entryHover
-            cursorShape: Qt.PointingHandCursor
-        }
-        TapHandler {
-            onTapped: page.filter = entry.key
-        }
-    }
-
-    component SectionLabel: Text {
-        font: Theme.label
-        color: Theme.textMuted
-        topPadding: 10
-        bottomPadding: 4
-        leftPadding: 12
-    }
-
-    component Chip: Rectangle {
-        height: 24
-        radius: 12
-        color: Theme.surfaceAlt
-    }
-
     Row {
         anchors.fill: parent
         spacing: 14
 
-        GlassCard {
+        TasksRail {
             id: rail
-            objectName: "filterRail"
             visible: !page._narrow
             width: visible ? 250 : 0
             height: parent.height
-            radius: Theme.radiusXLarge
-            padding: 12
-
-            Flickable {
-                width: rail.width - 24
-                height: rail.height - 24
-                contentWidth: width
-                contentHeight: railColumn.implicitHeight
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-
-                Column {
-                    id: railColumn
-                    width: parent.width
-                    spacing: 2
-
-                    Row {
-                        spacing: 10
-                        bottomPadding: 8
-                        Sticker { sticker: "memo"; size: 40 }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "Tasks"
-                            font: Theme.headingLarge
-                            color: Theme.textPrimary
-                        }
-                    }
-
-                    Repeater {
-                        model: page._smartLists
-                        delegate: FilterRow {
-                            required property var modelData
-                            objectName: "filter_" + modelData.key
-                            key: modelData.key
-                            label: modelData.label
-                            icon: modelData.icon
-                            count: modelData.key === "done" ? 0 : page._count(modelData.key)
-                        }
-                    }
-
-                    SectionLabel {
-                        visible: page._courses.length > 0
-                        text: "CLASSES"
-                    }
-                    Repeater {
-                        model: page._courses
-                        delegate: FilterRow {
-                            required property var modelData
-                            key: "course:" + modelData.name
-                            label: modelData.name
-                            dot: page._courseColor(modelData.name)
-                        }
-                    }
-
-                    SectionLabel { text: "CATEGORIES" }
-                    Repeater {
-                        model: categoryVM.categories
-                        delegate: FilterRow {
-                            required property var modelData
-                            key: "cat:" + modelData.id
-                            label: modelData.name
-                            dot: modelData.color
-                        }
-                    }
-
-                    Item { width: 1; height: 12 }
-                    TandryButton {
-                        width: parent.width
-                        text: "Import a syllabus"
-                        icon: "file-pdf"
-                        variant: "ghost"
-                        onClicked: page._window().openSyllabusImport()
-                    }
-                }
-            }
+            filter: page.filter
+            smartLists: page._smartLists
+            courses: page._courses
+            counts: page._counts
+            canvas: page.canvas
+            onFilterPicked: key => page.filter = key
+            onSyllabusImportRequested: page._window().openSyllabusImport()
         }
 
         GlassCard {
@@ -639,413 +482,32 @@ Item {
 
     Component {
         id: headerRow
-        Item {
-            id: bucketHeader
-            property var row: ({})
-            height: 40
-
-            Row {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.leftMargin: 22
-                anchors.rightMargin: 22
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
-
-                Text {
-                    id: bucketName
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: bucketHeader.row.name || ""
-                    font: Theme.label
-                    color: bucketHeader.row.name === "Overdue" ? Theme.error
-                         : bucketHeader.row.name === "Today" ? Theme.accentStrong : Theme.textMuted
-                }
-                Rectangle {
-                    id: badge
-                    anchors.verticalCenter: parent.verticalCenter
-                    height: 20
-                    radius: 10
-                    width: countLabel.implicitWidth + 12
-                    color: Theme.surfaceAlt
-                    Text {
-                        id: countLabel
-                        anchors.centerIn: parent
-                        text: bucketHeader.row.count !== undefined ? bucketHeader.row.count : ""
-                        font: Theme.caption
-                        color: Theme.textSecondary
-                    }
-                }
-                Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - bucketName.width - badge.width - 16
-                    height: 1
-                    color: Theme.divider
-                }
-            }
-        }
+        TaskBucketHeader {}
     }
 
     Component {
         id: taskRow
-        TaskRow {}
-    }
-
-    component TaskRow: Item {
-        id: rowItem
-        property var row: ({})
-        readonly property var t: row.task || ({})
-        readonly property bool overdue: page._isOverdue(t)
-        readonly property bool expanded: page._expanded[t.id] === true
-        readonly property var steps: {
-            taskVM.revision
-            const hidden = page._hidden
-            return expanded ? taskVM.subtasksFor(t.id).filter(s => hidden[s.id] !== true) : []
-        }
-        objectName: "taskRow_" + t.id
-        height: card.height + 4
-
-        Rectangle {
-            id: card
-            x: 12
-            y: 2
-            width: parent.width - 24
-            height: mainRow.height + 20 + (rowItem.expanded ? stepsPanel.height + 6 : 0)
-            radius: 16
-            color: cardHover.hovered ? Theme.surfaceAlt : "transparent"
-            Behavior on color { ColorAnimation { duration: Theme.animFast } }
-
-            HoverHandler { id: cardHover }
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                onClicked: mouse => {
-                    if (mouse.button === Qt.RightButton) {
-                        if (mouse.source === Qt.MouseEventNotSynthesized)
-                            page._openMenu(rowItem.t)
-                    } else {
-                        taskDialog.openEdit(rowItem.t.id)
-                    }
-                }
-                onPressAndHold: page._openMenu(rowItem.t)
+        TaskListRow {
+            id: rowPart
+            overdue: page._isOverdue(rowPart.t)
+            expanded: page._expanded[rowPart.t.id] === true
+            steps: {
+                taskVM.revision
+                const hidden = page._hidden
+                return rowPart.expanded ? taskVM.subtasksFor(rowPart.t.id).filter(s => hidden[s.id] !== true) : []
             }
-
-            Row {
-                id: mainRow
-                x: 8
-                y: 10
-                width: parent.width - 16
-                spacing: 6
-
-                Item {
-                    id: check
-                    objectName: "check"
-                    width: 44
-                    height: 44
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: 26
-                        height: 26
-                        radius: 13
-                        scale: checkArea.pressed ? 0.85 : 1.0
-                        color: rowItem.t.isCompleted ? Theme.success : "transparent"
-                        border.width: rowItem.t.isCompleted ? 0 : 2
-                        border.color: rowItem.overdue ? Theme.error
-                                                      : checkArea.containsMouse ? Theme.accent : Theme.textMuted
-                        Behavior on scale { NumberAnimation { duration: Theme.animFast } }
-                        Behavior on color { ColorAnimation { duration: Theme.animFast } }
-                        Icon {
-                            anchors.centerIn: parent
-                            visible: rowItem.t.isCompleted || checkArea.containsMouse
-                            name: "check"
-                            size: 15
-                            weight: "fill"
-                            color: rowItem.t.isCompleted ? "#FFFFFF" : Theme.accent
-                        }
-                    }
-                    MouseArea {
-                        id: checkArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: page._toggle(rowItem.t)
-                    }
-                }
-
-                Column {
-                    width: mainRow.width - 44 - 6 - (linkButton.visible ? 46 : 0) - 46
-                    spacing: 6
-                    topPadding: 10
-
-                    Text {
-                        objectName: "taskTitle"
-                        width: parent.width
-                        text: rowItem.t.title || ""
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        font.family: Theme.fontBody
-                        font.pixelSize: Theme.px(15)
-                        font.bold: true
-                        font.strikeout: rowItem.t.isCompleted === true
-                        color: rowItem.t.isCompleted ? Theme.textMuted : Theme.textPrimary
-                    }
-
-                    Flow {
-                        width: parent.width
-                        spacing: 6
-
-                        Chip {
-                            visible: !!rowItem.t.course
-                            width: courseName.implicitWidth + 26
-                            Rectangle {
-                                x: 8
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 8
-                                height: 8
-                                radius: 4
-                                color: page._courseColor(rowItem.t.course)
-                            }
-                            Text {
-                                id: courseName
-                                x: 20
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: rowItem.t.course || ""
-                                textFormat: Text.PlainText
-                                font: Theme.caption
-                                color: Theme.textSecondary
-                            }
-                        }
-                        Chip {
-                            objectName: "dueChip"
-                            visible: !!rowItem.t.dueDate
-                            width: dueRow.implicitWidth + 16
-                            color: rowItem.overdue ? Qt.rgba(Theme.error.r, Theme.error.g, Theme.error.b, 0.12)
-                                                   : Theme.surfaceAlt
-                            Row {
-                                id: dueRow
-                                anchors.centerIn: parent
-                                spacing: 4
-                                Icon {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: "clock"
-                                    size: 13
-                                    color: rowItem.overdue ? Theme.error : Theme.textMuted
-                                }
-                                Text {
-                                    objectName: "dueText"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: { page.today; return U.dueLabel(rowItem.t, SettingsManager.use24Hour) }
-                                    font: Theme.caption
-                                    color: rowItem.overdue ? Theme.error : Theme.textSecondary
-                                }
-                            }
-                        }
-                        Chip {
-                            id: priorityChip
-                            readonly property color tone: Theme.priorityColors[rowItem.t.priority] || Theme.textMuted
-                            visible: !rowItem.t.isCompleted && (rowItem.t.priority === 0 || rowItem.t.priority === 1)
-                            width: priorityRow.implicitWidth + 16
-                            color: Qt.rgba(tone.r, tone.g, tone.b, 0.16)
-                            Row {
-                                id: priorityRow
-                                anchors.centerIn: parent
-                                spacing: 4
-                                Icon {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: "flag"
-                                    size: 13
-                                    weight: "fill"
-                                    color: priorityChip.tone
-                                }
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: page._priorityNames[rowItem.t.priority] || ""
-                                    font: Theme.caption
-                                    color: Theme.textSecondary
-                                }
-                            }
-                        }
-                        Chip {
-                            objectName: "stepsChip"
-                            visible: rowItem.t.subtaskCount > 0
-                            width: stepsRow.implicitWidth + 16
-                            color: rowItem.expanded ? Theme.accentSoft : Theme.surfaceAlt
-                            Row {
-                                id: stepsRow
-                                anchors.centerIn: parent
-                                spacing: 4
-                                Icon {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: "list-checks"
-                                    size: 13
-                                    color: Theme.textMuted
-                                }
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: rowItem.t.completedSubtaskCount + "/" + rowItem.t.subtaskCount
-                                    font: Theme.caption
-                                    color: Theme.textSecondary
-                                }
-                                Icon {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: rowItem.expanded ? "caret-up" : "caret-down"
-                                    size: 12
-                                    color: Theme.textMuted
-                                }
-                            }
-                            MouseArea {
-                                anchors.fill: parent
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: page._setExpanded(rowItem.t.id, !rowItem.expanded)
-                            }
-                        }
-                    }
-                }
-
-                TandryIconButton {
-                    id: linkButton
-                    objectName: "linkButton"
-                    visible: !!rowItem.t.url
-                    icon: "arrow-square-out"
-                    size: 40
-                    iconColor: Theme.textSecondary
-                    tooltip: "Open in Canvas"
-                    onClicked: page._openLink(rowItem.t.url)
-                }
-                TandryIconButton {
-                    objectName: "moreButton"
-                    icon: "dots-three-vertical"
-                    size: 40
-                    iconColor: Theme.textMuted
-                    tooltip: "More"
-                    onClicked: page._openMenu(rowItem.t)
-                }
-            }
-
-            Column {
-                id: stepsPanel
-                objectName: "stepsPanel"
-                visible: rowItem.expanded
-                x: 62
-                y: mainRow.y + mainRow.height + 6
-                width: parent.width - 62 - 16
-                spacing: 2
-
-                Repeater {
-                    model: rowItem.steps
-                    delegate: Item {
-                        id: stepRow
-                        required property var modelData
-                        objectName: "step_" + modelData.id
-                        width: stepsPanel.width
-                        height: 36
-
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: taskDialog.openEdit(rowItem.t.id)
-                        }
-                        Item {
-                            id: stepCheck
-                            objectName: "stepCheck"
-                            width: 36
-                            height: 36
-                            Rectangle {
-                                anchors.centerIn: parent
-                                width: 20
-                                height: 20
-                                radius: 6
-                                color: stepRow.modelData.isCompleted ? Theme.success : "transparent"
-                                border.width: stepRow.modelData.isCompleted ? 0 : 2
-                                border.color: Theme.textMuted
-                                Icon {
-                                    anchors.centerIn: parent
-                                    visible: stepRow.modelData.isCompleted
-                                    name: "check"
-                                    size: 12
-                                    weight: "fill"
-                                    color: "#FFFFFF"
-                                }
-                            }
-                            MouseArea {
-                                anchors.fill: parent
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: taskVM.toggleCompleted(stepRow.modelData.id)
-                            }
-                        }
-                        Text {
-                            x: 40
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width - 40 - 36
-                            text: stepRow.modelData.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.family: Theme.fontBody
-                            font.pixelSize: Theme.px(14)
-                            font.strikeout: stepRow.modelData.isCompleted === true
-                            color: stepRow.modelData.isCompleted ? Theme.textMuted : Theme.textPrimary
-                        }
-                        TandryIconButton {
-                            objectName: "removeStep"
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            icon: "x"
-                            size: 32
-                            iconColor: Theme.textMuted
-                            tooltip: "Remove step"
-                            onClicked: page._removeStepWithUndo(stepRow.modelData)
-                        }
-                    }
-                }
-
-                Item {
-                    width: stepsPanel.width
-                    height: 36
-                    Icon {
-                        x: 10
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "plus"
-                        size: 16
-                        color: Theme.textMuted
-                    }
-                    TextInput {
-                        id: stepInput
-                        objectName: "stepInput"
-                        readonly property bool _keepsFocus: page._stepFocusTask === rowItem.t.id
-                        x: 40
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 40
-                        font: Theme.bodySmall
-                        color: Theme.textPrimary
-                        clip: true
-                        // Once the list has settled, after it gave the focus to a row of its own;
-                        // a field whose row the list let go of is out of the window.
-                        on_KeepsFocusChanged: if (_keepsFocus) Qt.callLater(_takeFocusBack)
-                        function _takeFocusBack() {
-                            if (!_keepsFocus || !Window.window)
-                                return
-                            forceActiveFocus()
-                            page._stepFocusTask = -1
-                        }
-                        onAccepted: {
-                            const title = text.trim()
-                            if (title === "")
-                                return
-                            page._stepFocusTask = rowItem.t.id
-                            taskVM.addSubtask(rowItem.t.id, title)
-                            text = ""
-                            Qt.callLater(page._endStepFocus)
-                        }
-                        Text {
-                            anchors.fill: parent
-                            visible: stepInput.text === ""
-                            text: "Add a step"
-                            font: Theme.bodySmall
-                            color: Theme.textMuted
-                        }
-                    }
-                }
-            }
+            today: page.today
+            canvas: page.canvas
+            keepsStepFocus: page._stepFocusTask === rowPart.t.id
+            onEditRequested: taskId => taskDialog.openEdit(taskId)
+            onMenuRequested: task => page._openMenu(task)
+            onToggleRequested: task => page._toggle(task)
+            onExpandRequested: (taskId, open) => page._setExpanded(taskId, open)
+            onLinkOpened: url => page._openLink(url)
+            onStepToggled: stepId => taskVM.toggleCompleted(stepId)
+            onStepRemoved: step => page._removeStepWithUndo(step)
+            onStepAdded: (taskId, title) => page._addStep(taskId, title)
+            onStepFocusTaken: page._stepFocusTask = -1
         }
     }
 
