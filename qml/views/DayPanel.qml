@@ -51,9 +51,13 @@ GlassCard {
         id: builtRows
     }
 
-    function _buildRowsInView() {
+    function _rowsInView() {
         // Rows are at least 58 px high.
-        const wanted = Math.min(_events.length, Math.ceil((scroll.contentY + scroll.height) / 58) + 1)
+        return Math.min(_events.length, Math.ceil((scroll.contentY + scroll.height) / 58) + 1)
+    }
+
+    function _buildRowsInView() {
+        const wanted = _rowsInView()
         const more = []
         for (let at = builtRows.count; at < wanted; ++at)
             more.push({ at: at })
@@ -67,11 +71,22 @@ GlassCard {
     // Notes whose save failed, by day key: kept on screen and tried again, never overwritten.
     property var _unsaved: ({})
 
+    // What the shown lists were read for: the day and both models' revisions.
+    property string _readFor: ""
+
     function _refreshEvents(force) {
         if (!visible && force !== true)
             return
-        builtRows.clear()
+        const key = _y + "-" + _m + "-" + _d + "/" + calendarVM.revision + "/" + taskVM.revision
+        if (key === _readFor)
+            return
+        _readFor = key
         _events = calendarVM.eventsForSelectedDate || []
+        // The rows already built stay and re-read their event: making rows costs far more
+        // than re-binding them. Those past the view of the new list go.
+        const wanted = _rowsInView()
+        if (builtRows.count > wanted)
+            builtRows.remove(wanted, builtRows.count - wanted)
         _buildRowsInView()
         _tasksRev = taskVM.revision
     }
@@ -611,13 +626,23 @@ GlassCard {
         eventMenu.popup()
     }
 
-    StickerPicker {
+    // Made the first time it is asked for: most visits never add a sticker.
+    Loader {
         id: stickerPicker
-        objectName: "stickerPicker"
-        onPicked: stickerId => {
-            const day = root._pickerDay
-            if (day && root._hasPlanner)
-                planner.addSticker(day.year, day.month, day.day, stickerId)
+        active: false
+        sourceComponent: StickerPicker {
+            objectName: "stickerPicker"
+            onPicked: stickerId => {
+                const day = root._pickerDay
+                if (day && root._hasPlanner)
+                    planner.addSticker(day.year, day.month, day.day, stickerId)
+            }
+        }
+
+        function open() {
+            active = true
+            const picker = item as StickerPicker
+            picker.open()
         }
     }
 

@@ -21,10 +21,12 @@ Rectangle {
     objectName: "eventRow"
     height: Math.max(58, eventContent.implicitHeight + 18)
     radius: Theme.radiusMedium
-    color: Qt.rgba(_c.r, _c.g, _c.b,
-                   eventHover.hovered ? (Theme.darkMode ? 0.28 : 0.18)
-                                      : (Theme.darkMode ? 0.20 : 0.11))
-    Behavior on color { ColorAnimation { duration: Theme.animFast } }
+    // Only the hover fades: a row handed another event takes its colour at once.
+    property real _hover: eventHover.hovered ? 1 : 0
+    Behavior on _hover { NumberAnimation { duration: Theme.animFast } }
+    readonly property real _restAlpha: Theme.darkMode ? 0.20 : 0.11
+    readonly property real _hoverAlpha: Theme.darkMode ? 0.28 : 0.18
+    color: Qt.rgba(_c.r, _c.g, _c.b, _restAlpha + (_hoverAlpha - _restAlpha) * _hover)
 
     Rectangle {
         x: 8

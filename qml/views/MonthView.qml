@@ -374,7 +374,6 @@ Item {
                                         width: parent.width
                                         height: 16
                                         radius: 5
-                                        clip: true
                                         color: Qt.rgba(_c.r, _c.g, _c.b,
                                                        _allDay ? (Theme.darkMode ? 0.42 : 0.30)
                                                                : (Theme.darkMode ? 0.24 : 0.15))

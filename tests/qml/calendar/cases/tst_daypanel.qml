@@ -174,5 +174,24 @@ Item {
             verify(titles().length < 40, "a new day builds only the rows in view")
             compare(titles()[0], "Event 0")
         }
+
+        // Rows are kept from day to day: each shows the new day's event, in its colour at once,
+        // and a shorter day keeps none of the longer day's rows.
+        function test_keptRowsShowTheNewDay() {
+            for (let i = 0; i < 3; ++i)
+                addEvent("Long " + i, at(2025, 3, 4, 8 + i), at(2025, 3, 4, 9 + i), { color: "#ff0000" })
+            addEvent("Short", at(2025, 3, 5, 8), at(2025, 3, 5, 9), { color: "#0000ff" })
+            const rows = () => findAll(page, "eventRow")
+            const titles = () => findAll(page, "eventTitle").map(t => t.text)
+            selectDay(2025, 3, 4)
+            compare(titles(), ["Long 0", "Long 1", "Long 2"])
+            selectDay(2025, 3, 5)
+            compare(titles(), ["Short"])
+            const row = rows()[0]
+            compare([row.color.r, row.color.g, row.color.b], [0, 0, 1])
+            selectDay(2025, 3, 4)
+            compare(titles(), ["Long 0", "Long 1", "Long 2"])
+            compare(rows()[0].color.r, 1)
+        }
     }
 }
