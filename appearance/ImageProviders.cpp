@@ -1,5 +1,6 @@
 #include "appearance/ImageProviders.h"
 
+#include "appearance/BackdropImageProvider.h"
 #include "appearance/GlowImageProvider.h"
 #include "appearance/IconImageProvider.h"
 #include "appearance/PatternImageProvider.h"
@@ -11,4 +12,5 @@ void installImageProviders(QQmlEngine &engine)
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
     engine.addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
+    engine.addImageProvider(QStringLiteral("backdrop"), new BackdropImageProvider);
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes as Shapes
 import "../widgets/util.js" as U
 
 // The layered backdrop of the window: theme gradient, two soft glows, a faint pattern, the
@@ -13,65 +12,33 @@ Item {
     readonly property bool _blurOn: _canBlur && Theme.wallpaperBlur > 0.01
     readonly property bool _wallpaperReady: _hasWallpaper && wallpaperImage.status === Image.Ready
 
-    // The gradient, the glows and the pattern change only with the theme or the window's size.
-    // A hardware-path renderer (OpenGL, here often the llvmpipe software rasteriser) redraws the
-    // whole window at every frame of a scroll or an animation: these three full-window layers
-    // are drawn once into one picture and that picture is what each frame draws. The software
-    // renderer repaints only what changed and keeps drawing them directly.
+    function _hexArgb(c, alpha) {
+        return ("0" + Math.round(alpha * 255).toString(16)).slice(-2) + U.hexRgb(c)
+    }
+
+    // The gradient and the two soft glows change only with the theme or the window's size: one
+    // picture, painted small and stretched (nothing in it is sharp), drawn first and opaque.
+    // Every frame of a scroll or an animation draws it as a single picture, and it costs a
+    // fraction of the memory of a window-sized offscreen layer.
     Item {
         id: backdrop
         objectName: "backdrop"
         anchors.fill: parent
-        layer.enabled: root._canBlur
 
-        Rectangle {
+        Image {
+            id: gradientGlows
+            objectName: "gradientGlows"
+
+            readonly property string _glow: root._hasWallpaper ? "00000000"
+                                            : root._hexArgb(Theme.bgGlow, 0.9)
+            readonly property string _secondGlow: root._hasWallpaper ? "00000000"
+                                                  : root._hexArgb(Theme.secondary, Theme.darkMode ? 0.14 : 0.16)
+
             anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: Theme.bgTop }
-                GradientStop { position: 1.0; color: Theme.bgBottom }
-            }
-        }
-
-        Repeater {
-            model: [
-                { x: 0.82, y: 0.08, r: 0.55, c: "glow" },
-                { x: 0.08, y: 0.92, r: 0.45, c: "secondary" }
-            ]
-
-            delegate: Shapes.Shape {
-                id: glow
-                required property var modelData
-
-                anchors.fill: parent
-                visible: !root._hasWallpaper
-
-                Shapes.ShapePath {
-                    strokeWidth: 0
-                    strokeColor: "transparent"
-                    startX: 0
-                    startY: 0
-                    fillGradient: Shapes.RadialGradient {
-                        centerX: root.width * glow.modelData.x
-                        centerY: root.height * glow.modelData.y
-                        centerRadius: Math.max(root.width, root.height) * glow.modelData.r
-                        focalX: centerX
-                        focalY: centerY
-                        GradientStop {
-                            position: 0.0
-                            color: glow.modelData.c === "glow"
-                                ? Qt.rgba(Theme.bgGlow.r, Theme.bgGlow.g, Theme.bgGlow.b, 0.9)
-                                : Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
-                                          Theme.darkMode ? 0.14 : 0.16)
-                        }
-                        GradientStop { position: 1.0; color: "transparent" }
-                    }
-
-                    PathLine { x: root.width; y: 0 }
-                    PathLine { x: root.width; y: root.height }
-                    PathLine { x: 0; y: root.height }
-                    PathLine { x: 0; y: 0 }
-                }
-            }
+            cache: false
+            source: width < 1 || height < 1 ? ""
+                    : "image://backdrop/" + U.hexRgb(Theme.bgTop) + "/" + U.hexRgb(Theme.bgBottom)
+                      + "/" + _glow + "/" + _secondGlow + "/" + Math.ceil(width) + "x" + Math.ceil(height)
         }
 
         // The faint pattern: a picture of one repeat, tiled from the top-left corner. Only the

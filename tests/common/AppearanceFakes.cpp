@@ -299,6 +299,7 @@ FakeTheme *publishAppearanceFakes(QQmlEngine *engine)
     engine->addImageProvider(QStringLiteral("icon"), new BlankImages);
     engine->addImageProvider(QStringLiteral("glow"), new BlankImages);
     engine->addImageProvider(QStringLiteral("pattern"), new BlankImages);
+    engine->addImageProvider(QStringLiteral("backdrop"), new BlankImages);
     engine->addImageProvider(QStringLiteral("blank"), new BlankImages);
     auto *settings = new QQmlPropertyMap(engine);
     settings->insert({{"darkMode", false}, {"use24Hour", false}, {"firstDayOfWeek", 1}});
