@@ -10,11 +10,15 @@
 #include "models/Clock.h"
 #include "models/EventMaps.h"
 
+#include <QSqlQuery>
+
 namespace {
 
 constexpr int kGridCells = 42;
 constexpr qint64 kMinDayCheckMs = 1000;
 constexpr qint64 kMaxDayCheckMs = 3600000;
+// After a month switch: long enough for its frame to be drawn first.
+constexpr int kReadAheadDelayMs = 100;
 
 QVariantMap gridCell(const QDate &date, bool inMonth, bool isToday, int eventCount)
 {
@@ -103,6 +107,9 @@ CalendarViewModel::CalendarViewModel(QObject *parent)
     m_dayChangeTimer.setSingleShot(true);
     connect(&m_dayChangeTimer, &QTimer::timeout, this, &CalendarViewModel::checkDayChange);
     scheduleDayChangeCheck();
+    m_readAheadTimer.setSingleShot(true);
+    m_readAheadTimer.setInterval(kReadAheadDelayMs);
+    connect(&m_readAheadTimer, &QTimer::timeout, this, &CalendarViewModel::readAheadStep);
 }
 
 CalendarViewModel::~CalendarViewModel() = default;
@@ -193,7 +200,7 @@ void CalendarViewModel::rebuildMonthGrid()
     const QDate first(m_selectedDate.year(), m_selectedDate.month(), 1);
     const QDate today = Clock::today();
     const int leading = (first.dayOfWeek() - firstDayOfWeek() + 7) % 7;
-    const auto counts = m_events.eventCountsForMonth(first.year(), first.month());
+    const auto counts = monthCounts(first);
 
     QVariantList grid;
     grid.reserve(kGridCells);
@@ -237,15 +244,20 @@ QVariantMap CalendarViewModel::occurrenceToMap(const Event &event, const QDate &
     return map;
 }
 
-QVariantList CalendarViewModel::dayEvents(const QDate &day)
+QVariantList CalendarViewModel::dayEvents(const QDate &day, bool keep)
 {
     QVariantList maps;
     if (!day.isValid())
         return maps;
+    if (readAheadCurrent() && m_dayAhead.contains(day))
+        return m_dayAhead.value(day);
     const QList<Event> events = m_events.findByDate(day);
     maps.reserve(events.size());
     for (const Event &event : events)
         maps.append(occurrenceToMap(event, day));
+    // The selected day is read by every view that shows it.
+    if (keep || day == m_selectedDate)
+        m_dayAhead.insert(day, maps);
     return maps;
 }
 
@@ -304,12 +316,29 @@ QVariantMap CalendarViewModel::eventCountsForMonth(int year, int month)
 
 QVariantMap CalendarViewModel::eventRowsForMonth(int year, int month, int rowsPerDay)
 {
-    QVariantMap rows;
     const QDate first(year, month, 1);
     if (!first.isValid())
-        return rows;
-    const auto heads =
-        m_events.findFirstOfDays(first, first.addMonths(1).addDays(-1), std::max(0, rowsPerDay));
+        return {};
+    rowsPerDay = std::max(0, rowsPerDay);
+    if (first.year() != m_selectedDate.year() || first.month() != m_selectedDate.month())
+        return readMonthRows(first, rowsPerDay);
+    // The month on show: its neighbours are read ahead with the same number of rows.
+    if (rowsPerDay != m_rowsPerDay) {
+        m_rowsPerDay = rowsPerDay;
+        m_rowsAhead.clear();
+    }
+    m_readAheadTimer.start();
+    if (readAheadCurrent() && m_rowsAhead.contains(first))
+        return m_rowsAhead.value(first);
+    const QVariantMap rows = readMonthRows(first, rowsPerDay);
+    m_rowsAhead.insert(first, rows);
+    return rows;
+}
+
+QVariantMap CalendarViewModel::readMonthRows(const QDate &first, int rowsPerDay)
+{
+    QVariantMap rows;
+    const auto heads = m_events.findFirstOfDays(first, first.addMonths(1).addDays(-1), rowsPerDay);
     for (auto it = heads.cbegin(); it != heads.cend(); ++it) {
         QVariantList events;
         events.reserve(it->first.size());
@@ -389,6 +418,72 @@ void CalendarViewModel::refreshEvents()
     ++m_revision;
     rebuildMonthGrid();
     emit eventsChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Read ahead
+
+QString CalendarViewModel::storeStamp() const
+{
+    // Rows changed through this connection, and commits made through any other: a write that
+    // never reached refreshEvents() still drops what was read ahead.
+    QSqlQuery query(Database::instance().connection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+            "SELECT total_changes(), (SELECT data_version FROM pragma_data_version)")) ||
+        !query.next())
+        return {};
+    return QString::number(m_revision) + u'/' + query.value(0).toString() + u'/' +
+           query.value(1).toString();
+}
+
+bool CalendarViewModel::readAheadCurrent()
+{
+    const QString stamp = storeStamp();
+    if (!stamp.isEmpty() && stamp == m_readAheadStamp)
+        return true;
+    m_readAheadStamp = stamp;
+    m_countsAhead.clear();
+    m_rowsAhead.clear();
+    m_dayAhead.clear();
+    return false;
+}
+
+QMap<QDate, int> CalendarViewModel::monthCounts(const QDate &first)
+{
+    if (readAheadCurrent() && m_countsAhead.contains(first))
+        return m_countsAhead.value(first);
+    const auto counts = m_events.eventCountsForMonth(first.year(), first.month());
+    m_countsAhead.insert(first, counts);
+    return counts;
+}
+
+void CalendarViewModel::readAheadStep()
+{
+    const QDate shown(m_selectedDate.year(), m_selectedDate.month(), 1);
+    const bool current = readAheadCurrent();
+    // Only the shown month and its neighbours are kept.
+    const auto isNear = [&shown](const QDate &day) {
+        const QDate first(day.year(), day.month(), 1);
+        return first >= shown.addMonths(-1) && first <= shown.addMonths(1);
+    };
+    m_countsAhead.removeIf([&](const auto &entry) { return !isNear(entry.key()); });
+    m_rowsAhead.removeIf([&](const auto &entry) { return !isNear(entry.key()); });
+    m_dayAhead.removeIf([&](const auto &entry) { return !isNear(entry.key()); });
+    // One month per step, the next before the one before; a switch meanwhile waits for less.
+    for (const int delta : {1, -1}) {
+        const QDate first = shown.addMonths(delta);
+        if (current && m_rowsAhead.contains(first) && m_dayAhead.contains(first))
+            continue;
+        monthCounts(first);
+        if (m_rowsPerDay >= 0 && !m_rowsAhead.contains(first))
+            m_rowsAhead.insert(first, readMonthRows(first, m_rowsPerDay));
+        // A month switch selects the month's first day.
+        if (!m_dayAhead.contains(first))
+            dayEvents(first, true);
+        m_readAheadTimer.start();
+        return;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

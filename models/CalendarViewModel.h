@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -69,6 +70,9 @@ public:
                                           const QVariantMap &filter = {});
     Q_INVOKABLE void refreshEvents();
 
+    // Whether the months beside the shown one are still to be read ahead.
+    bool readingAhead() const { return m_readAheadTimer.isActive(); }
+
     // The day-change timer's slot: moves "today" on when the date has changed.
     void checkDayChange();
     // Milliseconds until the next day-change check (for the roll-over's own checks).
@@ -89,13 +93,29 @@ private:
     void applySelectedDate(const QDate &date);
     void rebuildMonthGrid();
     void scheduleDayChangeCheck();
-    QVariantList dayEvents(const QDate &day);
+    // The day's event maps; the selected day's, or any with `keep`, are kept while current.
+    QVariantList dayEvents(const QDate &day, bool keep = false);
     // The events of each day of [first, last] that has any, from one read of the whole run.
     QMap<QDate, QList<Event>> eventsPerDay(const QDate &first, const QDate &last,
                                            const EventNarrowing &narrowing = {}) const;
     static int firstDayOfWeek();
 
+    // Read ahead: the month grid's data for the months beside the shown one, read once the
+    // planner is idle after a month switch, so a step to either side reads nothing. Kept only
+    // while the store is unchanged since it was read (see storeStamp()).
+    QMap<QDate, int> monthCounts(const QDate &first);
+    QVariantMap readMonthRows(const QDate &first, int rowsPerDay);
+    void readAheadStep();
+    bool readAheadCurrent();
+    QString storeStamp() const;
+
     EventRepository m_events;
+    QTimer m_readAheadTimer;
+    int m_rowsPerDay = -1;
+    QString m_readAheadStamp;
+    QHash<QDate, QMap<QDate, int>> m_countsAhead;
+    QHash<QDate, QVariantMap> m_rowsAhead;
+    QHash<QDate, QVariantList> m_dayAhead;
     QDate m_selectedDate;
     int m_viewMode = 0;
     int m_revision = 0;

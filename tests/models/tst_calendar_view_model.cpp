@@ -1,5 +1,6 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QTest>
 
 #include "appearance/SettingsManager.h"
@@ -67,6 +68,8 @@ private slots:
     void agendaEventsFilter();
     void midnightRollOver();
     void readsMatchPlainQueries();
+    void readAheadFollowsTheStore_data();
+    void readAheadFollowsTheStore();
 };
 
 void TestCalendarViewModel::initTestCase()
@@ -449,6 +452,58 @@ void TestCalendarViewModel::readsMatchPlainQueries()
         }
         addEvent(at(2023, 6, 1), at(2024, 4, 15), true);
     }
+}
+
+void TestCalendarViewModel::readAheadFollowsTheStore_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("nothing written") << QString() << 1;
+    QTest::newRow("written here, no refresh") << QStringLiteral("here") << 2;
+    QTest::newRow("written by another connection") << QStringLiteral("other") << 2;
+    QTest::newRow("written, then refreshed") << QStringLiteral("refresh") << 2;
+}
+
+// What is read ahead for the month beside the shown one is what a fresh read gives, and a
+// change of the store drops it, whichever connection made it and whether or not anything
+// called refreshEvents().
+void TestCalendarViewModel::readAheadFollowsTheStore()
+{
+    QFETCH(QString, write);
+    QFETCH(int, expected);
+    const QDate next(2024, 7, 1);
+    addEvent(at(2024, 7, 1, 9), at(2024, 7, 1, 10));
+    CalendarViewModel model;
+    model.eventRowsForMonth(2024, 6, 2);
+    QVERIFY(model.readingAhead());
+    QTRY_VERIFY(!model.readingAhead());
+
+    if (write == QLatin1String("other")) {
+        {
+            QSqlDatabase other = QSqlDatabase::cloneDatabase(Database::instance().connection(),
+                                                             QStringLiteral("other"));
+            QVERIFY(other.open());
+            Event event(-1, QStringLiteral("Late"), at(2024, 7, 1, 11), at(2024, 7, 1, 12));
+            QVERIFY(EventRepository(other).create(event) > 0);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    } else if (!write.isEmpty()) {
+        addEvent(at(2024, 7, 1, 11), at(2024, 7, 1, 12));
+        if (write == QLatin1String("refresh"))
+            model.refreshEvents();
+    }
+
+    model.navigateMonth(1);
+    QCOMPARE(model.eventsForSelectedDate().size(), expected);
+    QCOMPARE(model.eventRowsForMonth(2024, 7, 2).value("1").toMap().value("count").toInt(),
+             expected);
+    const auto cells = model.daysInMonthGrid();
+    const auto cell = std::find_if(cells.cbegin(), cells.cend(), [&next](const QVariant &c) {
+        const QVariantMap map = c.toMap();
+        return map.value("isCurrentMonth").toBool() && map.value("day").toInt() == next.day();
+    });
+    QVERIFY(cell != cells.cend());
+    QCOMPARE(cell->toMap().value("eventCount").toInt(), expected);
 }
 
 TANDRY_TEST_MAIN(TestCalendarViewModel)
