@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <utility>
 
 #include "data/Database.h"
 #include "data/SqlValues.h"
@@ -29,6 +30,24 @@ QString isoOrEmpty(const QDate &date)
 QStringView dueTimeKey(const Task &task)
 {
     return task.dueTime.isEmpty() ? QStringView(u"99:99") : QStringView(task.dueTime);
+}
+
+// Whether two times are written alike: the same wall-clock reading in the same kind of time.
+bool sameStamp(const QDateTime &a, const QDateTime &b)
+{
+    return a.timeSpec() == b.timeSpec() && a.date() == b.date() && a.time() == b.time() &&
+           (a.timeSpec() != Qt::OffsetFromUTC || a.offsetFromUtc() == b.offsetFromUtc());
+}
+
+// Whether two reads of a task give the same map (the step counts aside).
+bool sameRow(const Task &a, const Task &b)
+{
+    return a.id == b.id && a.isCompleted == b.isCompleted && a.priority == b.priority &&
+           a.categoryId == b.categoryId && a.parentTaskId == b.parentTaskId &&
+           a.sortOrder == b.sortOrder && a.dueDate == b.dueDate && a.title == b.title &&
+           a.description == b.description && a.dueTime == b.dueTime && a.tags == b.tags &&
+           a.notes == b.notes && a.source == b.source && a.url == b.url && a.course == b.course &&
+           sameStamp(a.completedAt, b.completedAt);
 }
 
 int intOr(const QVariantMap &map, const QString &key, int fallback)
@@ -105,14 +124,44 @@ void TaskViewModel::setListOptions(const QString &category, int priority, const 
 
 void TaskViewModel::reload()
 {
-    m_topLevel = m_repository.findTopLevel();
+    const QList<Task> before = std::exchange(m_topLevel, m_repository.findTopLevel());
     m_totalCount = static_cast<int>(m_topLevel.size());
     m_completedCount = static_cast<int>(std::count_if(
         m_topLevel.cbegin(), m_topLevel.cend(), [](const Task &task) { return task.isCompleted; }));
     m_steps.clear();
     m_stepsRead = false;
-    m_maps = QList<QVariantMap>(m_topLevel.size());
+    m_tasks.clear();
+    carryMaps(before, std::exchange(m_maps, {}), std::exchange(m_mapSteps, {}));
     relist();
+}
+
+void TaskViewModel::carryMaps(const QList<Task> &before, QList<QVariantMap> &&beforeMaps,
+                              QList<StepCounts> &&beforeSteps)
+{
+    m_maps = QList<QVariantMap>(m_topLevel.size());
+    m_mapSteps = QList<StepCounts>(m_topLevel.size());
+    if (beforeMaps.isEmpty())
+        return;
+    // Most reloads find the tasks where they were; the rest are looked up by id.
+    QHash<int, qsizetype> positionOf;
+    const auto find = [&](qsizetype at, int id) -> qsizetype {
+        if (at < before.size() && before.at(at).id == id)
+            return at;
+        if (positionOf.isEmpty()) {
+            positionOf.reserve(before.size());
+            for (qsizetype i = 0; i < before.size(); ++i)
+                positionOf.insert(before.at(i).id, i);
+        }
+        return positionOf.value(id, -1);
+    };
+    for (qsizetype i = 0; i < m_topLevel.size(); ++i) {
+        const Task &task = m_topLevel.at(i);
+        const qsizetype old = find(i, task.id);
+        if (old >= 0 && !beforeMaps.at(old).isEmpty() && sameRow(before.at(old), task)) {
+            m_maps[i] = std::move(beforeMaps[old]);
+            m_mapSteps[i] = beforeSteps.at(old);
+        }
+    }
 }
 
 void TaskViewModel::relist()
@@ -141,14 +190,16 @@ QVariantList TaskViewModel::tasks() const
 
 const QVariantMap &TaskViewModel::topLevelMap(qsizetype position) const
 {
+    if (!m_stepsRead) {
+        m_steps = stepCounts({});
+        m_stepsRead = true;
+    }
+    const Task &task = m_topLevel.at(position);
+    const StepCounts steps = m_steps.value(task.id);
     QVariantMap &map = m_maps[position];
-    if (map.isEmpty()) {
-        if (!m_stepsRead) {
-            m_steps = stepCounts({});
-            m_stepsRead = true;
-        }
-        const Task &task = m_topLevel.at(position);
-        map = taskToMap(task, m_steps.value(task.id));
+    if (map.isEmpty() || m_mapSteps.at(position) != steps) {
+        map = taskToMap(task, steps);
+        m_mapSteps[position] = steps;
     }
     return map;
 }

@@ -78,6 +78,7 @@ private:
     {
         int total = 0;
         int completed = 0;
+        bool operator==(const StepCounts &) const = default;
     };
 
     // The top-level tasks due on a day of a month: how many, how many open, and the positions
@@ -91,6 +92,10 @@ private:
 
     // Reads the top-level tasks again, then relists them.
     void reload();
+    // Keeps the maps of the tasks the last reload read that came back unchanged, so a reload
+    // after one edit remakes one map, not thousands.
+    void carryMaps(const QList<Task> &before, QList<QVariantMap> &&beforeMaps,
+                   QList<StepCounts> &&beforeSteps);
     // Filters and sorts the tasks read last by the list settings; counts as a reload.
     void relist();
     bool passesFilters(const Task &task) const;
@@ -122,6 +127,8 @@ private:
     mutable QHash<int, StepCounts> m_steps;
     mutable bool m_stepsRead = false;
     mutable QList<QVariantMap> m_maps;
+    // The step counts each of m_maps was made with: a carried map is kept only while they hold.
+    mutable QList<StepCounts> m_mapSteps;
     mutable QVariantList m_tasks;
     mutable bool m_tasksStale = false;
     int m_totalCount = 0;

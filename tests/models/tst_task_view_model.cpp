@@ -51,6 +51,8 @@ private slots:
     void listOptionsAtOnce();
     void editsKeepCompletionAndClearMissingKeys();
     void stepsAndProgress();
+    void mapsFollowChanges_data();
+    void mapsFollowChanges();
     void dueQueries();
     void dueRowsMatchTheDayQueries_data();
     void dueRowsMatchTheDayQueries();
@@ -241,6 +243,55 @@ void TestTaskViewModel::stepsAndProgress()
 
     model.deleteTask(parent);
     QCOMPARE(count("SELECT COUNT(*) FROM tasks WHERE parent_task_id IS NOT NULL"), 0);
+}
+
+void TestTaskViewModel::mapsFollowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("title") << "title";
+    QTest::newRow("completed") << "completed";
+    QTest::newRow("step added") << "step added";
+    QTest::newRow("step ticked") << "step ticked";
+    QTest::newRow("written behind the model") << "behind";
+    QTest::newRow("deleted and made anew") << "replaced";
+}
+
+// A reload keeps the maps of tasks that did not change; every listed map must still be the one
+// the stored task gives.
+void TestTaskViewModel::mapsFollowChanges()
+{
+    QFETCH(QString, change);
+    TaskViewModel model;
+    model.setShowCompleted(true);
+    for (int i = 0; i < 4; ++i)
+        model.createTask(task(QStringLiteral("t%1").arg(i), {{"sortOrder", i}}));
+    model.addSubtask(idOf("t1"), "step");
+    QCOMPARE(model.tasks().size(), 4); // every map made once
+
+    const int id = idOf("t1");
+    if (change == "title")
+        model.updateTask(id, task("renamed"));
+    else if (change == "completed")
+        model.toggleCompleted(id);
+    else if (change == "step added")
+        model.addSubtask(id, "another");
+    else if (change == "step ticked")
+        model.toggleCompleted(idOf("step"));
+    else if (change == "behind") {
+        exec("UPDATE tasks SET notes = 'new', due_date = '2025-03-11' WHERE title = 't2'");
+        model.refresh();
+    } else if (change == "replaced") {
+        // The same id again, with other values.
+        const int first = idOf("t0");
+        model.deleteTask(first);
+        exec(QStringLiteral("INSERT INTO tasks (id, title, sort_order) VALUES (%1, 'new', 0)")
+                 .arg(first));
+        model.refresh();
+    }
+    const QVariantList maps = model.tasks();
+    QCOMPARE(maps.size(), 4);
+    for (const QVariant &map : maps)
+        QCOMPARE(map.toMap(), model.getTask(map.toMap().value("id").toInt()));
 }
 
 void TestTaskViewModel::dueQueries()
