@@ -11,6 +11,7 @@
 #include "data/Reminder.h"
 #include "models/Clock.h"
 #include "models/EventMaps.h"
+#include "models/PreviousRows.h"
 #include "models/RecurrenceExpander.h"
 #include "models/SqlTransaction.h"
 
@@ -52,6 +53,18 @@ QDateTime seriesCut(const Event &stored, const Event &edited)
     return EventMaps::localAt(edited.startTime.toLocalTime().date(), QTime(0, 0)).addSecs(-1);
 }
 
+// Whether two reads of an event give the same map.
+bool sameRow(const Event &a, const Event &b)
+{
+    return a.id == b.id && a.allDay == b.allDay && a.categoryId == b.categoryId &&
+           a.priority == b.priority && a.recurrenceId == b.recurrenceId &&
+           PreviousRows::sameStamp(a.startTime, b.startTime) &&
+           PreviousRows::sameStamp(a.endTime, b.endTime) && a.title == b.title &&
+           a.description == b.description && a.location == b.location && a.color == b.color &&
+           a.notes == b.notes && a.source == b.source && a.externalId == b.externalId &&
+           a.icon == b.icon;
+}
+
 } // namespace
 
 EventViewModel::EventViewModel(QObject *parent)
@@ -78,10 +91,25 @@ EventViewModel::~EventViewModel() = default;
 
 QVariantList EventViewModel::allEvents() const
 {
-    if (m_allEventsStale) {
-        m_allEvents = toMaps(m_events.findAll());
-        m_allEventsStale = false;
+    if (!m_allEventsStale)
+        return m_allEvents;
+    QList<Event> rows = m_events.findAll();
+    const QByteArray zone = qgetenv("TZ");
+    if (zone != m_mappedZone)
+        m_mappedRows.clear();
+    PreviousRows::Positions positions(m_mappedRows);
+    QVariantList maps;
+    maps.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Event &row = rows.at(i);
+        const qsizetype old = positions.of(i, row.id);
+        maps.append(old >= 0 && sameRow(m_mappedRows.at(old), row) ? m_allEvents.at(old)
+                                                                   : EventMaps::toMap(row));
     }
+    m_allEvents = std::move(maps);
+    m_mappedRows = std::move(rows);
+    m_mappedZone = zone;
+    m_allEventsStale = false;
     return m_allEvents;
 }
 
@@ -227,7 +255,6 @@ void EventViewModel::refresh()
 void EventViewModel::reload()
 {
     m_allEventsStale = true;
-    m_allEvents.clear();
     emit eventsChanged();
 }
 

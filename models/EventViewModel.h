@@ -121,6 +121,10 @@ private:
     ReminderRepository m_reminders;
     mutable QVariantList m_allEvents;
     mutable bool m_allEventsStale = true;
+    // The rows m_allEvents was made from, and the zone their times were read in: the next read
+    // keeps the maps of the rows that come back unchanged.
+    mutable QList<Event> m_mappedRows;
+    mutable QByteArray m_mappedZone;
     QVariantMap m_currentEvent;
     QTimer *m_reminderTimer = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "data/SqlValues.h"
 #include "models/Clock.h"
 #include "models/FixedKeyMap.h"
+#include "models/PreviousRows.h"
 #include "models/TaskArrangement.h"
 
 namespace {
@@ -32,13 +33,6 @@ QStringView dueTimeKey(const Task &task)
     return task.dueTime.isEmpty() ? QStringView(u"99:99") : QStringView(task.dueTime);
 }
 
-// Whether two times are written alike: the same wall-clock reading in the same kind of time.
-bool sameStamp(const QDateTime &a, const QDateTime &b)
-{
-    return a.timeSpec() == b.timeSpec() && a.date() == b.date() && a.time() == b.time() &&
-           (a.timeSpec() != Qt::OffsetFromUTC || a.offsetFromUtc() == b.offsetFromUtc());
-}
-
 // Whether two reads of a task give the same map (the step counts aside).
 bool sameRow(const Task &a, const Task &b)
 {
@@ -47,7 +41,7 @@ bool sameRow(const Task &a, const Task &b)
            a.sortOrder == b.sortOrder && a.dueDate == b.dueDate && a.title == b.title &&
            a.description == b.description && a.dueTime == b.dueTime && a.tags == b.tags &&
            a.notes == b.notes && a.source == b.source && a.url == b.url && a.course == b.course &&
-           sameStamp(a.completedAt, b.completedAt);
+           PreviousRows::sameStamp(a.completedAt, b.completedAt);
 }
 
 int intOr(const QVariantMap &map, const QString &key, int fallback)
@@ -142,21 +136,10 @@ void TaskViewModel::carryMaps(const QList<Task> &before, QList<QVariantMap> &&be
     m_mapSteps = QList<StepCounts>(m_topLevel.size());
     if (beforeMaps.isEmpty())
         return;
-    // Most reloads find the tasks where they were; the rest are looked up by id.
-    QHash<int, qsizetype> positionOf;
-    const auto find = [&](qsizetype at, int id) -> qsizetype {
-        if (at < before.size() && before.at(at).id == id)
-            return at;
-        if (positionOf.isEmpty()) {
-            positionOf.reserve(before.size());
-            for (qsizetype i = 0; i < before.size(); ++i)
-                positionOf.insert(before.at(i).id, i);
-        }
-        return positionOf.value(id, -1);
-    };
+    PreviousRows::Positions positions(before);
     for (qsizetype i = 0; i < m_topLevel.size(); ++i) {
         const Task &task = m_topLevel.at(i);
-        const qsizetype old = find(i, task.id);
+        const qsizetype old = positions.of(i, task.id);
         if (old >= 0 && !beforeMaps.at(old).isEmpty() && sameRow(before.at(old), task)) {
             m_maps[i] = std::move(beforeMaps[old]);
             m_mapSteps[i] = beforeSteps.at(old);

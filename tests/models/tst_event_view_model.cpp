@@ -60,6 +60,8 @@ private slots:
     void validation_data();
     void validation();
     void mapReadsDefaultsAndConvertsTimes();
+    void allEventsFollowChanges_data();
+    void allEventsFollowChanges();
     void updateAndDeleteFailures();
     void updateWithoutRecurrenceIdMakesOneOff();
     void deletingLastOccurrenceDropsRule();
@@ -198,6 +200,60 @@ void TestEventViewModel::mapReadsDefaultsAndConvertsTimes()
     QCOMPARE(map.value("durationMinutes").toInt(), 90);
     QCOMPARE(model.allEvents().size(), 2);
     QCOMPARE(model.allEvents().first().toMap().value("id").toInt(), dateOnly);
+}
+
+void TestEventViewModel::allEventsFollowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("title") << "title";
+    QTest::newRow("moved past others") << "moved";
+    QTest::newRow("written behind the model") << "behind";
+    QTest::newRow("deleted and made anew") << "replaced";
+    // Same stored times: on 10 March New York loses an hour, London does not.
+    QTest::newRow("zone changed") << "zone";
+}
+
+// A read of allEvents keeps the maps of the events that did not change; every map must still
+// be the one the stored event gives.
+void TestEventViewModel::allEventsFollowChanges()
+{
+    QFETCH(QString, change);
+    EventViewModel model;
+    for (int day = 8; day <= 12; ++day) {
+        model.createEvent(
+            eventData(QStringLiteral("e%1").arg(day), at(2024, 3, day, 1), at(2024, 3, day, 4)));
+    }
+    QCOMPARE(model.allEvents().size(), 5); // every map made once
+
+    const int id = count("SELECT id FROM events WHERE title = 'e9'");
+    if (change == "title") {
+        model.updateEvent(id, eventData("renamed", at(2024, 3, 9, 1), at(2024, 3, 9, 4)));
+    } else if (change == "moved") {
+        model.moveEvent(id, "2024-03-11T05:00:00", "2024-03-11T06:00:00");
+    } else if (change == "behind") {
+        exec("UPDATE events SET location = 'room 4' WHERE title = 'e10'");
+        model.refresh();
+    } else if (change == "replaced") {
+        model.deleteEvent(id);
+        exec(QStringLiteral("INSERT INTO events (id, title, start_time, end_time) VALUES (%1, "
+                            "'new', '2024-03-08T07:00:00', '2024-03-08T08:00:00')")
+                 .arg(id));
+        model.refresh();
+    } else if (change == "zone") {
+        qputenv("TZ", "Europe/London");
+        tzset();
+        model.refresh();
+    }
+    const QVariantList maps = model.allEvents();
+    qputenv("TZ", "America/New_York");
+    tzset();
+    QCOMPARE(maps.size(), 5);
+    if (change == "zone") {
+        QCOMPARE(maps.at(2).toMap().value("durationMinutes").toInt(), 180);
+        return;
+    }
+    for (const QVariant &map : maps)
+        QCOMPARE(map.toMap(), model.getEvent(map.toMap().value("id").toInt()));
 }
 
 void TestEventViewModel::updateAndDeleteFailures()
