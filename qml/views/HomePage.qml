@@ -107,6 +107,9 @@ Item {
     // Where each entry goes, left to right and then top to bottom: the first place at or after
     // the previous cell's where all its columns fit and none is taken. Skipped places stay empty.
     function placeCells(layout, columns) {
+        // A grid whose width is not bound yet asks with no columns: nothing would ever fit.
+        if (!(columns >= 1))
+            return { cells: [], rows: 0 }
         const taken = []
         const isFree = (row, column, w, h) => {
             for (let r = row; r < row + h; ++r) {
