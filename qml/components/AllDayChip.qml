@@ -14,7 +14,8 @@ Rectangle {
 
     radius: compact ? 7 : 10
     color: Qt.tint(Theme.card, Qt.rgba(_c.r, _c.g, _c.b, Theme.darkMode ? 0.38 : 0.28))
-    clip: true
+    // Clipped only when the title is taller than the chip: a clip keeps a chip out of batches.
+    clip: row.height > height
 
     Rectangle {
         width: 4

@@ -37,9 +37,10 @@ Rectangle {
     color: Qt.tint(Theme.card, Qt.rgba(_c.r, _c.g, _c.b, Theme.darkMode ? 0.34 : 0.24))
     border.width: _active ? 2 : 0
     border.color: _c
-    // While it is dragged the block draws its shadow and, when it is too short to hold it, its
-    // landing pill outside itself.
-    clip: !_active
+    // A clip is a batch of its own for every block, so a block clips only when its text runs
+    // past its foot; while it is dragged it draws its shadow and, when it is too short to hold
+    // it, its landing pill outside itself.
+    clip: !_active && content.y + content.height > height
     z: _active ? 50 : 0
 
     transform: Translate {

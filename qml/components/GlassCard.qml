@@ -19,48 +19,124 @@ Item {
     implicitWidth: (_first ? _first.implicitWidth : 0) + 2 * padding
     implicitHeight: (_first ? _first.implicitHeight : 0) + 2 * padding
 
-    // Plain translucent shapes instead of a blur pass: cards are everywhere.
-    Rectangle {
-        id: shadow
-        anchors.fill: body
-        anchors.topMargin: 6
-        anchors.bottomMargin: -10
-        anchors.leftMargin: 4
-        anchors.rightMargin: 4
-        radius: root.radius + 4
-        color: Theme.shadowColor
+    // Plain translucent shapes instead of a blur pass: cards are everywhere. The shadow shows
+    // below the card, around its lower corners and in a hairline at its sides; beneath the
+    // frosted body it would only darken the card by a shade. So only the strips where it shows
+    // are drawn, each clipped so the blending stays inside it, not two card-sized layers at
+    // every frame. At a lower corner the strips reach in just past where the corner rounds off.
+    readonly property real _cornerReach: Math.ceil(0.3 * radius) + 1
+    readonly property real _shadowOpacity: hovered ? 0.55 : 0.32
+
+    // The shade the shadow gave the frosted body from beneath, mixed into the body's own colour
+    // (the two layers over each other, as one colour), so the card looks as it did.
+    function _overShadow(fill) {
+        if (!elevated)
+            return fill
+        const s = Theme.shadowColor
+        const inner = s.a * _shadowOpacity
+        const shade = 1 - (1 - inner) * (1 - inner * 0.35)
+        const through = (1 - fill.a) * shade
+        const a = fill.a + through
+        if (a <= 0)
+            return fill
+        return Qt.rgba((fill.r * fill.a + s.r * through) / a, (fill.g * fill.a + s.g * through) / a,
+                       (fill.b * fill.a + s.b * through) / a, a)
+    }
+    readonly property real _cornerTop: height - radius
+
+    component ShadowStrip: Item {
+        id: strip
         visible: root.elevated
-        opacity: root.hovered ? 0.55 : 0.32
+        clip: true
+        opacity: root._shadowOpacity
         Behavior on opacity { NumberAnimation { duration: Theme.animNormal } }
 
         Rectangle {
-            anchors.fill: parent
-            anchors.margins: -6
-            radius: shadow.radius + 6
+            id: shadow
+            x: 4 - strip.x
+            y: 6 - strip.y
+            width: root.width - 8
+            height: root.height + 4
+            radius: root.radius + 4
             color: Theme.shadowColor
-            opacity: 0.35
+
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -6
+                radius: shadow.radius + 6
+                color: Theme.shadowColor
+                opacity: 0.35
+            }
         }
+    }
+
+    ShadowStrip { // below
+        x: -2
+        y: root.height
+        width: root.width + 4
+        height: 16
+    }
+    ShadowStrip { // the sides' hairlines
+        x: -2
+        width: 2
+        height: root._cornerTop
+    }
+    ShadowStrip {
+        x: root.width
+        width: 2
+        height: root._cornerTop
+    }
+    ShadowStrip { // the lower corners
+        x: -2
+        y: root._cornerTop
+        width: root._cornerReach + 2
+        height: root.radius
+    }
+    ShadowStrip {
+        x: root._cornerReach
+        y: root.height - root._cornerReach
+        width: root.radius - root._cornerReach
+        height: root._cornerReach
+    }
+    ShadowStrip {
+        x: root.width - root._cornerReach
+        y: root._cornerTop
+        width: root._cornerReach + 2
+        height: root.radius
+    }
+    ShadowStrip {
+        x: root.width - root.radius
+        y: root.height - root._cornerReach
+        width: root.radius - root._cornerReach
+        height: root._cornerReach
     }
 
     Rectangle {
         id: body
         anchors.fill: parent
         radius: root.radius
-        color: root.fill
+        color: root._overShadow(root.fill)
         border.width: 1
         border.color: Theme.cardBorder
         scale: root.hovered && tapHandler.pressed ? 0.985 : 1.0
         Behavior on scale { NumberAnimation { duration: Theme.animFast; easing.type: Easing.OutCubic } }
         Behavior on color { ColorAnimation { duration: Theme.animNormal } }
 
+        // The sheen fades out a third of the way down: it covers only that part, tall enough
+        // that its own lower corners round off where it is already clear, so a frame under the
+        // OpenGL path blends a third of the card instead of all of it.
         Rectangle {
-            anchors.fill: parent
-            anchors.margins: 1
+            id: sheen
+            readonly property real _fade: 0.35 * (body.height - 2)
+            x: 1
+            y: 1
+            width: body.width - 2
+            height: Math.min(body.height - 2, Math.max(2 * radius, _fade + radius))
             radius: root.radius - 1
             visible: !Theme.darkMode
             gradient: Gradient {
                 GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, 0.45) }
-                GradientStop { position: 0.35; color: Qt.rgba(1, 1, 1, 0.0) }
+                GradientStop { position: Math.min(1, sheen._fade / Math.max(1, sheen.height)); color: Qt.rgba(1, 1, 1, 0.0) }
                 GradientStop { position: 1.0; color: "transparent" }
             }
         }
