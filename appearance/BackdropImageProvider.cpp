@@ -66,7 +66,7 @@ QImage BackdropImageProvider::requestImage(const QString &id, QSize *size, const
 
     // Opaque: drawn first and under everything, it needs no blending.
     QImage image(int(std::ceil(area.width() / kScale)), int(std::ceil(area.height() / kScale)),
-                 QImage::Format_RGB32);
+                 QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     painter.scale(image.width() / area.width(), image.height() / area.height());
     QLinearGradient gradient(0, 0, 0, area.height());

@@ -27,6 +27,17 @@ QImage request(const QString &id)
     return image;
 }
 
+bool opaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 int distance(QRgb a, QRgb b)
 {
     return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
@@ -37,9 +48,9 @@ int distance(QRgb a, QRgb b)
 void TestBackdropImageProvider::gradientRunsFromTopToBottom()
 {
     const QImage image = request(QStringLiteral("FFF7FA/3B2236/00000000/00000000/1281x802"));
-    // A quarter of the area, rounded up, and opaque.
+    // A quarter of the area, rounded up, and opaque all over.
     QCOMPARE(image.size(), QSize(321, 201));
-    QVERIFY(!image.hasAlphaChannel());
+    QVERIFY(opaque(image));
     QVERIFY(distance(image.pixel(160, 0), qRgb(0xFF, 0xF7, 0xFA)) <= 6);
     QVERIFY(distance(image.pixel(160, 200), qRgb(0x3B, 0x22, 0x36)) <= 6);
     // Level across, halfway between at the middle.
