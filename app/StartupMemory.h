@@ -11,8 +11,9 @@ namespace StartupMemory {
 // widgets' first reads are done by then.
 inline constexpr int kSettleMs = 2000;
 
-// Empties the connection's page cache (later reads refill what they need) and returns the
-// allocator's free memory to the system.
+// Empties the connection's page cache (later reads refill what they need), hands back the
+// pages of the compiled-in pictures already decoded, and returns the allocator's free memory
+// to the system.
 void release(const QSqlDatabase &db);
 
 } // namespace StartupMemory
