@@ -17,10 +17,14 @@ namespace {
 const auto kFileName = QStringLiteral("tandry_planner.db");
 
 // A migration's version is its position in this list, counted from 1.
-const std::array<const char *, 6> kMigrations = {
-    ":/migrations/001_initial_schema.sql",   ":/migrations/002_local_timestamps.sql",
-    ":/migrations/003_tandry2.sql",          ":/migrations/004_event_range_index.sql",
-    ":/migrations/005_event_span_index.sql", ":/migrations/006_import_source_index.sql",
+const std::array<const char *, 7> kMigrations = {
+    ":/migrations/001_initial_schema.sql",
+    ":/migrations/002_local_timestamps.sql",
+    ":/migrations/003_tandry2.sql",
+    ":/migrations/004_event_range_index.sql",
+    ":/migrations/005_event_span_index.sql",
+    ":/migrations/006_import_source_index.sql",
+    ":/migrations/007_event_series_index.sql",
 };
 
 // Dropped by a reset, children before their parents.

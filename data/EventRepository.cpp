@@ -374,6 +374,13 @@ QList<Event> EventRepository::findByRecurrenceId(int recurrenceId) const
                      {recurrenceId}, "EventRepository::findByRecurrenceId");
 }
 
+std::optional<Event> EventRepository::findFirstOfSeries(int recurrenceId) const
+{
+    return selectOne<Event>(
+        m_db, kSelect + QStringLiteral("WHERE recurrence_id = ? ORDER BY start_time ASC LIMIT 1"),
+        {recurrenceId}, "EventRepository::findFirstOfSeries", mapRow);
+}
+
 std::optional<Event> EventRepository::findLatestOfSeries(int recurrenceId) const
 {
     return selectOne<Event>(

@@ -60,6 +60,7 @@ public:
     QList<Event> findByCategory(int categoryId) const;
     QList<Event> findByRecurrenceId(int recurrenceId) const;
     // The series' row that starts last (the last of findByRecurrenceId's order), if any.
+    std::optional<Event> findFirstOfSeries(int recurrenceId) const;
     std::optional<Event> findLatestOfSeries(int recurrenceId) const;
     int eventCountForDate(const QDate &date) const;
     QMap<QDate, int> eventCountsForMonth(int year, int month) const;

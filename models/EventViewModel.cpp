@@ -652,14 +652,18 @@ bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today
     const QDate lastDate = m_exceptions.lastCoveredDate(rule.id);
     if (lastDate >= horizon)
         return true;
+    // A weekly or monthly series mostly has no date between its last row and the horizon: the
+    // whole series is read only when there is one to write.
+    const std::optional<Event> first = m_events.findFirstOfSeries(rule.id);
+    if (!first ||
+        RecurrenceExpander::occurrences(rule, seriesAnchor(*first), lastDate.addDays(1), horizon)
+            .isEmpty())
+        return true;
     const QList<Event> rows = m_events.findByRecurrenceId(rule.id);
     if (rows.isEmpty())
         return true;
     const Event &last = rows.constLast();
-    const QDate firstMovedFrom = m_exceptions.movedFrom(rows.constFirst().id);
-    const QDate anchor = firstMovedFrom.isValid()
-                             ? firstMovedFrom
-                             : rows.constFirst().startTime.toLocalTime().date();
+    const QDate anchor = seriesAnchor(rows.constFirst());
     // The new rows copy the latest one, but at the series' own clock time and length: the row
     // of a spring-forward day lies past the gap and must not hand its shifted time on.
     SqlTransaction transaction(Database::instance().connection());
@@ -667,6 +671,13 @@ bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today
            materializeOccurrences(last, EventMaps::seriesClock(seriesClockRow(rows)), rule, anchor,
                                   lastDate.addDays(1), horizon, reminderOffsets(last.id)) >= 0 &&
            transaction.commit();
+}
+
+// The date a series' first row fixes its grid with: the day it was moved from, if it was.
+QDate EventViewModel::seriesAnchor(const Event &first) const
+{
+    const QDate movedFrom = m_exceptions.movedFrom(first.id);
+    return movedFrom.isValid() ? movedFrom : first.startTime.toLocalTime().date();
 }
 
 // An occurrence moved to another day keeps the day it came from, so that the top-up neither

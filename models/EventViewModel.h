@@ -103,6 +103,7 @@ private:
     bool removeRuleIfUnused(int ruleId);
     void extendOpenEndedSeries();
     bool extendSeries(const RecurrenceRule &rule, const QDate &today);
+    QDate seriesAnchor(const Event &first) const;
     bool leaveSeries(const Event &stored);
     bool seriesCutFailed(SqlTransaction &transaction, const QString &message);
     int writeEventSeries(Event first, const EventMaps::SeriesClock &clock,

@@ -132,15 +132,15 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
         Database database;
         QVERIFY(database.initialize(path));
         QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(
-            log.messagesStartingWith(QStringLiteral("Applied migration")),
-            QStringList({"Applied migration 1", "Applied migration 2", "Applied migration 3",
-                         "Applied migration 4", "Applied migration 5", "Applied migration 6"}));
+        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")),
+                 QStringList({"Applied migration 1", "Applied migration 2", "Applied migration 3",
+                              "Applied migration 4", "Applied migration 5", "Applied migration 6",
+                              "Applied migration 7"}));
         QVERIFY(log.contains(QStringLiteral("Database opened at:")));
 
         const QSqlDatabase &db = database.connection();
         QCOMPARE(db.connectionName(), QString::fromLatin1(QSqlDatabase::defaultConnection));
-        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6}));
+        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7}));
         QCOMPARE(scalar(db, "PRAGMA journal_mode").toString(), QStringLiteral("wal"));
         QCOMPARE(scalar(db, "PRAGMA foreign_keys").toInt(), 1);
 
@@ -163,7 +163,7 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
         QCOMPARE(column(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE "
                             "'idx_%' ORDER BY name"),
                  QVariantList({"idx_events_cat", "idx_events_end", "idx_events_external",
-                               "idx_events_long", "idx_events_recurrence", "idx_events_source",
+                               "idx_events_long", "idx_events_series", "idx_events_source",
                                "idx_events_span", "idx_recurrence_exc", "idx_reminders_event",
                                "idx_reminders_time", "idx_tasks_cat", "idx_tasks_due",
                                "idx_tasks_external", "idx_tasks_parent", "idx_tasks_source"}));
@@ -177,7 +177,7 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
 
         // A second call is a no-op.
         QVERIFY(database.initialize(path));
-        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")).size(), 6);
+        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")).size(), 7);
     }
     QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
 }
@@ -194,7 +194,7 @@ void TestDatabase::reopeningAppliesNothing()
     Database again;
     QVERIFY(again.initialize(path));
     QVERIFY(log.messagesStartingWith(QStringLiteral("Applied migration")).isEmpty());
-    QCOMPARE(versions(again.connection()), QVariantList({1, 2, 3, 4, 5, 6}));
+    QCOMPARE(versions(again.connection()), QVariantList({1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE(count(again.connection(), "tasks"), 1);
     again.connection().close();
 }
@@ -212,9 +212,9 @@ void TestDatabase::versionTwoGetsOnlyLaterMigrations()
         QVERIFY(database.initialize(path));
         QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")),
                  QStringList({"Applied migration 3", "Applied migration 4", "Applied migration 5",
-                              "Applied migration 6"}));
+                              "Applied migration 6", "Applied migration 7"}));
         const QSqlDatabase &db = database.connection();
-        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6}));
+        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7}));
         QCOMPARE(scalar(db, "SELECT COUNT(*) FROM events WHERE title = 'Old' AND source IS NULL "
                             "AND icon IS NULL")
                      .toInt(),
@@ -448,7 +448,7 @@ void TestDatabase::resetKeepsSettingsAndRestoresSeeds()
     QCOMPARE(count(db, "preset_tasks"), 8);
     for (const QString &table : kDataTables)
         QVERIFY2(count(db, table) == 0, qPrintable(table));
-    QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6}));
+    QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE(scalar(db, "PRAGMA foreign_keys").toInt(), 1);
 
     // Keys start again from 1 and the foreign keys are enforced again.
