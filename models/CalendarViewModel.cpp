@@ -101,8 +101,10 @@ CalendarViewModel::CalendarViewModel(QObject *parent)
     , m_selectedDate(Clock::today())
     , m_lastKnownToday(Clock::today())
 {
-    connect(SettingsManager::instance(), &SettingsManager::firstDayOfWeekChanged, this,
-            &CalendarViewModel::rebuildMonthGrid);
+    connect(SettingsManager::instance(), &SettingsManager::firstDayOfWeekChanged, this, [this] {
+        rebuildMonthGrid();
+        emit weekDaysChanged();
+    });
     rebuildMonthGrid();
     m_dayChangeTimer.setSingleShot(true);
     connect(&m_dayChangeTimer, &QTimer::timeout, this, &CalendarViewModel::checkDayChange);
@@ -211,7 +213,6 @@ void CalendarViewModel::rebuildMonthGrid()
     }
     m_monthGrid = grid;
     emit monthChanged();
-    emit weekDaysChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -50,6 +50,20 @@ GlassCard {
     ListModel {
         id: builtRows
     }
+    // The task rows, by their place in _tasks: kept from day to day as the event rows are.
+    ListModel {
+        id: taskRows
+    }
+    on_TasksChanged: {
+        const count = _tasks.length
+        if (taskRows.count > count)
+            taskRows.remove(count, taskRows.count - count)
+        const more = []
+        for (let at = taskRows.count; at < count; ++at)
+            more.push({ at: at })
+        if (more.length > 0)
+            taskRows.append(more)
+    }
 
     function _rowsInView() {
         // Rows are at least 58 px high.
@@ -576,15 +590,15 @@ GlassCard {
                 }
 
                 Repeater {
-                    model: root._tasks
+                    model: taskRows
 
                     delegate: DayPanelTaskRow {
-                        required property var modelData
+                        required property int at
 
-                        task: modelData
+                        task: root._tasks[at] || ({})
                         width: body.width
-                        dueText: root._dueLabel(modelData)
-                        linkShown: root._isWebLink(modelData.url)
+                        dueText: root._dueLabel(task)
+                        linkShown: root._isWebLink(task.url)
                         onLinkOpened: url => root._openLink(url)
                     }
                 }

@@ -175,23 +175,30 @@ Item {
             compare(titles()[0], "Event 0")
         }
 
-        // Rows are kept from day to day: each shows the new day's event, in its colour at once,
-        // and a shorter day keeps none of the longer day's rows.
+        // Rows are kept from day to day: each shows the new day's event or task, an event in its
+        // colour at once, and a shorter day keeps none of the longer day's rows.
         function test_keptRowsShowTheNewDay() {
             for (let i = 0; i < 3; ++i)
                 addEvent("Long " + i, at(2025, 3, 4, 8 + i), at(2025, 3, 4, 9 + i), { color: "#ff0000" })
             addEvent("Short", at(2025, 3, 5, 8), at(2025, 3, 5, 9), { color: "#0000ff" })
+            addTask("Due A", at(2025, 3, 4), "09:00")
+            addTask("Due B", at(2025, 3, 4), "10:00")
+            addTask("Due C", at(2025, 3, 5), "", { isCompleted: true })
             const rows = () => findAll(page, "eventRow")
             const titles = () => findAll(page, "eventTitle").map(t => t.text)
+            const tasks = () => findAll(page, "taskRow").map(t => [t.task.title, t.dueText, t._done])
             selectDay(2025, 3, 4)
             compare(titles(), ["Long 0", "Long 1", "Long 2"])
+            compare(tasks(), [["Due A", "Due 9:00 AM", false], ["Due B", "Due 10:00 AM", false]])
             selectDay(2025, 3, 5)
             compare(titles(), ["Short"])
+            compare(tasks(), [["Due C", "Due today", true]])
             const row = rows()[0]
             compare([row.color.r, row.color.g, row.color.b], [0, 0, 1])
             selectDay(2025, 3, 4)
             compare(titles(), ["Long 0", "Long 1", "Long 2"])
             compare(rows()[0].color.r, 1)
+            compare(tasks().length, 2)
         }
     }
 }
