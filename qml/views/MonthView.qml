@@ -41,6 +41,8 @@ Item {
     }
 
     readonly property bool _hasPlanner: typeof planner !== "undefined" && planner !== null
+    // What a chip out of use reads.
+    readonly property var _noChip: ({ kind: "event", data: ({}) })
     readonly property var _holidays: {
         const byDay = {}
         if (!Holidays.enabled || _data.year === 0)
@@ -248,6 +250,14 @@ Item {
                             readonly property int _shown: _total * 18 <= _room
                                                           ? _total
                                                           : Math.max(0, Math.floor((_room - 13) / 18))
+                            readonly property int _chipsShown: Math.min(_shown, _items.length)
+                            // The chips made: the most this cell has shown so far, and no more
+                            // than fit. Grows rarely, so a switch seldom makes a chip.
+                            property int _chipsMade: 0
+                            readonly property int _chipRoom: Math.max(0, Math.floor(_room / 18))
+                            on_ChipsShownChanged: if (_chipsShown > _chipsMade) _chipsMade = _chipsShown
+                            on_ChipRoomChanged: if (_chipsMade > _chipRoom) _chipsMade = _chipRoom
+                            Component.onCompleted: _chipsMade = _chipsShown
                             readonly property var _stickers: {
                                 const list = []
                                 if (_holiday && _holiday.sticker)
@@ -355,22 +365,25 @@ Item {
                                 width: cell.width - 10
                                 spacing: 2
 
-                                // Counted, so a chip stays and only re-reads its entry when the
-                                // month or the data change.
+                                // Chips are kept from month to month: a switch only re-reads
+                                // the entries of the chips in use, and a chip out of use is
+                                // hidden and reads nothing.
                                 Repeater {
-                                    model: Math.min(cell._shown, cell._items.length)
+                                    model: cell._chipsMade
 
                                     delegate: Rectangle {
                                         id: chip
 
                                         required property int index
-                                        readonly property var _entry: cell._items[index] || ({ kind: "event", data: ({}) })
+                                        readonly property bool _used: index < cell._chipsShown
+                                        readonly property var _entry: _used ? cell._items[index] : root._noChip
                                         readonly property bool _isTask: _entry.kind === "task"
                                         readonly property var _ev: _entry.data
                                         readonly property bool _allDay: !_isTask && _ev.allDay === true
                                         readonly property bool _timed: !_isTask && !_allDay
                                         readonly property color _c: _isTask ? Theme.secondary : root._eventColor(_ev)
 
+                                        visible: _used
                                         width: parent.width
                                         height: 16
                                         radius: 5
