@@ -264,6 +264,31 @@ int main(int argc, char *argv[])
                                  "sort_order");
             drainStepCounts();
         });
+    // As after ticking or renaming a task on the page: one task changes, the list is read again.
+    const int edited = [] {
+        QSqlQuery query(db());
+        query.exec("SELECT id FROM tasks WHERE parent_task_id IS NULL ORDER BY id LIMIT 1");
+        return query.next() ? query.value(0).toInt() : -1;
+    }();
+    QVariantMap editedTask = tasks.getTask(edited);
+    int edits = 0;
+    report(
+        "task edit + reload + reading tasks",
+        [&] {
+            editedTask["title"] = QStringLiteral("Edited %1").arg(++edits);
+            tasks.updateTask(edited, editedTask);
+            tasks.tasks();
+        },
+        [&] {
+            QSqlQuery update(db());
+            update.prepare("UPDATE tasks SET title = ? WHERE id = ?");
+            update.addBindValue(QStringLiteral("Plain %1").arg(++edits));
+            update.addBindValue(edited);
+            update.exec();
+            drain(kTaskColumns + "WHERE parent_task_id IS NULL ORDER BY is_completed, "
+                                 "sort_order");
+            drainStepCounts();
+        });
     const QString dueOrder = " ORDER BY due_date, COALESCE(due_time, '99:99'), sort_order";
     report(
         "due soon (7 days)", [&] { tasks.dueSoon(7); },
