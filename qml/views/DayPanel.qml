@@ -637,7 +637,9 @@ GlassCard {
 
     function _openEventMenu(ev) {
         _menuEvent = ev
-        eventMenu.popup()
+        eventMenu.active = true
+        const menu = eventMenu.item as ContextMenu
+        menu.popup()
     }
 
     // Made the first time it is asked for: most visits never add a sticker.
@@ -660,32 +662,36 @@ GlassCard {
         }
     }
 
-    ContextMenu {
+    // Made the first time an event's menu is asked for.
+    Loader {
         id: eventMenu
-        objectName: "eventMenu"
+        active: false
+        sourceComponent: ContextMenu {
+            objectName: "eventMenu"
 
-        Action {
-            text: "Open"
-            icon.name: "pencil-simple"
-            onTriggered: if (root._menuEvent) root.openEvent(root._menuEvent.id)
-        }
-        Action {
-            text: "Duplicate"
-            icon.name: "copy"
-            onTriggered: {
-                const win = ApplicationWindow.window
-                if (root._menuEvent && win)
-                    win.duplicateEvent(root._menuEvent.id)
+            Action {
+                text: "Open"
+                icon.name: "pencil-simple"
+                onTriggered: if (root._menuEvent) root.openEvent(root._menuEvent.id)
             }
-        }
-        Action {
-            readonly property bool danger: true
-            text: "Delete"
-            icon.name: "trash"
-            onTriggered: {
-                const win = ApplicationWindow.window
-                if (root._menuEvent && win)
-                    win.deleteEventWithUndo(root._menuEvent.id)
+            Action {
+                text: "Duplicate"
+                icon.name: "copy"
+                onTriggered: {
+                    const win = ApplicationWindow.window
+                    if (root._menuEvent && win)
+                        win.duplicateEvent(root._menuEvent.id)
+                }
+            }
+            Action {
+                readonly property bool danger: true
+                text: "Delete"
+                icon.name: "trash"
+                onTriggered: {
+                    const win = ApplicationWindow.window
+                    if (root._menuEvent && win)
+                        win.deleteEventWithUndo(root._menuEvent.id)
+                }
             }
         }
     }

@@ -153,7 +153,9 @@ Item {
     function _openDayMenu(year, month, day) {
         calendarVM.selectDate(year, month, day)
         _menuDay = { year: year, month: month, day: day }
-        dayMenu.popup()
+        dayMenu.active = true
+        const menu = dayMenu.item as ContextMenu
+        menu.popup()
     }
 
     RowLayout {
@@ -516,28 +518,32 @@ Item {
         }
     }
 
-    ContextMenu {
+    // Made on the first right click: most visits never open it.
+    Loader {
         id: dayMenu
-        objectName: "dayMenu"
+        active: false
+        sourceComponent: ContextMenu {
+            objectName: "dayMenu"
 
-        Action {
-            text: "New event"
-            icon.name: "calendar-plus"
-            onTriggered: {
-                const d = root._menuDay
-                if (d)
-                    root._createOn(d.year, d.month, d.day)
+            Action {
+                text: "New event"
+                icon.name: "calendar-plus"
+                onTriggered: {
+                    const d = root._menuDay
+                    if (d)
+                        root._createOn(d.year, d.month, d.day)
+                }
             }
-        }
-        Action {
-            text: "Add a sticker"
-            icon.name: "sticker"
-            onTriggered: dayPanel.pickSticker()
-        }
-        Action {
-            text: "Write in journal"
-            icon.name: "note-pencil"
-            onTriggered: dayPanel.focusJournal()
+            Action {
+                text: "Add a sticker"
+                icon.name: "sticker"
+                onTriggered: dayPanel.pickSticker()
+            }
+            Action {
+                text: "Write in journal"
+                icon.name: "note-pencil"
+                onTriggered: dayPanel.focusJournal()
+            }
         }
     }
 }

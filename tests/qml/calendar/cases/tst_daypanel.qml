@@ -175,6 +175,20 @@ Item {
             compare(titles()[0], "Event 0")
         }
 
+        // An event row's menu, made on its first right click, acts on that row's event.
+        function test_eventMenuOpensItsEvent() {
+            addEvent("First", at(2025, 3, 4, 8), at(2025, 3, 4, 9))
+            const id = addEvent("Second", at(2025, 3, 4, 10), at(2025, 3, 4, 11))
+            selectDay(2025, 3, 4)
+            const row = findAll(page, "eventRow")[1]
+            mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+            const menu = find("eventMenu", page)
+            tryCompare(menu, "opened", true)
+            menu.actionAt(0).trigger()
+            compare(editorCalls, [{ kind: "edit", id: id }])
+            tryCompare(menu, "visible", false)
+        }
+
         // Rows are kept from day to day: each shows the new day's event or task, an event in its
         // colour at once, and a shorter day keeps none of the longer day's rows.
         function test_keptRowsShowTheNewDay() {
