@@ -14,6 +14,11 @@ Rectangle {
     property int columnIndex: 0
     property int columnCount: 1
 
+    // Where the block's text goes: a layer the host lays over all its blocks, so the text of
+    // every block is drawn in one go after their backgrounds rather than one batch per block.
+    // A dragged block takes its text back to carry it along.
+    property Item labelLayer: null
+
     signal openRequested(int id)
     signal moveRequested(int id, int dayDelta, int minuteDelta)
     signal resizeRequested(int id, int minuteDelta)
@@ -32,15 +37,12 @@ Rectangle {
     property real _dy: 0
     property real _dh: 0
     property real _baseHeight: 0
+    readonly property bool _textInLayer: labelLayer !== null && !_active
 
     radius: compact ? 8 : 10
     color: Qt.tint(Theme.card, Qt.rgba(_c.r, _c.g, _c.b, Theme.darkMode ? 0.34 : 0.24))
     border.width: _active ? 2 : 0
     border.color: _c
-    // A clip is a batch of its own for every block, so a block clips only when its text runs
-    // past its foot; while it is dragged it draws its shadow and, when it is too short to hold
-    // it, its landing pill outside itself.
-    clip: !_active && content.y + content.height > height
     z: _active ? 50 : 0
 
     transform: Translate {
@@ -131,57 +133,71 @@ Rectangle {
         color: root._c
     }
 
-    Row {
-        id: content
-        x: 10
-        width: root.width - 14
-        y: root._short ? (root.height - height) / 2 : (root.compact ? 5 : 7)
-        spacing: 5
+    // The text, clipped only when it runs past the block's foot (a clip is a batch of its own).
+    // While dragged, the block draws its shadow and, when too short to hold it, its landing
+    // pill outside itself.
+    Item {
+        id: label
+        parent: root._textInLayer ? root.labelLayer : root
+        x: root._textInLayer ? root.x : 0
+        y: root._textInLayer ? root.y : 0
+        width: root.width
+        height: root.height
+        visible: root.visible
+        clip: content.y + content.height > height
 
-        Sticker {
-            id: blockSticker
-            visible: !!root.ev.icon && !root.compact
-            sticker: root.ev.icon || ""
-            size: root._short ? 16 : 20
-        }
+        Row {
+            id: content
+            x: 10
+            width: root.width - 14
+            y: root._short ? (root.height - height) / 2 : (root.compact ? 5 : 7)
+            spacing: 5
 
-        Column {
-            width: content.width - (blockSticker.visible ? blockSticker.width + 5 : 0)
-            spacing: 1
-
-            Text {
-                objectName: "blockTitle"
-                width: parent.width
-                text: root.ev.title || ""
-                textFormat: Text.PlainText
-                font.family: Theme.fontBody
-                font.pixelSize: Theme.px(root.compact ? 11 : 13)
-                font.bold: true
-                color: Theme.textPrimary
-                elide: Text.ElideRight
-                wrapMode: root._short ? Text.NoWrap : Text.Wrap
-                maximumLineCount: root._short ? 1 : Math.max(1, Math.floor((root.height - 22) / 16))
+            Sticker {
+                id: blockSticker
+                visible: !!root.ev.icon && !root.compact
+                sticker: root.ev.icon || ""
+                size: root._short ? 16 : 20
             }
-            Text {
-                objectName: "blockTime"
-                width: parent.width
-                visible: !root._short && root.height >= (root.compact ? 44 : 40)
-                text: root._timeLabel()
-                font.family: Theme.fontBody
-                font.pixelSize: Theme.px(root.compact ? 10 : 11)
-                font.weight: Font.DemiBold
-                color: Theme.textSecondary
-                elide: Text.ElideRight
-            }
-            Text {
-                width: parent.width
-                visible: !root.compact && !!root.ev.location && root.height >= 64
-                text: root.ev.location || ""
-                textFormat: Text.PlainText
-                font.family: Theme.fontBody
-                font.pixelSize: Theme.px(11)
-                color: Theme.textMuted
-                elide: Text.ElideRight
+
+            Column {
+                width: content.width - (blockSticker.visible ? blockSticker.width + 5 : 0)
+                spacing: 1
+
+                Text {
+                    objectName: "blockTitle"
+                    width: parent.width
+                    text: root.ev.title || ""
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontBody
+                    font.pixelSize: Theme.px(root.compact ? 11 : 13)
+                    font.bold: true
+                    color: Theme.textPrimary
+                    elide: Text.ElideRight
+                    wrapMode: root._short ? Text.NoWrap : Text.Wrap
+                    maximumLineCount: root._short ? 1 : Math.max(1, Math.floor((root.height - 22) / 16))
+                }
+                Text {
+                    objectName: "blockTime"
+                    width: parent.width
+                    visible: !root._short && root.height >= (root.compact ? 44 : 40)
+                    text: root._timeLabel()
+                    font.family: Theme.fontBody
+                    font.pixelSize: Theme.px(root.compact ? 10 : 11)
+                    font.weight: Font.DemiBold
+                    color: Theme.textSecondary
+                    elide: Text.ElideRight
+                }
+                Text {
+                    width: parent.width
+                    visible: !root.compact && !!root.ev.location && root.height >= 64
+                    text: root.ev.location || ""
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontBody
+                    font.pixelSize: Theme.px(11)
+                    color: Theme.textMuted
+                    elide: Text.ElideRight
+                }
             }
         }
     }

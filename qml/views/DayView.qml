@@ -301,6 +301,12 @@ Item {
                     z: 6
                     width: flickable.contentWidth - 68
 
+                    // The blocks' text, over all the blocks.
+                    Item {
+                        id: dayLabels
+                        z: 1
+                    }
+
                     Repeater {
                         model: root._layoutedEvents
 
@@ -310,6 +316,7 @@ Item {
                             objectName: "dayEventBlock"
                             ev: modelData.data
                             hourHeight: root._hourHeight
+                            labelLayer: dayLabels
                             x: modelData.col / modelData.totalCols * eventLayer.width + (modelData.col > 0 ? 2 : 0)
                             y: modelData.startH * 60 + 1
                             width: eventLayer.width / modelData.totalCols - (modelData.totalCols > 1 ? 4 : 0)

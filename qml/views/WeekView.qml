@@ -504,6 +504,12 @@ Item {
                         width: flickable._colW - 4
                         height: 0
 
+                        // The blocks' text, over all the column's blocks.
+                        Item {
+                            id: columnLabels
+                            z: 1
+                        }
+
                         Repeater {
                             model: weekCol._events
 
@@ -513,6 +519,7 @@ Item {
                                 objectName: "eventBlock"
                                 ev: modelData.data
                                 compact: true
+                                labelLayer: columnLabels
                                 hourHeight: root._hourHeight
                                 columnWidth: flickable._colW
                                 columnIndex: weekCol.index

@@ -115,6 +115,31 @@ Item {
             compare(eventVM.getEvent(block.ev.id).startTime, "2025-03-04T09:00:00", "no change, no request")
         }
 
+        // The text of the blocks is drawn above all of them; a dragged block carries its own.
+        function test_titleTravelsWithADraggedBlock_data() {
+            return [
+                { tag: "week", mode: 1, name: "eventBlock" },
+                { tag: "day", mode: 2, name: "dayEventBlock" },
+            ]
+        }
+        function test_titleTravelsWithADraggedBlock(data) {
+            calendarVM.viewMode = data.mode
+            selectDay(2025, 3, 4)
+            addEvent("Lab", at(2025, 3, 4, 9), at(2025, 3, 4, 10))
+            waitForRendering(page)
+            const block = findAll(page, data.name).filter(b => b.ev.title === "Lab")[0]
+            const title = findChild(block, "blockTitle")
+            const onBlock = () => {
+                const p = title.mapToItem(block, 0, 0)
+                return [p.x, p.y]
+            }
+            const atRest = onBlock()
+            dragBlock(block, 10, 0, 60, false)
+            verify(block._active)
+            compare(onBlock(), atRest, "the title moves with the block")
+            mouseRelease(block.parent, block.x + 10, block.y + 70)
+        }
+
         function test_smallDragsStoreNothing() {
             showWeek()
             const id = addEvent("Lab", at(2025, 3, 4, 9), at(2025, 3, 4, 10))
