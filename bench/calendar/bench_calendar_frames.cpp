@@ -5,6 +5,7 @@
 //
 // Usage: bench_calendar_frames seed <database> <events>
 //        bench_calendar_frames <first-visit|month|week> <database> [repetitions]
+//        bench_calendar_frames week-floor <database> [repetitions]   (the database is not read)
 // The window runs on the platform and renderer of the environment (QT_QPA_PLATFORM,
 // QT_QUICK_BACKEND). Prints "name value" lines: wall times in ms from the change to the frame
 // that shows it, and the GUI thread's CPU time over the same span ("work").
@@ -178,21 +179,13 @@ void measureMonthSwitch(QQuickWindow *window, QObject *calendar, const FrameCloc
     printSpread(QStringLiteral("month-switch-change-work"), changeWork);
 }
 
-void measureWeekScroll(QQuickWindow *window, QObject *calendar, const FrameClock &frames,
-                       int repetitions)
+// A steady scroll through the grid and back, driven by the window's own animation clock as a
+// flick's momentum is; prints the intervals between the frames swapped meanwhile.
+void scrollAndPrint(QQuickItem *grid, const FrameClock &frames, int repetitions,
+                    const QString &name)
 {
-    navigate(window, 1);
-    calendar->setProperty("viewMode", 1);
-    frames.settle(1500);
-    auto *grid = window->findChild<QQuickItem *>(QStringLiteral("weekGrid"));
-    if (!grid) {
-        QTextStream(stderr) << "no week grid\n";
-        return;
-    }
     const double bottom =
         std::max(0.0, grid->property("contentHeight").toDouble() - grid->height());
-    // A steady scroll through the day and back, driven by the window's own animation clock as
-    // a flick's momentum is.
     QPropertyAnimation scroll(grid, "contentY");
     scroll.setDuration(2500);
     scroll.setKeyValueAt(0, 0.0);
@@ -213,8 +206,60 @@ void measureWeekScroll(QQuickWindow *window, QObject *calendar, const FrameClock
             intervals.append((swap - lastSwap) / 1e6);
         lastSwap = swap;
     }
-    printSpread(QStringLiteral("week-scroll-interval"), intervals);
-    print("week-scroll-frames", static_cast<double>(intervals.size()));
+    printSpread(name + QStringLiteral("-interval"), intervals);
+    print(qPrintable(name + QStringLiteral("-frames")), static_cast<double>(intervals.size()));
+}
+
+void measureWeekScroll(QQuickWindow *window, QObject *calendar, const FrameClock &frames,
+                       int repetitions)
+{
+    navigate(window, 1);
+    calendar->setProperty("viewMode", 1);
+    frames.settle(1500);
+    auto *grid = window->findChild<QQuickItem *>(QStringLiteral("weekGrid"));
+    if (!grid) {
+        QTextStream(stderr) << "no week grid\n";
+        return;
+    }
+    scrollAndPrint(grid, frames, repetitions, QStringLiteral("week-scroll"));
+}
+
+// The floor of a scroll's frame intervals: a window of the same size scrolling a plain grid of
+// the week's height. The render loop paces frames to the display's rate (60 Hz under Xvfb), so
+// even a window that draws almost nothing shows intervals spread around 16.7 ms.
+int measureScrollFloor(int repetitions)
+{
+    QQmlApplicationEngine engine;
+    engine.loadData(R"(
+import QtQuick
+Window {
+    width: 1400
+    height: 900
+    visible: true
+    color: "#F6EDF1"
+    Flickable {
+        objectName: "weekGrid"
+        anchors.fill: parent
+        anchors.margins: 120
+        contentHeight: 24 * 60
+        Rectangle {
+            width: parent.width
+            height: 24 * 60
+            color: "#C8FFFFFF"
+        }
+    }
+})");
+    auto *window = engine.rootObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    auto *grid = window ? window->findChild<QQuickItem *>(QStringLiteral("weekGrid")) : nullptr;
+    if (!grid)
+        return 1;
+    FrameClock frames(window);
+    frames.waitForSwapAfter(0);
+    frames.settle(1500);
+    scrollAndPrint(grid, frames, repetitions, QStringLiteral("week-floor"));
+    return 0;
 }
 
 int seed(int argc, char *argv[], const QString &file, int events)
@@ -258,6 +303,8 @@ int main(int argc, char *argv[])
     SystemServices::setIdentity(&app);
 
     const int repetitions = argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 24;
+    if (what == "week-floor")
+        return measureScrollFloor(repetitions);
     const QString copy = profile.filePath(QStringLiteral("tandry_planner.db"));
     if (!QFile::copy(source, copy) || !Database::instance().initialize(copy))
         return 1;

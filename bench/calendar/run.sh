@@ -3,7 +3,9 @@
 # view (software renderer) and the frame intervals of a week-view scroll (OpenGL), in the real
 # main window over planners grown to 1,000, 10,000 and 50,000 events (20,000 for the scroll),
 # under Xvfb. Every run is a fresh process; with --against, the rounds alternate between the two
-# builds. Prints the median over the rounds of each figure.
+# builds. Prints the median over the rounds of each figure. The scroll's floor is a window of the
+# same size scrolling a plain grid: frames are paced to 60 Hz, so its intervals spread around
+# 16.7 ms too.
 # Usage: bench/calendar/run.sh [build dir] [--against other-build-dir] [--rounds N] [--no-build]
 #                              [--only first-visit|month|week]
 set -euo pipefail
@@ -70,6 +72,7 @@ for round in $(seq "$ROUNDS"); do
       [[ -z "$ONLY" || "$ONLY" == month ]] && run "$index" month "$events" QT_QUICK_BACKEND=software
     done
     [[ -z "$ONLY" || "$ONLY" == week ]] && run "$index" week 20000
+    [[ -z "$ONLY" || "$ONLY" == week ]] && run "$index" week-floor 20000
   done
   echo "round $round of $ROUNDS done" >&2
 done
@@ -94,6 +97,8 @@ rows = [
     ("month-switch-median", "  to the frame, median"),
     ("week-scroll-interval-median", "week scroll, frame interval"),
     ("week-scroll-interval-p90", "  p90"),
+    ("week-floor-interval-median", "  floor: a plain window, median"),
+    ("week-floor-interval-p90", "  floor p90"),
 ]
 header = f"{'':40} {'events':>7}" + "".join(f" {'build ' + str(b + 1):>10}" for b in range(builds))
 if builds == 2:
