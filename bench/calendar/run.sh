@@ -72,7 +72,8 @@ for round in $(seq "$ROUNDS"); do
       [[ -z "$ONLY" || "$ONLY" == month ]] && run "$index" month "$events" QT_QUICK_BACKEND=software
     done
     [[ -z "$ONLY" || "$ONLY" == week ]] && run "$index" week 20000
-    [[ -z "$ONLY" || "$ONLY" == week ]] && run "$index" week-floor 20000
+    # The floor draws no planner: the first build runs it (one compared against may predate it).
+    if [[ (-z "$ONLY" || "$ONLY" == week) && $index == 0 ]]; then run 0 week-floor 20000; fi
   done
   echo "round $round of $ROUNDS done" >&2
 done
