@@ -16,9 +16,10 @@ ApplicationWindow {
     color: Theme.bgTop
 
     property int currentPage: 0
-    // Set by the planner's start-up: the first page is then built once the window has shown
-    // its first frame (backdrop and rail) and fades in as every page does, instead of holding
-    // the window back. The start-up sets firstFrameShown.
+    // Set by the planner's start-up, so that the window opens without waiting for its first
+    // page: the page is built when the start-up clears this (while the window's first frame is
+    // drawn) or once that frame is shown. A page built before any frame is on screen shows at
+    // once; one built later fades in as every page does. The start-up sets firstFrameShown.
     property bool deferFirstPage: false
     property bool firstFrameShown: false
     property var _dialogStack: []
@@ -389,6 +390,7 @@ ApplicationWindow {
 
     AppBackground {
         anchors.fill: parent
+        stickersWanted: content.firstPageShown
     }
 
     NavigationRail {
@@ -434,7 +436,10 @@ ApplicationWindow {
             onLoaded: {
                 if (current && !content.firstPageShown) {
                     content.firstPageShown = true
-                    pageEnter.restart()
+                    if (window.firstFrameShown)
+                        pageEnter.restart()
+                    else
+                        content.showAtOnce()
                     Qt.callLater(window._maybeWelcome)
                 }
             }
@@ -479,6 +484,12 @@ ApplicationWindow {
         }
 
         property bool firstPageShown: false
+
+        function showAtOnce() {
+            pageEnter.stop()
+            opacity = 1
+            pageShift.y = 0
+        }
     }
 
     // Each optional dialog stacks by its own root's z.

@@ -1,5 +1,6 @@
 #include "app/AppSystem.h"
 #include "app/ContextPublisher.h"
+#include "app/GraphicsWarmUp.h"
 #include "app/StartupMemory.h"
 #include "app/SystemServices.h"
 #include "app/platform/TerminationSignals.h"
@@ -44,9 +45,24 @@ void quitOnTermination()
         QCoreApplication::quit();
 }
 
-// Once the window has shown its backdrop and rail: the first page is built, and what start-up
-// freed is given back when the screen has settled. frameSwapped comes from the render thread;
-// the queued call runs here.
+// The first page is built as soon as the window's first frame (backdrop and rail) has been
+// handed to the render thread: the page's objects are made while that frame is drawn, and the
+// next frame shows the page whole. afterSynchronizing comes from the render thread; the queued
+// call runs here.
+void buildFirstPageWithFirstFrame(QQuickWindow *window)
+{
+    QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window,
+        [window] {
+            QMetaObject::invokeMethod(
+                window, [window] { window->setProperty("deferFirstPage", false); },
+                Qt::QueuedConnection);
+        },
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+}
+
+// What start-up freed is given back once the screen has settled. frameSwapped comes from the
+// render thread; the queued call runs here.
 void afterFirstFrame(QQuickWindow *window, const QString &connectionName)
 {
     QObject::connect(
@@ -84,11 +100,13 @@ int runPlanner(QApplication *application, SystemZone *zone)
         Qt::QueuedConnection);
     engine.setInitialProperties({{QStringLiteral("deferFirstPage"), true}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
-    SystemServices::attachMainWindow(engine);
-    if (auto *window = qobject_cast<QQuickWindow *>(
-            engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().constFirst())) {
+    auto *window = qobject_cast<QQuickWindow *>(
+        engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().constFirst());
+    if (window) {
+        buildFirstPageWithFirstFrame(window);
         afterFirstFrame(window, Database::instance().connection().connectionName());
     }
+    SystemServices::attachMainWindow(engine);
 
     const int exitCode = application->exec();
     SystemServices::detachMainWindow();
@@ -131,6 +149,9 @@ int main(int argc, char *argv[])
         !SystemServices::claimDataFolder(application->arguments().mid(1), &exitCode)) {
         return exitCode;
     }
+    // The graphics driver loads beside the rest of the start, from here to the window.
+    GraphicsWarmUp graphicsWarmUp;
+    graphicsWarmUp.start();
     // Caught from before the first log line on: a signal during start-up waits for the event
     // loop, so a restore or a migration is never cut off half-way.
     auto termination = std::make_unique<TerminationSignals>();

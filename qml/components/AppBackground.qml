@@ -6,6 +6,9 @@ import "../widgets/util.js" as U
 Item {
     id: root
 
+    // The drifting stickers join once the window has shown what it opened for: their pictures
+    // load and their frames run only after that.
+    property bool stickersWanted: true
     readonly property bool _hasWallpaper: Theme.wallpaper !== ""
     // The software scene graph draws no shader effects: show the plain wallpaper there.
     readonly property bool _canBlur: GraphicsInfo.api !== GraphicsInfo.Software
@@ -107,7 +110,7 @@ Item {
         visible: Theme.particlesEnabled && Theme.particles.length > 0
 
         Repeater {
-            model: particles.visible ? 9 : 0
+            model: particles.visible && root.stickersWanted ? 9 : 0
 
             delegate: Sticker {
                 id: floater

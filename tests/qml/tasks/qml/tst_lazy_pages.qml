@@ -58,7 +58,8 @@ Item {
         }
     }
 
-    // At start-up the first page waits for the window's first frame, then fades in; the welcome
+    // At start-up the first page waits until the start-up lets it be built: while the first
+    // frame is drawn it shows whole in the next one, after that frame it fades in. The welcome
     // comes over it only then, and an action that needs a page builds it at once.
     TestCase {
         name: "FirstPageAfterFirstFrame"
@@ -90,6 +91,20 @@ Item {
             verify(findChild(win.contentItem, "homePage") !== null)
             tryCompare(findChild(win.contentItem, "content"), "opacity", 1)
             tryVerify(() => findChild(win.contentItem, "welcomeLoader").active)
+        }
+
+        function test_aFirstPageBuiltBeforeAnyFrameShowsWhole() {
+            const duration = Theme.animNormal
+            Theme.animNormal = 1000 // a fade-in would still be under way below
+            try {
+                wait(50)
+                verify(findChild(win.contentItem, "homePage") === null)
+                win.deferFirstPage = false
+                verify(findChild(win.contentItem, "homePage") !== null)
+                compare(findChild(win.contentItem, "content").opacity, 1)
+            } finally {
+                Theme.animNormal = duration
+            }
         }
 
         function test_anActionBeforeTheFirstFrameBuildsItsPage() {
