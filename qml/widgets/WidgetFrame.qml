@@ -93,66 +93,70 @@ GlassCard {
             }
         },
 
-        Rectangle {
-            objectName: "editOverlay"
+        // Made only while the page is being customised: most starts never need it, and seven
+        // frames' worth of buttons would be built before the home page could show.
+        Loader {
             anchors.fill: parent
-            visible: frame.editing
-            radius: frame.radius
-            color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.06)
-            border.width: 2
-            border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.45)
+            active: frame.editing
+            sourceComponent: Rectangle {
+                objectName: "editOverlay"
+                radius: frame.radius
+                color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.06)
+                border.width: 2
+                border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.45)
 
-            TandryIconButton {
-                objectName: "removeBadge"
-                anchors.top: parent.top
-                anchors.right: parent.right
-                anchors.margins: 8
-                variant: "filled"
-                icon: "x"
-                size: 34
-                tooltip: "Remove"
-                onClicked: frame.removeRequested()
-            }
+                TandryIconButton {
+                    objectName: "removeBadge"
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 8
+                    variant: "filled"
+                    icon: "x"
+                    size: 34
+                    tooltip: "Remove"
+                    onClicked: frame.removeRequested()
+                }
 
-            Rectangle {
-                objectName: "editBar"
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: 12
-                height: 50
-                // Three buttons of 42 with gaps of 2, or two without the size button.
-                width: (frame.canResize ? 3 * 42 + 2 * 2 : 2 * 42 + 2) + 12
-                radius: 25
-                color: Theme.surface
-                border.width: 1
-                border.color: Theme.cardBorder
+                Rectangle {
+                    objectName: "editBar"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 12
+                    height: 50
+                    // Three buttons of 42 with gaps of 2, or two without the size button.
+                    width: (frame.canResize ? 3 * 42 + 2 * 2 : 2 * 42 + 2) + 12
+                    radius: 25
+                    color: Theme.surface
+                    border.width: 1
+                    border.color: Theme.cardBorder
 
-                Row {
-                    id: editRow
-                    anchors.centerIn: parent
-                    spacing: 2
+                    Row {
+                        id: editRow
+                        anchors.centerIn: parent
+                        spacing: 2
 
-                    TandryIconButton {
-                        objectName: "moveEarlier"
-                        icon: "caret-left"
-                        size: 42
-                        tooltip: "Move earlier"
-                        onClicked: frame.moveRequested(-1)
-                    }
-                    TandryIconButton {
-                        objectName: "changeSize"
-                        icon: "arrows-out-cardinal"
-                        size: 42
-                        tooltip: "Change size"
-                        visible: frame.canResize
-                        onClicked: frame.resizeRequested()
-                    }
-                    TandryIconButton {
-                        objectName: "moveLater"
-                        icon: "caret-right"
-                        size: 42
-                        tooltip: "Move later"
-                        onClicked: frame.moveRequested(1)
+                        TandryIconButton {
+                            objectName: "moveEarlier"
+                            icon: "caret-left"
+                            size: 42
+                            tooltip: "Move earlier"
+                            onClicked: frame.moveRequested(-1)
+                        }
+                        TandryIconButton {
+                            objectName: "changeSize"
+                            icon: "arrows-out-cardinal"
+                            size: 42
+                            tooltip: "Change size"
+                            visible: frame.canResize
+                            onClicked: frame.resizeRequested()
+                        }
+                        TandryIconButton {
+                            objectName: "moveLater"
+                            icon: "caret-right"
+                            size: 42
+                            tooltip: "Move later"
+                            onClicked: frame.moveRequested(1)
+                        }
                     }
                 }
             }
