@@ -355,10 +355,14 @@ Item {
                     TapHandler {
                         onTapped: ApplicationWindow.window.navigate(5)
                     }
-                    TandryToolTip {
-                        visible: chipHover.hovered
-                        text: "Tandry switches to a seasonal theme for " + (Theme.activeSeason.label || "")
-                              + ". Change it in Style."
+                    // Made on the first hover, as few ever point at it.
+                    Loader {
+                        active: chipHover.hovered
+                        sourceComponent: TandryToolTip {
+                            text: "Tandry switches to a seasonal theme for " + (Theme.activeSeason.label || "")
+                                  + ". Change it in Style."
+                            Component.onCompleted: visible = Qt.binding(() => chipHover.hovered)
+                        }
                     }
                 }
 
@@ -371,49 +375,54 @@ Item {
                 }
             }
 
-            GlassCard {
-                objectName: "addTray"
+            // The tray of widgets to add is made only while customising.
+            Loader {
                 Layout.fillWidth: true
-                Layout.preferredHeight: trayColumn.implicitHeight + 32
-                visible: page.editing
-                radius: Theme.radiusXLarge
-                padding: 16
+                Layout.preferredHeight: implicitHeight
+                active: page.editing
+                visible: active
+                sourceComponent: GlassCard {
+                    objectName: "addTray"
+                    implicitHeight: trayColumn.implicitHeight + 32
+                    radius: Theme.radiusXLarge
+                    padding: 16
 
-                ColumnLayout {
-                    id: trayColumn
-                    width: parent.width
-                    spacing: 10
+                    ColumnLayout {
+                        id: trayColumn
+                        width: parent.width
+                        spacing: 10
 
-                    Text {
-                        objectName: "trayHeading"
-                        text: page._missing.length > 0 ? "Add a widget"
-                                                       : "Every widget is on your home screen"
-                        font: Theme.label
-                        color: Theme.textSecondary
-                    }
-                    Flow {
-                        Layout.fillWidth: true
-                        spacing: 8
-
-                        Repeater {
-                            model: page._missing
-                            TandryButton {
-                                required property string modelData
-                                objectName: "add_" + modelData
-                                compact: true
-                                text: page._catalog[modelData].name
-                                icon: "plus"
-                                variant: "secondary"
-                                onClicked: page.add(modelData)
-                            }
+                        Text {
+                            objectName: "trayHeading"
+                            text: page._missing.length > 0 ? "Add a widget"
+                                                           : "Every widget is on your home screen"
+                            font: Theme.label
+                            color: Theme.textSecondary
                         }
-                        TandryButton {
-                            objectName: "resetLayout"
-                            compact: true
-                            text: "Reset layout"
-                            icon: "arrow-counter-clockwise"
-                            variant: "ghost"
-                            onClicked: page.resetLayout()
+                        Flow {
+                            Layout.fillWidth: true
+                            spacing: 8
+
+                            Repeater {
+                                model: page._missing
+                                TandryButton {
+                                    required property string modelData
+                                    objectName: "add_" + modelData
+                                    compact: true
+                                    text: page._catalog[modelData].name
+                                    icon: "plus"
+                                    variant: "secondary"
+                                    onClicked: page.add(modelData)
+                                }
+                            }
+                            TandryButton {
+                                objectName: "resetLayout"
+                                compact: true
+                                text: "Reset layout"
+                                icon: "arrow-counter-clockwise"
+                                variant: "ghost"
+                                onClicked: page.resetLayout()
+                            }
                         }
                     }
                 }

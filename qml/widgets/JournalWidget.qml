@@ -61,7 +61,11 @@ WidgetFrame {
     icon: "notebook"
     headerActionIcon: "sticker"
     headerActionTip: "Add a sticker to today"
-    onHeaderAction: picker.open()
+    onHeaderAction: {
+        picker.active = true
+        const chooser = picker.item as StickerPicker
+        chooser.open()
+    }
 
     Component.onCompleted: _load()
     // A layout change, a page change or quitting must not lose what was typed.
@@ -148,8 +152,12 @@ WidgetFrame {
         }
     }
 
-    StickerPicker {
+    // The chooser and its catalogue are made the first time a sticker is added.
+    Loader {
         id: picker
-        onPicked: stickerId => planner.addSticker(widget._y, widget._m, widget._d, stickerId)
+        active: false
+        sourceComponent: StickerPicker {
+            onPicked: stickerId => planner.addSticker(widget._y, widget._m, widget._d, stickerId)
+        }
     }
 }

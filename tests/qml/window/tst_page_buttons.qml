@@ -49,6 +49,8 @@ Item {
 
         function test_buttonOpensItsChooser_data() {
             return [
+                { tag: "home: the journal widget's sticker", page: 0, within: "cell_6",
+                  button: "headerAction" },
                 { tag: "journal: add a sticker", page: 3, button: "addSticker" },
                 { tag: "style: the saved look's sticker", page: 5, button: "lookSticker" },
                 { tag: "style: choose a photo", page: 5, button: "choosePhoto",
@@ -56,7 +58,8 @@ Item {
             ]
         }
         function test_buttonOpensItsChooser(row) {
-            const button = findChild(pageItem(row.page), row.button)
+            const page = pageItem(row.page)
+            const button = findChild(row.within ? findChild(page, row.within) : page, row.button)
             verify(button, "no " + row.button)
             bringIntoView(button)
             const filesBefore = realWindow.fileDialogs.length
