@@ -3,9 +3,9 @@
 # view (software renderer) and the frame intervals of a week-view scroll (OpenGL), in the real
 # main window over planners grown to 1,000, 10,000 and 50,000 events (20,000 for the scroll),
 # under Xvfb. Every run is a fresh process; with --against, the rounds alternate between the two
-# builds. Prints the median over the rounds of each figure. The scroll's floor is a window of the
-# same size scrolling a plain grid: frames are paced to 60 Hz, so its intervals spread around
-# 16.7 ms too.
+# builds. Prints the median over the rounds of each figure and, with two builds, the median of
+# the per-round ratios. The scroll's floor is a window of the same size scrolling a plain grid:
+# frames are paced to 60 Hz, so its intervals spread around 16.7 ms too.
 # Usage: bench/calendar/run.sh [build dir] [--against other-build-dir] [--rounds N] [--no-build]
 #                              [--only first-visit|month|week]
 set -euo pipefail
@@ -110,7 +110,10 @@ for name, label in rows:
         medians = [statistics.median(values[(name, events, b)]) if values[(name, events, b)]
                    else float("nan") for b in range(builds)]
         line = f"{label:40} {events:>7}" + "".join(f" {m:>10.1f}" for m in medians)
-        if builds == 2 and medians[1]:
-            line += f" {medians[0] / medians[1]:>7.2f}"
+        # The rounds alternate the builds: each round's ratio compares runs made side by side.
+        pairs = list(zip(values[(name, events, 0)], values[(name, events, 1)])) if builds == 2 else []
+        ratios = [a / b for a, b in pairs if b]
+        if ratios:
+            line += f" {statistics.median(ratios):>7.2f}"
         print(line)
 PY
