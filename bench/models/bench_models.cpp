@@ -220,6 +220,9 @@ int main(int argc, char *argv[])
         [&] { drainMonthTimes(2025, 6); });
     // What the month view shows of each day, its count and first three rows; the floor asks
     // for each day of the month as a plain day list would, three rows at most and the count.
+    // The month on show is kept between reads; with another month selected, June is read each time.
+    const QDate shownDate = calendar.selectedDate();
+    calendar.setSelectedDate(QDate(2025, 1, 15));
     report(
         "month grid rows (3 a day)", [&] { calendar.eventRowsForMonth(2025, 6, 3); },
         [&] {
@@ -230,6 +233,7 @@ int main(int argc, char *argv[])
                               "");
             }
         });
+    calendar.setSelectedDate(shownDate);
     // Floors: the same rows and values as the calendar's queries return, without the maps.
     report(
         "42 day lists of the month view",
