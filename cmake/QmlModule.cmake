@@ -79,7 +79,17 @@ endforeach()
 file(GLOB_RECURSE _qml_present CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/qml/*.qml"
   "${CMAKE_CURRENT_SOURCE_DIR}/qml/*.js")
 
-qt_add_library(TandryQml STATIC)
+# The module's C++ items, drawn where many QML items would cost a frame.
+qt_add_library(TandryQml STATIC
+  ui/MonthChipSource.cpp ui/MonthChipSource.h
+  ui/MonthDayChips.cpp ui/MonthDayChips.h
+)
+target_include_directories(TandryQml PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_SOURCE_DIR}/ui)
+target_link_libraries(TandryQml PUBLIC Qt6::Quick)
+# The generated registration of those items is referenced by nothing else: without this, the
+# linker would leave it out of the static archive's users and the items would not exist.
+target_link_options(TandryQml INTERFACE
+  "LINKER:--undefined=_Z32qml_register_types_TandryPlannerv")
 qt_add_qml_module(TandryQml
   URI TandryPlanner
   VERSION 1.0

@@ -18,10 +18,10 @@ Item {
     property var _menuDay: null
 
     // What the cells show, refreshed by _sync() while the view is shown and only when the data
-    // or the month changed: the grid, its month, and for each day its event and task counts
-    // with the first rows that fit a cell, all read at once and assigned in one step, so each
-    // cell re-reads its day once.
-    property var _data: ({ grid: [], events: ({}), tasks: ({}), rows: 0, year: 0, month: 0 })
+    // or the month changed: the grid and its month, assigned in one step, so each cell re-reads
+    // its day once; each day's event and task counts with the first rows that fit a cell go to
+    // the chip source, read once for all the cells.
+    property var _data: ({ grid: [], rows: 0, year: 0, month: 0 })
     property var _decor: ({})
     property int _eventsSeen: -1
     property int _tasksSeen: -1
@@ -41,8 +41,6 @@ Item {
     }
 
     readonly property bool _hasPlanner: typeof planner !== "undefined" && planner !== null
-    // What a chip out of use reads.
-    readonly property var _noChip: ({ kind: "event", data: ({}) })
     readonly property var _holidays: {
         const byDay = {}
         if (!Holidays.enabled || _data.year === 0)
@@ -70,14 +68,8 @@ Item {
             _eventsSeen = calendarVM.revision
             _tasksSeen = taskVM.revision
             const rows = _rowsWanted
-            _data = {
-                grid: grid,
-                events: calendarVM.eventRowsForMonth(year, month, rows),
-                tasks: taskVM.dueRowsForMonth(year, month, rows),
-                rows: rows,
-                year: year,
-                month: month
-            }
+            chipSource.read(calendarVM, taskVM, year, month, rows)
+            _data = { grid: grid, rows: rows, year: year, month: month }
         }
         const plannerRevision = _hasPlanner ? planner.revision : 0
         if (monthMoved || _plannerSeen !== plannerRevision) {
@@ -113,24 +105,19 @@ Item {
         return weekday === 6 || weekday === 7
     }
 
-    function _eventColor(ev) {
-        return ev && ev.color ? ev.color : Theme.accent
-    }
-
-    function _pad2(n) {
-        return n < 10 ? "0" + n : "" + n
-    }
-
-    function _shortTime(isoStr) {
-        const m = String(isoStr).match(/T(\d+):(\d+)/)
-        if (!m)
-            return ""
-        const h = parseInt(m[1], 10)
-        const min = parseInt(m[2], 10)
-        if (SettingsManager.use24Hour)
-            return _pad2(h) + ":" + _pad2(min)
-        const shown = h % 12 === 0 ? 12 : h % 12
-        return shown + (min !== 0 ? ":" + _pad2(min) : "") + (h >= 12 ? "p" : "a")
+    // The chips' entries and look, shared by the cells.
+    MonthChipSource {
+        id: chipSource
+        titleFont: Qt.font({ family: Theme.fontBody, pixelSize: Theme.px(10), weight: Font.Bold })
+        timeFont: Qt.font({ family: Theme.fontBody, pixelSize: Theme.px(10), weight: Font.ExtraBold })
+        textPrimary: Theme.textPrimary
+        textMuted: Theme.textMuted
+        textSecondary: Theme.textSecondary
+        accent: Theme.accent
+        secondary: Theme.secondary
+        darkMode: Theme.darkMode
+        use24Hour: SettingsManager.use24Hour
+        stickers: Stickers
     }
 
     // Cell actions take the cell's date as arguments: the selection they make may rebuild the
@@ -231,35 +218,6 @@ Item {
                             readonly property bool _isWeekend: root._isWeekendCol(index % 7)
                             readonly property var _decor: _inMonth ? root._decor[String(_day)] : undefined
                             readonly property var _holiday: _inMonth ? root._holidays[_day] : undefined
-                            readonly property var _taskCount: _inMonth ? root._data.tasks[String(_day)] : undefined
-                            readonly property var _eventRows: _inMonth && (_cellMap.eventCount || 0) > 0
-                                                              ? root._data.events[String(_day)] : undefined
-                            // The day's entries, events before tasks: their number, and the
-                            // first of them, as many as a chip list can show.
-                            readonly property int _total: (_eventRows ? _eventRows.count : 0)
-                                                          + (_taskCount ? _taskCount.total : 0)
-                            readonly property var _items: {
-                                const out = []
-                                const events = _eventRows ? _eventRows.events : []
-                                for (let i = 0; i < events.length; ++i)
-                                    out.push({ kind: "event", data: events[i] })
-                                const tasks = _taskCount ? _taskCount.tasks : []
-                                for (let j = 0; j < tasks.length; ++j)
-                                    out.push({ kind: "task", data: tasks[j] })
-                                return out
-                            }
-                            readonly property real _room: height - 40
-                            readonly property int _shown: _total * 18 <= _room
-                                                          ? _total
-                                                          : Math.max(0, Math.floor((_room - 13) / 18))
-                            readonly property int _chipsShown: Math.min(_shown, _items.length)
-                            // The chips made: the most this cell has shown so far, and no more
-                            // than fit. Grows rarely, so a switch seldom makes a chip.
-                            property int _chipsMade: 0
-                            readonly property int _chipRoom: Math.max(0, Math.floor(_room / 18))
-                            on_ChipsShownChanged: if (_chipsShown > _chipsMade) _chipsMade = _chipsShown
-                            on_ChipRoomChanged: if (_chipsMade > _chipRoom) _chipsMade = _chipRoom
-                            Component.onCompleted: _chipsMade = _chipsShown
                             readonly property var _stickers: {
                                 const list = []
                                 if (_holiday && _holiday.sticker)
@@ -360,113 +318,17 @@ Item {
                                 }
                             }
 
-                            Column {
-                                objectName: "chipColumn"
+                            // The day's entries, events before tasks, as many as fit, then "+N more".
+                            MonthDayChips {
+                                objectName: "dayChips"
                                 x: 5
                                 y: 36
                                 width: cell.width - 10
-                                spacing: 2
-
-                                // Chips are kept from month to month: a switch only re-reads
-                                // the entries of the chips in use, and a chip out of use is
-                                // hidden and reads nothing.
-                                Repeater {
-                                    model: cell._chipsMade
-
-                                    delegate: Rectangle {
-                                        id: chip
-
-                                        required property int index
-                                        readonly property bool _used: index < cell._chipsShown
-                                        readonly property var _entry: _used ? cell._items[index] : root._noChip
-                                        readonly property bool _isTask: _entry.kind === "task"
-                                        readonly property var _ev: _entry.data
-                                        readonly property bool _allDay: !_isTask && _ev.allDay === true
-                                        readonly property bool _timed: !_isTask && !_allDay
-                                        readonly property color _c: _isTask ? Theme.secondary : root._eventColor(_ev)
-
-                                        visible: _used
-                                        width: parent.width
-                                        height: 16
-                                        radius: 5
-                                        color: Qt.rgba(_c.r, _c.g, _c.b,
-                                                       _allDay ? (Theme.darkMode ? 0.42 : 0.30)
-                                                               : (Theme.darkMode ? 0.24 : 0.15))
-
-                                        Rectangle {
-                                            visible: chip._timed
-                                            width: 3
-                                            height: parent.height
-                                            color: chip._c
-                                        }
-
-                                        Row {
-                                            x: chip._timed ? 7 : 5
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            width: chip.width - x - 4
-                                            spacing: 4
-
-                                            // Made only for the chips that show them: most
-                                            // chips are events without a sticker.
-                                            Loader {
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                active: chip._isTask
-                                                visible: active
-                                                sourceComponent: Icon {
-                                                    name: chip._ev.isCompleted ? "check-circle" : "circle"
-                                                    weight: chip._ev.isCompleted ? "fill" : "regular"
-                                                    size: 11
-                                                    color: Theme.textSecondary
-                                                }
-                                            }
-                                            Loader {
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                active: !chip._isTask && !!chip._ev.icon
-                                                visible: active
-                                                sourceComponent: Sticker {
-                                                    sticker: chip._ev.icon || ""
-                                                    size: 13
-                                                }
-                                            }
-                                            Text {
-                                                id: chipTime
-                                                objectName: "chipTime"
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                visible: chip._timed && chip._ev.continuesBefore !== true
-                                                text: chip._timed ? root._shortTime(chip._ev.startTime) : ""
-                                                font.family: Theme.fontBody
-                                                font.pixelSize: Theme.px(10)
-                                                font.weight: Font.ExtraBold
-                                                color: Theme.darkMode ? Qt.lighter(chip._c, 1.2) : Qt.darker(chip._c, 1.35)
-                                            }
-                                            Text {
-                                                objectName: "chipTitle"
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                width: Math.max(0, parent.width - x)
-                                                text: chip._ev.title || ""
-                                                textFormat: Text.PlainText
-                                                elide: Text.ElideRight
-                                                font.family: Theme.fontBody
-                                                font.pixelSize: Theme.px(10)
-                                                font.weight: Font.Bold
-                                                font.strikeout: chip._isTask && chip._ev.isCompleted === true
-                                                color: chip._isTask && chip._ev.isCompleted === true
-                                                       ? Theme.textMuted : Theme.textPrimary
-                                            }
-                                        }
-                                    }
-                                }
-
-                                Text {
-                                    objectName: "moreLine"
-                                    visible: cell._shown < cell._total
-                                    leftPadding: 4
-                                    text: "+" + (cell._total - cell._shown) + " more"
-                                    font.family: Theme.fontBody
-                                    font.pixelSize: Theme.px(10)
-                                    font.weight: Font.ExtraBold
-                                    color: Theme.textSecondary
-                                }
+                                height: Math.max(0, cell.height - 36)
+                                source: chipSource
+                                day: cell._inMonth ? cell._day : 0
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: spoken
                             }
 
                             // Made on the first hover of a holiday: few of the 42 cells are

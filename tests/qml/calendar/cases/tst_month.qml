@@ -26,11 +26,9 @@ Item {
             }
             fail("no cell for " + y + "-" + m + "-" + d)
         }
-        function chipTitles(cell) { return findAll(cell, "chipTitle").map(t => t.text) }
-        function moreLine(cell) {
-            const line = findAll(cell, "moreLine")
-            return line.length ? line[0].text : ""
-        }
+        function chips(cell) { return findAll(cell, "dayChips")[0] }
+        function chipTitles(cell) { return chips(cell).titles }
+        function moreLine(cell) { return chips(cell).moreText }
 
         function test_chipRoom_data() {
             return [
@@ -121,10 +119,10 @@ Item {
             const second = cellOf(2025, 3, 13)
             compare(chipTitles(first), ["Night shift"])
             compare(chipTitles(second), ["Night shift"])
-            compare(findAll(first, "chipTime").map(t => t.text), ["10p"])
-            compare(findAll(second, "chipTime").length, 0)
+            compare(chips(first).times, ["10p"])
+            compare(chips(second).times, [])
             SettingsManager.use24Hour = true
-            compare(findAll(first, "chipTime").map(t => t.text), ["22:00"])
+            compare(chips(first).times, ["22:00"])
         }
 
         function test_tapOnACellOfAnotherMonthSelectsIt() {
@@ -260,9 +258,8 @@ Item {
             compare(decorated._stickers, ["red_heart", "star", "sun"])
             decorated.width = 100
             compare(decorated._stickers, ["red_heart", "star"])
-            const title = findAll(decorated, "chipTitle")[0]
-            compare(title.text, "<b>Lab</b>")
-            compare(title.textFormat, Text.PlainText)
+            // Drawn as it stands, never read as markup.
+            compare(chipTitles(decorated), ["<b>Lab</b>"])
             dropWindow()
         }
 

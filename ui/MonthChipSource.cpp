@@ -1,0 +1,173 @@
+#include "ui/MonthChipSource.h"
+
+#include <QImageReader>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+#include <QVariantMap>
+
+#include <cmath>
+
+namespace {
+
+QString text(const QVariantMap &map, const QString &key)
+{
+    return map.value(key).toString();
+}
+
+// "2025-03-12T22:00:00" -> 1320; -1 without a time.
+int minuteOf(const QString &isoTime)
+{
+    const qsizetype t = isoTime.indexOf(QLatin1Char('T'));
+    if (t < 0 || isoTime.size() < t + 6)
+        return -1;
+    bool hourRead = false;
+    bool minuteRead = false;
+    const int hour = QStringView(isoTime).mid(t + 1, 2).toInt(&hourRead);
+    const int minute = QStringView(isoTime).mid(t + 4, 2).toInt(&minuteRead);
+    return hourRead && minuteRead ? hour * 60 + minute : -1;
+}
+
+QString pad2(int n)
+{
+    return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
+}
+
+MonthChipSource::Chip eventChip(const QVariantMap &event)
+{
+    MonthChipSource::Chip chip;
+    chip.title = text(event, QStringLiteral("title"));
+    chip.icon = text(event, QStringLiteral("icon"));
+    const QString color = text(event, QStringLiteral("color"));
+    if (!color.isEmpty())
+        chip.color = QColor::fromString(color);
+    chip.allDay = event.value(QStringLiteral("allDay")).toBool();
+    chip.continuesBefore = event.value(QStringLiteral("continuesBefore")).toBool();
+    if (!chip.allDay)
+        chip.minute = minuteOf(text(event, QStringLiteral("startTime")));
+    return chip;
+}
+
+MonthChipSource::Chip taskChip(const QVariantMap &task)
+{
+    MonthChipSource::Chip chip;
+    chip.task = true;
+    chip.title = text(task, QStringLiteral("title"));
+    chip.completed = task.value(QStringLiteral("isCompleted")).toBool();
+    return chip;
+}
+
+QVariantMap monthRows(QObject *model, const char *method, int year, int month, int rows)
+{
+    QVariantMap found;
+    if (model)
+        QMetaObject::invokeMethod(model, method, Q_RETURN_ARG(QVariantMap, found), Q_ARG(int, year),
+                                  Q_ARG(int, month), Q_ARG(int, rows));
+    return found;
+}
+
+} // namespace
+
+MonthChipSource::MonthChipSource(QObject *parent)
+    : QObject(parent)
+{}
+
+void MonthChipSource::read(QObject *calendar, QObject *tasks, int year, int month, int rows)
+{
+    QHash<int, Day> days;
+    const QVariantMap events = monthRows(calendar, "eventRowsForMonth", year, month, rows);
+    for (auto it = events.cbegin(); it != events.cend(); ++it) {
+        const QVariantMap entry = it.value().toMap();
+        Day &day = days[it.key().toInt()];
+        day.total += entry.value(QStringLiteral("count")).toInt();
+        const QVariantList list = entry.value(QStringLiteral("events")).toList();
+        for (const QVariant &event : list)
+            day.chips.append(eventChip(event.toMap()));
+    }
+    const QVariantMap due = monthRows(tasks, "dueRowsForMonth", year, month, rows);
+    for (auto it = due.cbegin(); it != due.cend(); ++it) {
+        const QVariantMap entry = it.value().toMap();
+        Day &day = days[it.key().toInt()];
+        day.total += entry.value(QStringLiteral("total")).toInt();
+        const QVariantList list = entry.value(QStringLiteral("tasks")).toList();
+        for (const QVariant &task : list)
+            day.chips.append(taskChip(task.toMap()));
+    }
+    m_days = std::move(days);
+    emit changed();
+}
+
+const MonthChipSource::Day *MonthChipSource::day(int day) const
+{
+    const auto found = m_days.constFind(day);
+    return found == m_days.cend() ? nullptr : &found.value();
+}
+
+QColor MonthChipSource::chipColor(const Chip &chip) const
+{
+    if (chip.task)
+        return m_secondary;
+    return chip.color.isValid() ? chip.color : m_accent;
+}
+
+QString MonthChipSource::timeText(int minute) const
+{
+    if (minute < 0)
+        return {};
+    const int hour = minute / 60;
+    const int min = minute % 60;
+    if (m_use24Hour)
+        return pad2(hour) + QLatin1Char(':') + pad2(min);
+    const int shown = hour % 12 == 0 ? 12 : hour % 12;
+    return QString::number(shown) + (min != 0 ? QLatin1Char(':') + pad2(min) : QString()) +
+           QLatin1Char(hour >= 12 ? 'p' : 'a');
+}
+
+QImage MonthChipSource::taskIcon(bool completed, qreal size, qreal ratio)
+{
+    // As the icon component asks for it: twice its size, in the secondary text colour.
+    const int pixels = static_cast<int>(std::ceil(size * std::max<qreal>(2, ratio)));
+    const QString id =
+        QStringLiteral("%1/%2/%3")
+            .arg(completed ? QStringLiteral("fill") : QStringLiteral("regular"),
+                 completed ? QStringLiteral("check-circle") : QStringLiteral("circle"),
+                 m_textSecondary.name(QColor::HexArgb).mid(1));
+    const QString key = QStringLiteral("icon:%1@%2").arg(id).arg(pixels);
+    const auto cached = m_images.constFind(key);
+    if (cached != m_images.cend())
+        return cached.value();
+    QImage image;
+    QQmlEngine *engine = qmlEngine(this);
+    if (auto *provider = engine ? dynamic_cast<QQuickImageProvider *>(
+                                      engine->imageProvider(QStringLiteral("icon")))
+                                : nullptr) {
+        QSize found;
+        image = provider->requestImage(id, &found, QSize(pixels, pixels));
+    }
+    m_images.insert(key, image);
+    return image;
+}
+
+QImage MonthChipSource::sticker(const QString &id, qreal size, qreal ratio)
+{
+    const int pixels = static_cast<int>(std::ceil(size * std::max<qreal>(2, ratio)));
+    const QString key = QStringLiteral("sticker:%1@%2").arg(id).arg(pixels);
+    const auto cached = m_images.constFind(key);
+    if (cached != m_images.cend())
+        return cached.value();
+    QString url;
+    if (m_stickers)
+        QMetaObject::invokeMethod(m_stickers, "url", Q_RETURN_ARG(QString, url),
+                                  Q_ARG(QString, id));
+    QImage image;
+    if (url.startsWith(QLatin1String("qrc:")))
+        url = url.mid(3);
+    if (!url.isEmpty()) {
+        QImageReader reader(url);
+        const QSize full = reader.size();
+        if (full.isValid())
+            reader.setScaledSize(full.scaled(pixels, pixels, Qt::KeepAspectRatio));
+        image = reader.read();
+    }
+    m_images.insert(key, image);
+    return image;
+}

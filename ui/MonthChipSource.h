@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The month grid's entries, read once per switch straight from the models and kept as a small
+// list per day for the day cells to draw, with the look they share (fonts, colours, the
+// clock's format) and the icons and stickers they draw, loaded once.
+class MonthChipSource : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QFont titleFont MEMBER m_titleFont NOTIFY changed)
+    Q_PROPERTY(QFont timeFont MEMBER m_timeFont NOTIFY changed)
+    Q_PROPERTY(QColor textPrimary MEMBER m_textPrimary NOTIFY changed)
+    Q_PROPERTY(QColor textMuted MEMBER m_textMuted NOTIFY changed)
+    Q_PROPERTY(QColor textSecondary MEMBER m_textSecondary NOTIFY changed)
+    Q_PROPERTY(QColor accent MEMBER m_accent NOTIFY changed)
+    Q_PROPERTY(QColor secondary MEMBER m_secondary NOTIFY changed)
+    Q_PROPERTY(bool darkMode MEMBER m_darkMode NOTIFY changed)
+    Q_PROPERTY(bool use24Hour MEMBER m_use24Hour NOTIFY changed)
+    Q_PROPERTY(QObject *stickers MEMBER m_stickers NOTIFY changed)
+
+public:
+    struct Chip
+    {
+        QString title;
+        QString icon;    // an event's sticker
+        QColor color;    // an event's own colour; invalid for the accent
+        int minute = -1; // the start's minute of the day, for a timed event
+        bool task = false;
+        bool allDay = false;
+        bool continuesBefore = false;
+        bool completed = false;
+        bool operator==(const Chip &other) const = default;
+    };
+    struct Day
+    {
+        int total = 0;     // all the day's entries, events and tasks
+        QList<Chip> chips; // the first of them, events before tasks
+    };
+
+    explicit MonthChipSource(QObject *parent = nullptr);
+
+    // Reads the month's first `rows` entries of each day from the calendar's and the tasks'
+    // models (their eventRowsForMonth and dueRowsForMonth), without going through JavaScript.
+    Q_INVOKABLE void read(QObject *calendar, QObject *tasks, int year, int month, int rows);
+
+    const Day *day(int day) const;
+
+    QFont titleFont() const { return m_titleFont; }
+    QFont timeFont() const { return m_timeFont; }
+    QColor textPrimary() const { return m_textPrimary; }
+    QColor textMuted() const { return m_textMuted; }
+    QColor textSecondary() const { return m_textSecondary; }
+    QColor chipColor(const Chip &chip) const;
+    bool darkMode() const { return m_darkMode; }
+    QString timeText(int minute) const;
+
+    // Drawn at `size` logical pixels on a screen of `ratio` device pixels each; loaded once.
+    QImage taskIcon(bool completed, qreal size, qreal ratio);
+    QImage sticker(const QString &id, qreal size, qreal ratio);
+
+signals:
+    void changed();
+
+private:
+    QHash<int, Day> m_days;
+    QHash<QString, QImage> m_images;
+    QFont m_titleFont;
+    QFont m_timeFont;
+    QColor m_textPrimary;
+    QColor m_textMuted;
+    QColor m_textSecondary;
+    QColor m_accent;
+    QColor m_secondary;
+    bool m_darkMode = false;
+    bool m_use24Hour = false;
+    QObject *m_stickers = nullptr;
+};

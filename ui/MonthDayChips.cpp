@@ -1,0 +1,218 @@
+#include "ui/MonthDayChips.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qreal kChipHeight = 16;
+constexpr qreal kChipStep = 18;   // a chip and the gap below it
+constexpr qreal kMoreHeight = 13; // the "+N more" line
+constexpr qreal kChipRadius = 5;
+constexpr qreal kIconSize = 11;
+constexpr qreal kStickerSize = 13;
+constexpr qreal kGap = 4;
+// The cell keeps 4 px below its chips; the item starts where they do.
+constexpr qreal kBottomMargin = 4;
+
+} // namespace
+
+MonthDayChips::MonthDayChips(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void MonthDayChips::setSource(MonthChipSource *source)
+{
+    if (m_source == source)
+        return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source)
+        connect(m_source, &MonthChipSource::changed, this, &MonthDayChips::invalidate);
+    emit sourceChanged();
+    invalidate();
+}
+
+void MonthDayChips::setDay(int day)
+{
+    if (m_day == day)
+        return;
+    m_day = day;
+    emit dayChanged();
+    invalidate();
+}
+
+void MonthDayChips::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.height() != oldGeometry.height())
+        invalidate();
+    else if (newGeometry.width() != oldGeometry.width())
+        update();
+}
+
+// Many changes land together on a switch (the day, the month's entries): the chips are laid
+// out once, before the frame, or at once when read.
+void MonthDayChips::invalidate()
+{
+    m_dirty = true;
+    polish();
+}
+
+void MonthDayChips::updatePolish()
+{
+    const Shown before = m_shown;
+    const Shown &now = shown();
+    if (now == before)
+        return;
+    update();
+    emit shownChanged();
+}
+
+const MonthDayChips::Shown &MonthDayChips::shown() const
+{
+    if (m_dirty) {
+        m_shown = layOut();
+        m_dirty = false;
+    }
+    return m_shown;
+}
+
+MonthDayChips::Shown MonthDayChips::layOut() const
+{
+    Shown out;
+    const MonthChipSource::Day *entries = m_source && m_day > 0 ? m_source->day(m_day) : nullptr;
+    if (!entries)
+        return out;
+    // All fit, or as many as leave room for the "+N more" line.
+    const qreal room = height() - kBottomMargin;
+    const int total = entries->total;
+    const int fit =
+        total * kChipStep <= room
+            ? total
+            : std::max(0, static_cast<int>(std::floor((room - kMoreHeight) / kChipStep)));
+    const int drawn = std::min<int>(fit, entries->chips.size());
+    out.chips = entries->chips.mid(0, drawn);
+    for (const MonthChipSource::Chip &chip : std::as_const(out.chips)) {
+        const bool timeShows = !chip.task && !chip.allDay && !chip.continuesBefore;
+        out.times.append(timeShows ? m_source->timeText(chip.minute) : QString());
+    }
+    out.more = total - fit;
+    return out;
+}
+
+QStringList MonthDayChips::titles() const
+{
+    QStringList out;
+    for (const MonthChipSource::Chip &chip : shown().chips)
+        out.append(chip.title);
+    return out;
+}
+
+QStringList MonthDayChips::times() const
+{
+    QStringList out;
+    for (const QString &time : shown().times) {
+        if (!time.isEmpty())
+            out.append(time);
+    }
+    return out;
+}
+
+QString MonthDayChips::moreText() const
+{
+    const int more = shown().more;
+    return more > 0 ? QStringLiteral("+%1 more").arg(more) : QString();
+}
+
+QString MonthDayChips::spoken() const
+{
+    QStringList parts;
+    const Shown &now = shown();
+    for (qsizetype i = 0; i < now.chips.size(); ++i)
+        parts.append(now.times.at(i).isEmpty()
+                         ? now.chips.at(i).title
+                         : now.times.at(i) + QLatin1Char(' ') + now.chips.at(i).title);
+    const QString more = moreText();
+    if (!more.isEmpty())
+        parts.append(more);
+    return parts.join(QStringLiteral(", "));
+}
+
+void MonthDayChips::paint(QPainter *painter)
+{
+    if (!m_source)
+        return;
+    const Shown &now = shown();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    for (qsizetype i = 0; i < now.chips.size(); ++i)
+        paintChip(painter, now.chips.at(i), now.times.at(i), i * kChipStep);
+    if (now.more > 0) {
+        const QFont &font = m_source->timeFont();
+        painter->setFont(font);
+        painter->setPen(m_source->textSecondary());
+        painter->drawText(
+            QPointF(kGap, now.chips.size() * kChipStep + QFontMetricsF(font).ascent()), moreText());
+    }
+}
+
+void MonthDayChips::paintChip(QPainter *painter, const MonthChipSource::Chip &chip,
+                              const QString &time, qreal y)
+{
+    const bool dark = m_source->darkMode();
+    const bool timed = !chip.task && !chip.allDay;
+    const QColor color = m_source->chipColor(chip);
+    QColor tint = color;
+    tint.setAlphaF(chip.allDay ? (dark ? 0.42 : 0.30) : (dark ? 0.24 : 0.15));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(tint);
+    painter->drawRoundedRect(QRectF(0, y, width(), kChipHeight), kChipRadius, kChipRadius);
+    if (timed)
+        painter->fillRect(QRectF(0, y, 3, kChipHeight), color);
+
+    const qreal middle = y + kChipHeight / 2;
+    const qreal right = width() - kGap;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    qreal x = timed ? 7 : 5;
+    if (chip.task) {
+        const QImage icon = m_source->taskIcon(chip.completed, kIconSize, ratio);
+        painter->drawImage(QRectF(x, middle - kIconSize / 2, kIconSize, kIconSize), icon);
+        x += kIconSize + kGap;
+    } else if (!chip.icon.isEmpty()) {
+        const QImage sticker = m_source->sticker(chip.icon, kStickerSize, ratio);
+        if (!sticker.isNull()) {
+            const QSizeF size =
+                QSizeF(sticker.size()).scaled(kStickerSize, kStickerSize, Qt::KeepAspectRatio);
+            painter->drawImage(QRectF(x + (kStickerSize - size.width()) / 2,
+                                      middle - size.height() / 2, size.width(), size.height()),
+                               sticker);
+        }
+        x += kStickerSize + kGap;
+    }
+    if (!time.isEmpty()) {
+        const QFont &font = m_source->timeFont();
+        const QFontMetricsF metrics(font);
+        painter->setFont(font);
+        painter->setPen(dark ? color.lighter(120) : color.darker(135));
+        painter->drawText(QPointF(x, middle - metrics.height() / 2 + metrics.ascent()), time);
+        x += metrics.horizontalAdvance(time) + kGap;
+    }
+    const qreal room = std::max<qreal>(0, right - x);
+    if (room <= 0)
+        return;
+    QFont font = m_source->titleFont();
+    font.setStrikeOut(chip.task && chip.completed);
+    const QFontMetricsF metrics(font);
+    painter->setFont(font);
+    painter->setPen(chip.task && chip.completed ? m_source->textMuted() : m_source->textPrimary());
+    painter->drawText(QPointF(x, middle - metrics.height() / 2 + metrics.ascent()),
+                      metrics.elidedText(chip.title, Qt::ElideRight, room));
+}
