@@ -222,6 +222,36 @@ Item {
                     Component.onCompleted: if (_shown) active = true
                 }
 
+                // The views other than the month are named by their file, so the page's first
+                // visit neither loads nor compiles a view it does not show.
+                component CardSlot: ViewSlot {
+                    id: slot
+
+                    required property string file
+                    required property string viewName
+
+                    sourceComponent: Component {
+                        GlassCard {
+                            radius: Theme.radiusXLarge
+                            padding: 6
+
+                            Loader {
+                                id: view
+
+                                anchors.fill: parent
+                                source: slot.file
+                                onLoaded: item.objectName = slot.viewName
+                            }
+                            Connections {
+                                target: view.item
+                                ignoreUnknownSignals: true
+                                function onOpenEventDialog(eventId) { root._openEdit(eventId) }
+                                function onCreateEventOnDate(eventDate, hour) { root._openCreate(eventDate, hour) }
+                            }
+                        }
+                    }
+                }
+
                 ViewSlot {
                     viewIndex: 0
                     sourceComponent: MonthView {
@@ -230,62 +260,10 @@ Item {
                         onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
                     }
                 }
-                ViewSlot {
-                    viewIndex: 1
-                    sourceComponent: GlassCard {
-                        radius: Theme.radiusXLarge
-                        padding: 6
-
-                        WeekView {
-                            objectName: "weekView"
-                            anchors.fill: parent
-                            onOpenEventDialog: eventId => root._openEdit(eventId)
-                            onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
-                        }
-                    }
-                }
-                ViewSlot {
-                    viewIndex: 2
-                    sourceComponent: GlassCard {
-                        radius: Theme.radiusXLarge
-                        padding: 6
-
-                        DayView {
-                            objectName: "dayView"
-                            anchors.fill: parent
-                            onOpenEventDialog: eventId => root._openEdit(eventId)
-                            onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
-                        }
-                    }
-                }
-                ViewSlot {
-                    viewIndex: 3
-                    sourceComponent: GlassCard {
-                        radius: Theme.radiusXLarge
-                        padding: 6
-
-                        YearView {
-                            objectName: "yearView"
-                            anchors.fill: parent
-                            onOpenEventDialog: eventId => root._openEdit(eventId)
-                            onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
-                        }
-                    }
-                }
-                ViewSlot {
-                    viewIndex: 4
-                    sourceComponent: GlassCard {
-                        radius: Theme.radiusXLarge
-                        padding: 6
-
-                        AgendaView {
-                            objectName: "agendaView"
-                            anchors.fill: parent
-                            onOpenEventDialog: eventId => root._openEdit(eventId)
-                            onCreateEventOnDate: (eventDate, hour) => root._openCreate(eventDate, hour)
-                        }
-                    }
-                }
+                CardSlot { viewIndex: 1; file: "WeekView.qml"; viewName: "weekView" }
+                CardSlot { viewIndex: 2; file: "DayView.qml"; viewName: "dayView" }
+                CardSlot { viewIndex: 3; file: "YearView.qml"; viewName: "yearView" }
+                CardSlot { viewIndex: 4; file: "AgendaView.qml"; viewName: "agendaView" }
             }
 
             Item {

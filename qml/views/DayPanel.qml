@@ -50,33 +50,51 @@ GlassCard {
     ListModel {
         id: builtRows
     }
-    // The task rows, by their place in _tasks: kept from day to day as the event rows are.
+    // The task rows, by their place in _tasks, built as the event rows are: a busy day's tasks
+    // sit below its schedule, out of view. Kept from day to day.
     ListModel {
         id: taskRows
     }
     on_TasksChanged: {
-        const count = _tasks.length
-        if (taskRows.count > count)
-            taskRows.remove(count, taskRows.count - count)
-        const more = []
-        for (let at = taskRows.count; at < count; ++at)
-            more.push({ at: at })
-        if (more.length > 0)
-            taskRows.append(more)
+        _dropRowsPastView(taskRows, _taskRowsInView())
+        _buildRowsInView()
+    }
+
+    // The bottom of the view in the list's coordinates.
+    function _viewBottom() {
+        return scroll.contentY + scroll.height - body.y
     }
 
     function _rowsInView() {
         // Rows are at least 58 px high.
-        return Math.min(_events.length, Math.ceil((scroll.contentY + scroll.height) / 58) + 1)
+        return Math.min(_events.length, Math.ceil(_viewBottom() / 58) + 1)
+    }
+
+    function _taskRowsInView() {
+        // The tasks start below the schedule's header, its rows (each at least 58 px high, or
+        // the empty schedule's note) and their own header; task rows are 52 px high.
+        const above = 34 + (_events.length > 0 ? _events.length * (58 + body.spacing) : 0) + 42
+        return Math.min(_tasks.length, Math.max(0, Math.ceil((_viewBottom() - above) / (52 + body.spacing)) + 1))
+    }
+
+    // The rows already built stay and re-read their entry: making rows costs far more than
+    // re-binding them. Those past the view of a new list go.
+    function _dropRowsPastView(rows, wanted) {
+        if (rows.count > wanted)
+            rows.remove(wanted, rows.count - wanted)
+    }
+
+    function _appendUpTo(rows, wanted) {
+        const more = []
+        for (let at = rows.count; at < wanted; ++at)
+            more.push({ at: at })
+        if (more.length > 0)
+            rows.append(more)
     }
 
     function _buildRowsInView() {
-        const wanted = _rowsInView()
-        const more = []
-        for (let at = builtRows.count; at < wanted; ++at)
-            more.push({ at: at })
-        if (more.length > 0)
-            builtRows.append(more)
+        _appendUpTo(builtRows, _rowsInView())
+        _appendUpTo(taskRows, _taskRowsInView())
     }
     property string _journalKey: ""
     property var _menuEvent: null
@@ -95,12 +113,11 @@ GlassCard {
         if (key === _readFor)
             return
         _readFor = key
-        _events = calendarVM.eventsForSelectedDate || []
-        // The rows already built stay and re-read their event: making rows costs far more
-        // than re-binding them. Those past the view of the new list go.
-        const wanted = _rowsInView()
-        if (builtRows.count > wanted)
-            builtRows.remove(wanted, builtRows.count - wanted)
+        // Read once as a list of its own: the property's list would be read again from the
+        // model at every use.
+        _events = calendarVM.eventsForDate(_y, _m, _d) || []
+        _dropRowsPastView(builtRows, _rowsInView())
+        _dropRowsPastView(taskRows, _taskRowsInView())
         _buildRowsInView()
         _tasksRev = taskVM.revision
     }
@@ -274,53 +291,6 @@ GlassCard {
     }
 
     // ---- Look -----------------------------------------------------------------------------
-
-    component SectionHeader: Item {
-        id: header
-
-        property string text: ""
-        property string count: ""
-        property string actionIcon: ""
-        property int topGap: 0
-
-        signal action()
-
-        width: parent ? parent.width : 0
-        height: 34 + topGap
-
-        RowLayout {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 34
-            spacing: 6
-
-            Text {
-                text: header.text
-                font.family: Theme.fontBody
-                font.pixelSize: Theme.px(12)
-                font.weight: Font.ExtraBold
-                font.letterSpacing: 1.1
-                color: Theme.textMuted
-            }
-            Text {
-                visible: header.count !== ""
-                text: header.count
-                font: Theme.caption
-                color: Theme.accentStrong
-            }
-            Item {
-                Layout.fillWidth: true
-            }
-            TandryIconButton {
-                visible: header.actionIcon !== ""
-                icon: header.actionIcon
-                size: 32
-                tooltip: "Add"
-                onClicked: header.action()
-            }
-        }
-    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -520,7 +490,7 @@ GlassCard {
                 width: scroll.width - 36
                 spacing: 8
 
-                SectionHeader {
+                DayPanelSectionHeader {
                     text: "SCHEDULE"
                     count: root._events.length > 0 ? String(root._events.length) : ""
                     actionIcon: "plus"
@@ -581,7 +551,7 @@ GlassCard {
                     height: _left * (58 + body.spacing) - body.spacing
                 }
 
-                SectionHeader {
+                DayPanelSectionHeader {
                     visible: root._tasks.length > 0
                     height: visible ? 34 + topGap : 0
                     text: "DUE"
@@ -602,8 +572,15 @@ GlassCard {
                         onLinkOpened: url => root._openLink(url)
                     }
                 }
+                Item {
+                    objectName: "taskRowsNotBuilt"
+                    readonly property int _left: Math.max(0, root._tasks.length - taskRows.count)
+                    visible: _left > 0
+                    width: body.width
+                    height: _left * (52 + body.spacing) - body.spacing
+                }
 
-                SectionHeader {
+                DayPanelSectionHeader {
                     text: "JOURNAL"
                     topGap: 8
                 }
