@@ -4,6 +4,7 @@
 #include "appearance/GlowImageProvider.h"
 #include "appearance/IconImageProvider.h"
 #include "appearance/PatternImageProvider.h"
+#include "appearance/ShadowImageProvider.h"
 
 #include <QQmlEngine>
 
@@ -13,4 +14,5 @@ void installImageProviders(QQmlEngine &engine)
     engine.addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
     engine.addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
     engine.addImageProvider(QStringLiteral("backdrop"), new BackdropImageProvider);
+    engine.addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
 }

@@ -2,5 +2,6 @@
 
 class QQmlEngine;
 
-// Adds the planner's picture providers to an engine: "icon", "glow" and "pattern".
+// Adds the planner's picture providers to an engine: "icon", "glow", "pattern",
+// "backdrop" and "shadow".
 void installImageProviders(QQmlEngine &engine);

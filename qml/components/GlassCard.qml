@@ -1,4 +1,5 @@
 import QtQuick
+import "../widgets/util.js" as U
 
 // Frosted card surface: translucent fill, 1 px rim, light-mode sheen and a two-layer soft shadow.
 Item {
@@ -19,13 +20,16 @@ Item {
     implicitWidth: (_first ? _first.implicitWidth : 0) + 2 * padding
     implicitHeight: (_first ? _first.implicitHeight : 0) + 2 * padding
 
-    // Plain translucent shapes instead of a blur pass: cards are everywhere. The shadow shows
-    // below the card, around its lower corners and in a hairline at its sides; beneath the
-    // frosted body it would only darken the card by a shade. So only the strips where it shows
-    // are drawn, each clipped so the blending stays inside it, not two card-sized layers at
-    // every frame. At a lower corner the strips reach in just past where the corner rounds off.
-    readonly property real _cornerReach: Math.ceil(0.3 * radius) + 1
+    // The soft shadow shows below the card, around its lower corners and in a hairline at its
+    // sides; beneath the frosted body it would only darken the card by a shade. So it is drawn
+    // from small pictures of just the parts that show (one set per colour and corner, shared
+    // by every card): a band below and a hairline down each side, no clipping and no
+    // card-sized layers.
     readonly property real _shadowOpacity: hovered ? 0.55 : 0.32
+    readonly property string _shadowSource: "image://shadow/" + U.hexRgb(Theme.shadowColor) + "/"
+                                            + Math.round(255 * Theme.shadowColor.a) + "/"
+                                            + Math.round(radius) + "/"
+                                            + Math.round(100 * Screen.devicePixelRatio) / 100 + "/"
 
     // The shade the shadow gave the frosted body from beneath, mixed into the body's own colour
     // (the two layers over each other, as one colour), so the card looks as it did.
@@ -42,73 +46,43 @@ Item {
         return Qt.rgba((fill.r * fill.a + s.r * through) / a, (fill.g * fill.a + s.g * through) / a,
                        (fill.b * fill.a + s.b * through) / a, a)
     }
-    readonly property real _cornerTop: height - radius
 
-    component ShadowStrip: Item {
-        id: strip
+    Item {
+        id: shadow
+        anchors.fill: parent
         visible: root.elevated
-        clip: true
         opacity: root._shadowOpacity
         Behavior on opacity { NumberAnimation { duration: Theme.animNormal } }
 
-        Rectangle {
-            id: shadow
-            x: 4 - strip.x
-            y: 6 - strip.y
-            width: root.width - 8
-            height: root.height + 4
-            radius: root.radius + 4
-            color: Theme.shadowColor
+        // The pictures' sizes, fixed by the corner: see the "shadow" picture provider. A window at
+        // a higher pixel ratio gets pictures drawn at that ratio.
+        readonly property int _sideReach: 2
+        readonly property int _corner: Math.round(root.radius) + 12
+        readonly property int _curve: Math.round(root.radius) + 10
 
-            Rectangle {
-                anchors.fill: parent
-                anchors.margins: -6
-                radius: shadow.radius + 6
-                color: Theme.shadowColor
-                opacity: 0.35
-            }
+        BorderImage {
+            x: -shadow._sideReach
+            y: root.height - Math.round(root.radius)
+            width: root.width + 2 * shadow._sideReach
+            height: Math.round(root.radius) + 16
+            border.left: shadow._corner
+            border.right: shadow._corner
+            source: shadow.visible ? root._shadowSource + "band" : ""
         }
-    }
-
-    ShadowStrip { // below
-        x: -2
-        y: root.height
-        width: root.width + 4
-        height: 16
-    }
-    ShadowStrip { // the sides' hairlines
-        x: -2
-        width: 2
-        height: root._cornerTop
-    }
-    ShadowStrip {
-        x: root.width
-        width: 2
-        height: root._cornerTop
-    }
-    ShadowStrip { // the lower corners
-        x: -2
-        y: root._cornerTop
-        width: root._cornerReach + 2
-        height: root.radius
-    }
-    ShadowStrip {
-        x: root._cornerReach
-        y: root.height - root._cornerReach
-        width: root.radius - root._cornerReach
-        height: root._cornerReach
-    }
-    ShadowStrip {
-        x: root.width - root._cornerReach
-        y: root._cornerTop
-        width: root._cornerReach + 2
-        height: root.radius
-    }
-    ShadowStrip {
-        x: root.width - root.radius
-        y: root.height - root._cornerReach
-        width: root.radius - root._cornerReach
-        height: root._cornerReach
+        BorderImage {
+            x: -shadow._sideReach
+            width: shadow._sideReach
+            height: root.height - Math.round(root.radius)
+            border.top: shadow._curve
+            source: shadow.visible ? root._shadowSource + "left" : ""
+        }
+        BorderImage {
+            x: root.width
+            width: shadow._sideReach
+            height: root.height - Math.round(root.radius)
+            border.top: shadow._curve
+            source: shadow.visible ? root._shadowSource + "right" : ""
+        }
     }
 
     Rectangle {

@@ -301,6 +301,7 @@ FakeTheme *publishAppearanceFakes(QQmlEngine *engine)
     engine->addImageProvider(QStringLiteral("pattern"), new BlankImages);
     engine->addImageProvider(QStringLiteral("backdrop"), new BlankImages);
     engine->addImageProvider(QStringLiteral("blank"), new BlankImages);
+    engine->addImageProvider(QStringLiteral("shadow"), new BlankImages);
     auto *settings = new QQmlPropertyMap(engine);
     settings->insert({{"darkMode", false}, {"use24Hour", false}, {"firstDayOfWeek", 1}});
     auto *theme = new FakeTheme(engine);
