@@ -45,19 +45,21 @@ void quitOnTermination()
         QCoreApplication::quit();
 }
 
-// The first page is built as soon as the window's first frame (backdrop and rail) has been
-// handed to the render thread: the page's objects are made while that frame is drawn, and the
-// next frame shows the page whole. afterSynchronizing comes from the render thread; the queued
-// call runs here.
-void buildFirstPageWithFirstFrame(QQuickWindow *window)
+// The first page is built once the window has gone to the window system, before its first
+// frame is drawn: the map does not wait for the page, and the first frame shows the window
+// whole. A frame of the backdrop alone would hold this thread until it is on screen and cost a
+// frame more. Should that frame come first all the same (a window started hidden, or an early
+// expose), the page is built as soon as the frame has been handed to the render thread, and
+// still shows whole with the next one. afterSynchronizing comes from the render thread; the
+// queued call runs here.
+void buildFirstPage(QQuickWindow *window)
 {
+    const auto build = [window] { window->setProperty("deferFirstPage", false); };
+    if (window->isVisible())
+        QTimer::singleShot(0, window, build);
     QObject::connect(
         window, &QQuickWindow::afterSynchronizing, window,
-        [window] {
-            QMetaObject::invokeMethod(
-                window, [window] { window->setProperty("deferFirstPage", false); },
-                Qt::QueuedConnection);
-        },
+        [window, build] { QMetaObject::invokeMethod(window, build, Qt::QueuedConnection); },
         static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
 }
 
@@ -102,11 +104,11 @@ int runPlanner(QApplication *application, SystemZone *zone)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(
         engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().constFirst());
-    if (window) {
-        buildFirstPageWithFirstFrame(window);
+    if (window)
         afterFirstFrame(window, Database::instance().connection().connectionName());
-    }
     SystemServices::attachMainWindow(engine);
+    if (window)
+        buildFirstPage(window);
 
     const int exitCode = application->exec();
     SystemServices::detachMainWindow();
