@@ -241,8 +241,8 @@ void EventRepository::normalizeUtcTimestamps()
         "WHERE remind_at LIKE '%Z'",
     };
     // One read tells whether anything needs rewriting: at almost every start nothing does, and
-    // the rewrites would each scan the whole table. Each column on its own is read from its
-    // index, a fraction of the table's pages.
+    // the rewrites would each scan the whole table. Each condition is that of a partial index
+    // holding only the rows it matches, so the read finds those indexes empty.
     const bool needed =
         selectValue(
             m_db,
