@@ -113,7 +113,10 @@ AppSystem::~AppSystem()
 
 void AppSystem::start()
 {
-    createTray();
+    // The notification area answers over D-Bus, and asking it before the window is drawn would
+    // hold the window up; a start hidden in the tray has nothing to show but the icon.
+    if (!m_config.trayAfterFirstFrame || startsInTray())
+        createTray();
     initStartWithWindows();
     if (m_config.autoBackup) {
         m_firstBackupTimer->start();
@@ -164,6 +167,12 @@ void AppSystem::createTray()
     });
     connect(m_tray, &SystemTray::messageClicked, this, &AppSystem::onMessageClicked);
     m_tray->show(appIcon(), tr("Tandry"), m_menu.get());
+    emit trayAvailableChanged();
+}
+
+bool AppSystem::startsInTray() const
+{
+    return QCoreApplication::arguments().contains(trayWord);
 }
 
 void AppSystem::showMessage(const QString &title, const QString &body, int kind, int eventId)
@@ -279,9 +288,13 @@ void AppSystem::attachWindow(QQuickWindow *window)
         connect(window, signal, m_saveTimer, qOverload<>(&QTimer::start));
     }
     connect(window, &QWindow::screenChanged, this, &AppSystem::fitToScreen);
+    if (m_config.trayAfterFirstFrame && !m_tray) {
+        connect(window, &QQuickWindow::frameSwapped, this, &AppSystem::createTray,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
     if (window->isVisible())
         return;
-    if (QCoreApplication::arguments().contains(trayWord) && m_tray)
+    if (startsInTray() && m_tray)
         return;
     presentWindow();
 }
@@ -331,6 +344,9 @@ bool AppSystem::eventFilter(QObject *watched, QEvent *event)
         return false;
 
     saveWindowState();
+    // Closed before the first frame brought the icon: it comes now, so the close hides as usual.
+    if (m_config.trayAfterFirstFrame)
+        createTray();
     if (m_tray && closeToTray()) {
         event->ignore();
         m_window->hide();

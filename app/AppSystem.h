@@ -33,7 +33,7 @@ class AppSystem : public QObject
     Q_PROPERTY(bool startWithWindows READ startWithWindows WRITE setStartWithWindows NOTIFY
                    startWithWindowsChanged)
     Q_PROPERTY(bool closeToTray READ closeToTray WRITE setCloseToTray NOTIFY closeToTrayChanged)
-    Q_PROPERTY(bool trayAvailable READ trayAvailable CONSTANT)
+    Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY trayAvailableChanged)
     Q_PROPERTY(QDateTime lastBackup READ lastBackup NOTIFY backupsChanged)
     Q_PROPERTY(QVariantList backups READ backups NOTIFY backupsChanged)
     Q_PROPERTY(QString backupFolder READ backupFolder CONSTANT)
@@ -100,6 +100,7 @@ signals:
     void newTaskRequested();
     void startWithWindowsChanged();
     void closeToTrayChanged();
+    void trayAvailableChanged();
     void backupsChanged();
     void backupFailed(const QString &message);
     void restoreFailed(const QString &message);
@@ -111,6 +112,7 @@ protected:
 
 private:
     void createTray();
+    bool startsInTray() const;
     const QIcon &appIcon();
     void showMessage(const QString &title, const QString &body, int kind, int eventId);
     void onMessageClicked();

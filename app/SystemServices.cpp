@@ -166,6 +166,7 @@ AppSystemConfig systemConfig(const QString &connectionName)
     config.connectionName = connectionName;
     config.appName = QStringLiteral("Tandry");
     config.trayEnabled = true;
+    config.trayAfterFirstFrame = true;
     config.autoBackup = true;
     config.databaseReadOnly = Database::instance().isReadOnly();
     return config;

@@ -112,6 +112,8 @@ private slots:
     void reminderBalloonOpensItsEvent();
     void noBalloonWhileTheUserLooks();
     void closeHidesToTrayWithOneHint();
+    void trayWaitsForTheFirstFrame_data();
+    void trayWaitsForTheFirstFrame();
     void closeWithoutTrayQuits();
     void restartArguments_data();
     void restartArguments();
@@ -145,6 +147,7 @@ private:
     std::unique_ptr<AppSystem> m_system;
     std::unique_ptr<QQuickWindow> m_window;
     std::chrono::milliseconds m_idleAfter{10000};
+    bool m_trayAfterFirstFrame = false;
 };
 
 void TestAppSystem::init()
@@ -152,6 +155,7 @@ void TestAppSystem::init()
     m_dir = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toLocal8Bit());
     m_window = std::make_unique<QQuickWindow>();
+    m_trayAfterFirstFrame = false;
 }
 
 void TestAppSystem::cleanup()
@@ -172,6 +176,7 @@ AppSystem *TestAppSystem::make(bool tray, bool autoBackup)
     config.appName = QStringLiteral("Tandry");
     config.autoBackup = autoBackup;
     config.idleAfter = m_idleAfter;
+    config.trayAfterFirstFrame = m_trayAfterFirstFrame;
     auto platform = std::make_unique<FakePlatform>();
     platform->trayAvailable = tray;
     m_platform = platform.get();
@@ -273,6 +278,36 @@ void TestAppSystem::closeHidesToTrayWithOneHint()
     m_window->close();
     QVERIFY(!m_window->isVisible());
     QTRY_VERIFY(system->isQuitting());
+}
+
+// At start the icon waits for the window's first frame; a close before that frame brings it at
+// once, so the close still hides the window to the tray.
+void TestAppSystem::trayWaitsForTheFirstFrame_data()
+{
+    QTest::addColumn<bool>("closedFirst");
+    QTest::newRow("first frame") << false;
+    QTest::newRow("closed before the first frame") << true;
+}
+
+void TestAppSystem::trayWaitsForTheFirstFrame()
+{
+    QFETCH(bool, closedFirst);
+    m_trayAfterFirstFrame = true;
+    AppSystem *system = make(true);
+    QVERIFY(!system->trayAvailable());
+    QSignalSpy came(system, &AppSystem::trayAvailableChanged);
+    system->attachWindow(m_window.get());
+    QVERIFY(m_window->isVisible());
+    if (closedFirst) {
+        m_window->close();
+        QVERIFY(system->trayAvailable());
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(!system->isQuitting());
+    } else {
+        QTRY_VERIFY(system->trayAvailable());
+    }
+    QCOMPARE(came.size(), 1);
+    QCOMPARE(m_platform->tray->shownWith, QStringLiteral("Tandry"));
 }
 
 void TestAppSystem::closeWithoutTrayQuits()
