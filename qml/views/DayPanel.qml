@@ -65,9 +65,9 @@ GlassCard {
         return scroll.contentY + scroll.height - body.y
     }
 
+    // Rows are at least 58 px high and start below the schedule's 34 px header.
     function _rowsInView() {
-        // Rows are at least 58 px high.
-        return Math.min(_events.length, Math.ceil(_viewBottom() / 58) + 1)
+        return Math.min(_events.length, Math.max(0, Math.ceil((_viewBottom() - 34 - body.spacing) / (58 + body.spacing))))
     }
 
     function _taskRowsInView() {
@@ -446,9 +446,14 @@ GlassCard {
                     size: 22
                     color: Theme.accentStrong
                 }
-                TandryToolTip {
-                    text: "Add a sticker"
-                    visible: addStickerHover.hovered
+                // Made on the first hover: most visits never point at it.
+                Loader {
+                    active: addStickerHover.hovered || item !== null
+                    sourceComponent: TandryToolTip {
+                        text: "Add a sticker"
+                        // Bound once made, so showing it goes through the delay.
+                        Component.onCompleted: visible = Qt.binding(() => addStickerHover.hovered)
+                    }
                 }
                 HoverHandler {
                     id: addStickerHover
@@ -497,33 +502,37 @@ GlassCard {
                     onAction: root.createEvent(root._date)
                 }
 
-                Column {
-                    objectName: "emptySchedule"
-                    visible: root._events.length === 0
-                    width: body.width
-                    spacing: 4
-                    topPadding: 4
-                    bottomPadding: 8
+                // Made only for a day with nothing planned.
+                Loader {
+                    active: root._events.length === 0
+                    visible: active
+                    sourceComponent: Column {
+                        objectName: "emptySchedule"
+                        width: body.width
+                        spacing: 4
+                        topPadding: 4
+                        bottomPadding: 8
 
-                    Sticker {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        sticker: root._isToday ? "hot_beverage" : "cherry_blossom"
-                        size: 44
-                    }
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: "Nothing planned"
-                        font: Theme.bodyStrong
-                        color: Theme.textSecondary
-                    }
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: Math.min(implicitWidth, body.width)
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.WordWrap
-                        text: "Double-tap a day or press + to add something"
-                        font: Theme.caption
-                        color: Theme.textMuted
+                        Sticker {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            sticker: root._isToday ? "hot_beverage" : "cherry_blossom"
+                            size: 44
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "Nothing planned"
+                            font: Theme.bodyStrong
+                            color: Theme.textSecondary
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(implicitWidth, body.width)
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
+                            text: "Double-tap a day or press + to add something"
+                            font: Theme.caption
+                            color: Theme.textMuted
+                        }
                     }
                 }
 

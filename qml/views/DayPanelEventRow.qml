@@ -94,10 +94,11 @@ Rectangle {
                     color: Theme.textPrimary
                     elide: Text.ElideRight
                 }
+                // Named only when shown, so a hidden mark draws no picture.
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: eventRow._repeats
-                    name: "repeat"
+                    name: eventRow._repeats ? "repeat" : ""
                     size: 15
                     color: Theme.textMuted
                 }
@@ -108,7 +109,7 @@ Rectangle {
 
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: "map-pin"
+                    name: eventRow._ev.location ? "map-pin" : ""
                     size: 13
                     color: Theme.textMuted
                 }
