@@ -29,7 +29,7 @@ set(TANDRY_QML_TYPES
   dialogs/WelcomeDialog dialogs/FontPickerDialog
   components/InputFrame
   components/ModalFrame components/FocusPopup components/InputShield
-  views/RightNowQuickAdd views/DayPanelEventRow views/DayPanelTaskRow views/DayPanelSectionHeader
+  views/RightNowQuickAdd views/DayPanelEventRow views/DayPanelTaskRow views/DayPanelSectionHeader views/DayPanelHeading
   views/StyleThemesSection views/StyleSeasonRow
   views/SettingsAboutSection views/SettingsSchoolSection
   views/TasksRail views/TaskListRow views/TaskStepsPanel views/TaskBucketHeader

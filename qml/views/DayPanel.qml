@@ -92,11 +92,23 @@ GlassCard {
             rows.append(more)
     }
 
+    // Whether the top of the note's box is in view: it sits below the day's rows and the
+    // tasks' and its own header.
+    function _journalInView() {
+        const tasks = _tasks.length > 0 ? 42 + body.spacing + _tasks.length * (52 + body.spacing) : 0
+        const above = 34 + body.spacing + _events.length * (58 + body.spacing) + tasks + 42 + body.spacing
+        return _viewBottom() > above
+    }
+
     function _buildRowsInView() {
         _appendUpTo(builtRows, _rowsInView())
         _appendUpTo(taskRows, _taskRowsInView())
+        if (!journalBox.active && _journalInView())
+            journalBox.active = true
     }
     property string _journalKey: ""
+    // The day's note as its box shows it, kept here while the box is not made yet.
+    property string _note: ""
     property var _menuEvent: null
     // The day the sticker picker was opened for: a pick lands there even if the selection moved.
     property var _pickerDay: null
@@ -138,8 +150,11 @@ GlassCard {
     }
 
     function focusJournal() {
+        journalBox.active = true
+        body.forceLayout()
         scroll.contentY = Math.max(0, scroll.contentHeight - scroll.height)
-        journal.area.forceActiveFocus()
+        const box = journalBox.item as TandryTextArea
+        box.area.forceActiveFocus()
     }
 
     // ---- Texts ----------------------------------------------------------------------------
@@ -215,11 +230,24 @@ GlassCard {
             _saveJournal()
         _journalKey = key
         const draft = _unsaved[key]
-        journal.text = draft !== undefined ? draft : _storedNote(_y, _m, _d)
+        _showNote(draft !== undefined ? draft : _storedNote(_y, _m, _d))
+    }
+
+    // Puts a text in the note's box as if it were typed there.
+    function _showNote(text) {
+        const box = journalBox.item as TandryTextArea
+        if (box) {
+            box.text = text
+            return
+        }
+        if (text === _note)
+            return
+        _note = text
+        _journalEdited()
     }
 
     function _journalEdited() {
-        if (journal.text !== _storedNote(_y, _m, _d))
+        if (_note !== _storedNote(_y, _m, _d))
             saveTimer.restart()
     }
 
@@ -234,7 +262,7 @@ GlassCard {
         const y = parseInt(parts[0], 10)
         const m = parseInt(parts[1], 10)
         const d = parseInt(parts[2], 10)
-        const text = journal.text
+        const text = _note
         planner.setJournal(y, m, d, text)
         const stored = _storedNote(y, m, d)
         const saved = text.trim() === "" ? stored.trim() === "" : stored === text
@@ -253,11 +281,12 @@ GlassCard {
     }
 
     function _noteWrittenElsewhere() {
-        if (journal.area.activeFocus || saveTimer.running || _unsaved[_journalKey] !== undefined)
+        const box = journalBox.item as TandryTextArea
+        if ((box && box.area.activeFocus) || saveTimer.running || _unsaved[_journalKey] !== undefined)
             return
         const stored = _storedNote(_y, _m, _d)
-        if (stored !== journal.text)
-            journal.text = stored
+        if (stored !== _note)
+            _showNote(stored)
     }
 
     on_YChanged: _loadJournal()
@@ -296,174 +325,9 @@ GlassCard {
         anchors.fill: parent
         spacing: 0
 
-        RowLayout {
+        DayPanelHeading {
             Layout.fillWidth: true
-            Layout.leftMargin: 22
-            Layout.rightMargin: 16
-            Layout.topMargin: 18
-            spacing: 14
-
-            Text {
-                objectName: "dayNumber"
-                text: String(root._d)
-                font.family: Theme.fontDisplay
-                font.pixelSize: Theme.px(52)
-                font.weight: Font.DemiBold
-                color: Theme.accent
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 0
-
-                Text {
-                    Layout.fillWidth: true
-                    text: root._dayNames[root._date.getDay()]
-                    font: Theme.headingMedium
-                    color: Theme.textPrimary
-                    elide: Text.ElideRight
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: root._monthNames[root._m - 1] + " " + root._y
-                    font: Theme.label
-                    color: Theme.textMuted
-                    elide: Text.ElideRight
-                }
-            }
-            Rectangle {
-                objectName: "todayPill"
-                visible: root._isToday
-                Layout.alignment: Qt.AlignTop
-                Layout.topMargin: 8
-                implicitWidth: todayText.implicitWidth + 18
-                implicitHeight: 26
-                radius: 13
-                color: Theme.accentSoft
-
-                Text {
-                    id: todayText
-                    anchors.centerIn: parent
-                    text: "Today"
-                    font: Theme.caption
-                    color: Theme.accentStrong
-                }
-            }
-        }
-
-        Rectangle {
-            objectName: "holidayPill"
-            visible: root._holiday.name !== undefined
-            Layout.leftMargin: 20
-            Layout.topMargin: 6
-            implicitWidth: holidayRow.implicitWidth + 20
-            implicitHeight: 32
-            radius: 16
-            color: Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, 0.16)
-
-            Row {
-                id: holidayRow
-                anchors.centerIn: parent
-                spacing: 6
-
-                Sticker {
-                    anchors.verticalCenter: parent.verticalCenter
-                    sticker: root._holiday.sticker || ""
-                    size: 20
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root._holiday.name || ""
-                    textFormat: Text.PlainText
-                    font: Theme.label
-                    color: Theme.textPrimary
-                }
-            }
-        }
-
-        Flow {
-            objectName: "stickerStrip"
-            Layout.fillWidth: true
-            Layout.leftMargin: 18
-            Layout.rightMargin: 18
-            Layout.topMargin: 12
-            spacing: 6
-
-            Repeater {
-                model: root._entry.stickers || []
-
-                delegate: Item {
-                    id: stickerCell
-
-                    required property int index
-                    required property var modelData
-
-                    width: 46
-                    height: 46
-
-                    Sticker {
-                        anchors.centerIn: parent
-                        sticker: String(stickerCell.modelData)
-                        size: stickerPress.pressed ? 36 : 42
-                        Behavior on size {
-                            NumberAnimation { duration: Theme.animFast; easing.type: Easing.OutBack }
-                        }
-                    }
-                    TandryToolTip {
-                        text: Stickers.name(String(stickerCell.modelData)) + " \u2014 right-click or hold to remove"
-                        visible: stickerHover.hovered
-                    }
-                    HoverHandler {
-                        id: stickerHover
-                    }
-                    TapHandler {
-                        id: stickerPress
-                        gesturePolicy: TapHandler.ReleaseWithinBounds
-                        onLongPressed: root._removeSticker(stickerCell.index)
-                    }
-                    TapHandler {
-                        acceptedButtons: Qt.RightButton
-                        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-                        gesturePolicy: TapHandler.ReleaseWithinBounds
-                        onTapped: root._removeSticker(stickerCell.index)
-                    }
-                }
-            }
-
-            Rectangle {
-                objectName: "addStickerButton"
-                visible: (root._entry.stickers || []).length < 6
-                width: 44
-                height: 44
-                radius: 22
-                color: addStickerHover.hovered ? Theme.accentSoft : "transparent"
-                border.width: 1.5
-                border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.45)
-
-                Icon {
-                    anchors.centerIn: parent
-                    name: "sticker"
-                    weight: "duotone"
-                    size: 22
-                    color: Theme.accentStrong
-                }
-                // Made on the first hover: most visits never point at it.
-                Loader {
-                    active: addStickerHover.hovered || item !== null
-                    sourceComponent: TandryToolTip {
-                        text: "Add a sticker"
-                        // Bound once made, so showing it goes through the delay.
-                        Component.onCompleted: visible = Qt.binding(() => addStickerHover.hovered)
-                    }
-                }
-                HoverHandler {
-                    id: addStickerHover
-                    cursorShape: Qt.PointingHandCursor
-                }
-                TapHandler {
-                    gesturePolicy: TapHandler.ReleaseWithinBounds
-                    onTapped: root.pickSticker()
-                }
-            }
+            panel: root
         }
 
         Rectangle {
@@ -594,13 +458,24 @@ GlassCard {
                     topGap: 8
                 }
 
-                TandryTextArea {
-                    id: journal
-                    objectName: "journal"
+                // Made when it comes into view or is asked for: below a busy day's schedule it
+                // is out of view. Until then it keeps its room.
+                Loader {
+                    id: journalBox
                     width: body.width
-                    minimumHeight: 120
-                    placeholderText: root._isToday ? "How's today going?" : "A note about this day\u2026"
-                    onTextChanged: root._journalEdited()
+                    height: item ? (item as TandryTextArea).implicitHeight : 120
+                    active: false
+                    sourceComponent: TandryTextArea {
+                        objectName: "journal"
+                        width: body.width
+                        minimumHeight: 120
+                        placeholderText: root._isToday ? "How's today going?" : "A note about this day\u2026"
+                        text: root._note
+                        onTextChanged: {
+                            root._note = text
+                            root._journalEdited()
+                        }
+                    }
                 }
             }
         }

@@ -106,7 +106,12 @@ TestCase {
         calendarVM.viewMode = 0
         Prefs.set("welcome.seen", true)
         editorCalls = []
-        // One window serves the tests of a file; a test that changes it for good drops it.
+        openWindow()
+    }
+
+    // One window serves the tests of a file; a test that changes it for good drops it, and one
+    // that needs the page built over its own data drops it and opens another.
+    function openWindow() {
         if (!win) {
             win = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/Main.qml").createObject(null)
             verify(win !== null)

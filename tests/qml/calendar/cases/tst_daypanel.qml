@@ -153,15 +153,18 @@ Item {
         }
 
         // A day with more events than the panel shows builds the rows in view, the others as
-        // they are scrolled to, its tasks below them too; the count and the order are the day's
-        // from the start.
+        // they are scrolled to, its tasks and the note's box below them too; the count, the
+        // order and the note are the day's from the start.
         function test_rowsBelowTheViewComeWhenScrolledTo() {
             for (let i = 0; i < 40; ++i)
                 addEvent("Event " + i, at(2025, 3, 4, 6, i), at(2025, 3, 4, 7, i))
             for (let j = 0; j < 3; ++j)
                 addTask("Task " + j, at(2025, 3, 4), "0" + (j + 1) + ":00")
+            planner.setJournal(2025, 3, 4, "Busy day")
             selectDay(2025, 3, 4)
-            waitForRendering(panel())
+            // The panel is first built on the busy day.
+            dropWindow()
+            openWindow()
             const scroll = find("panelScroll", page)
             const titles = () => findAll(page, "eventTitle").map(t => t.text)
             const tasks = () => findAll(page, "taskRow").map(t => t.task.title)
@@ -169,6 +172,7 @@ Item {
             verify(built > 0 && built < 40, built + " rows built")
             compare(titles(), Array.from({ length: built }, (_, i) => "Event " + i))
             compare(tasks(), [], "the tasks are out of view")
+            compare(findAll(page, "journal").length, 0, "the note's box is out of view")
             verify(scroll.contentHeight > 40 * 58 + 3 * 52, "room for every row")
             panel().focusJournal()
             compare(titles().length, 40)
@@ -176,6 +180,8 @@ Item {
             compare(tasks(), ["Task 0", "Task 1", "Task 2"])
             const journalTop = journal().mapToItem(scroll.contentItem, 0, 0).y
             verify(journalTop < scroll.contentY + scroll.height, "the journal is in view")
+            compare(journal().text, "Busy day")
+            verify(journal().area.activeFocus)
             scroll.contentY = 0
             selectDay(2025, 3, 5)
             selectDay(2025, 3, 4)
