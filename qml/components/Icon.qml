@@ -21,11 +21,12 @@ Item {
         anchors.fill: parent
         source: root.name === "" ? ""
                                  : "image://icon/" + root.weight + "/" + root.name + "/" + root._hex(root.color)
-        // Rendered at twice the display size so it stays sharp on dense screens.
+        // Rendered at twice the display size so it stays sharp on dense screens. Shown at half
+        // that, smooth sampling averages each two by two block just as the first mipmap level
+        // would; making mipmaps would cost the software renderer a shader of its own.
         sourceSize.width: Math.ceil(root.size * 2)
         sourceSize.height: Math.ceil(root.size * 2)
         fillMode: Image.PreserveAspectFit
         smooth: true
-        mipmap: true
     }
 }

@@ -155,8 +155,8 @@ GlassCard {
                 width: 48
                 height: 48
                 source: "qrc:/images/tandry_logo_round.png"
+                // Drawn at half its pixels: smooth sampling averages them as a mipmap would.
                 smooth: true
-                mipmap: true
             }
             TapHandler {
                 gesturePolicy: TapHandler.ReleaseWithinBounds

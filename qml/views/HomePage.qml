@@ -276,8 +276,10 @@ Item {
             x: page.width + 2
             y: scroller.y
             height: scroller.height
-            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn
-                                                             : ScrollBar.AlwaysOff
+            // Shown or hidden, never switched between its shown and hidden policies: each
+            // switch to hidden starts the style's fade, and the page builds in many steps.
+            policy: ScrollBar.AlwaysOn
+            visible: scroller.contentHeight > scroller.height
         }
 
         ColumnLayout {

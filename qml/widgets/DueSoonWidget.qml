@@ -64,6 +64,9 @@ WidgetFrame {
         spacing: 6
         boundsBehavior: Flickable.StopAtBounds
         model: widget._tasks
+        // The list shows no highlight: one that glides after the current row would run frames
+        // after every change with nothing to show.
+        highlightFollowsCurrentItem: false
 
         delegate: RowLayout {
             id: row

@@ -69,6 +69,9 @@ WidgetFrame {
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
         model: widget._items
+        // The list shows no highlight: one that glides after the current row would run frames
+        // after every change with nothing to show.
+        highlightFollowsCurrentItem: false
 
         delegate: Rectangle {
             id: row

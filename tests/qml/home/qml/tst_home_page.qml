@@ -6,6 +6,11 @@ Item {
     width: 400
     height: 300
 
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
     TestCase {
         name: "HomePage"
         when: windowShown
@@ -154,6 +159,30 @@ Item {
             const barLeft = bar.mapToItem(page, 0, 0).x
             verify(barLeft >= page.width, "bar at " + barLeft)
             verify(customize.mapToItem(page, customize.width, 0).x <= barLeft)
+        }
+
+        // Left alone, the page draws nothing: a list's highlight gliding after its current row
+        // (an empty one: nothing to see) or a scroll bar's fade once the bar is off would keep
+        // the window drawing frame after frame.
+        function test_nothingMovesOnItsOwn() {
+            addEvent("Lecture", at(0, 9), at(0, 10))
+            addTask("Essay", dayText(at(0, 0)))
+            const lists = [findChild(widgetOf("today"), "todayList"), findChild(widgetOf("due"), "dueList")]
+            tryVerify(() => lists.every(list => list.count > 0), 5000, "rows")
+            wait(100)
+            for (const list of lists)
+                compare(list.highlightItem ? list.highlightItem.width : 0, 0, list.objectName)
+
+            const bar = findChild(page, "homeScrollBar")
+            tryVerify(() => bar.visible, 5000, "bar")
+            const fades = createTemporaryObject(spyComponent, root,
+                                                { target: bar.contentItem, signalName: "opacityChanged" })
+            // Everything fits: the bar goes, and nothing fades where it was.
+            win.visible = true
+            win.height = 4000
+            tryVerify(() => !bar.visible)
+            wait(700)
+            compare(fades.count, 0)
         }
 
         function test_defaultLayoutLoadsItsWidgets() {
