@@ -171,12 +171,17 @@ QVariantList TaskViewModel::tasks() const
     return m_tasks;
 }
 
-const QVariantMap &TaskViewModel::topLevelMap(qsizetype position) const
+void TaskViewModel::readStepsOnce() const
 {
     if (!m_stepsRead) {
         m_steps = stepCounts({});
         m_stepsRead = true;
     }
+}
+
+const QVariantMap &TaskViewModel::topLevelMap(qsizetype position) const
+{
+    readStepsOnce();
     const Task &task = m_topLevel.at(position);
     const StepCounts steps = m_steps.value(task.id);
     QVariantMap &map = m_maps[position];
@@ -193,6 +198,21 @@ QVariantList TaskViewModel::topLevelMaps(const QList<qsizetype> &positions) cons
     maps.reserve(positions.size());
     for (const qsizetype position : positions)
         maps.append(topLevelMap(position));
+    return maps;
+}
+
+QVariantList TaskViewModel::passingMaps(const QList<qsizetype> &positions) const
+{
+    readStepsOnce();
+    QVariantList maps;
+    maps.reserve(positions.size());
+    for (const qsizetype position : positions) {
+        const Task &task = m_topLevel.at(position);
+        const StepCounts steps = m_steps.value(task.id);
+        const QVariantMap &kept = m_maps.at(position);
+        maps.append(!kept.isEmpty() && m_mapSteps.at(position) == steps ? kept
+                                                                        : taskToMap(task, steps));
+    }
     return maps;
 }
 
@@ -509,7 +529,7 @@ QVariantMap TaskViewModel::dueRowsForMonth(int year, int month, int rowsPerDay)
     return result;
 }
 
-QVariantList TaskViewModel::dueSoon(int days)
+QList<qsizetype> TaskViewModel::dueSoonPositions(int days) const
 {
     const QDate today = Clock::today();
     const auto open = [](const Task &task) { return !task.isCompleted; };
@@ -523,12 +543,24 @@ QVariantList TaskViewModel::dueSoon(int days)
         return x.sortOrder != y.sortOrder ? x.sortOrder < y.sortOrder : x.id < y.id;
     });
     // Then the open ones due from today on: by day, due time (untimed last), manual order.
-    QList<qsizetype> upcoming;
     if (days >= 0) {
-        upcoming = dueBetween(today, today.addDays(days), open);
+        QList<qsizetype> upcoming = dueBetween(today, today.addDays(days), open);
         sortAsDue(upcoming);
+        overdue += upcoming;
     }
-    return topLevelMaps(overdue + upcoming);
+    return overdue;
+}
+
+QVariantList TaskViewModel::dueSoon(int days)
+{
+    // A long-neglected list can hold thousands of overdue tasks: their maps go to the caller
+    // and are not kept beside the tasks.
+    return passingMaps(dueSoonPositions(days));
+}
+
+int TaskViewModel::dueSoonCount(int days) const
+{
+    return static_cast<int>(dueSoonPositions(days).size());
 }
 
 QObject *TaskViewModel::arrange(const QString &filter, const QVariantMap &hidden,

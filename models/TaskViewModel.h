@@ -60,6 +60,8 @@ public:
     // from one read of the month.
     Q_INVOKABLE QVariantMap dueRowsForMonth(int year, int month, int rowsPerDay);
     Q_INVOKABLE QVariantList dueSoon(int days);
+    // How many tasks dueSoon(days) lists, without making their maps.
+    Q_INVOKABLE int dueSoonCount(int days) const;
     Q_INVOKABLE QVariantList courses() const;
     // The tasks page's rows and counts over this list (see TaskArrangement): `filter` is the
     // page's filter key, `hidden` maps the ids of tasks it hides to true, `today` is the day
@@ -108,9 +110,15 @@ private:
     // one grouped statement.
     QHash<int, StepCounts> stepCounts(const QList<int> &parentIds) const;
     QMap<int, DueDay> dueDaysOf(int year, int month, int rowsPerDay) const;
+    // Reads the step counts of every task the first time a map needs them after a reload.
+    void readStepsOnce() const;
     // The map of the top-level task at that position, made once per reload.
     const QVariantMap &topLevelMap(qsizetype position) const;
     QVariantList topLevelMaps(const QList<qsizetype> &positions) const;
+    // The same maps, made for the caller alone: the kept ones are reused, new ones not kept.
+    QVariantList passingMaps(const QList<qsizetype> &positions) const;
+    // Positions of the open tasks overdue, then of those due within `days` from today.
+    QList<qsizetype> dueSoonPositions(int days) const;
     // Positions of the top-level tasks due from `from` through `to` that `keep` accepts.
     template <typename Keep>
     QList<qsizetype> dueBetween(const QDate &from, const QDate &to, Keep keep) const;

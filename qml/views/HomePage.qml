@@ -82,7 +82,7 @@ Item {
         _tasksRevision
         const events = calendarVM.eventsForDate(_now.getFullYear(), _now.getMonth() + 1,
                                                 _now.getDate()).length
-        const due = taskVM.dueSoon(7).length
+        const due = taskVM.dueSoonCount(7)
         let text = events === 0 ? "Nothing scheduled today"
                                 : events + (events === 1 ? " thing today" : " things today")
         if (due > 0)

@@ -437,6 +437,7 @@ void TestTaskViewModel::dueListsFollowTheStore()
             if (!task.isCompleted)
                 expected.append(task);
         QCOMPARE(titles(model.dueSoon(days)), titlesOf(expected));
+        QCOMPARE(model.dueSoonCount(days), expected.size());
     }
     for (const int month : {2, 3, 4}) {
         QVariantMap expected;
