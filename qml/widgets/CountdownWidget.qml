@@ -24,7 +24,7 @@ WidgetFrame {
         eventsRevision
         calendarVM.dayStamp
         clock
-        return chooser.visible ? _upcomingWhere({}) : []
+        return (chooserLoader.item as FocusPopup)?.visible ? _upcomingWhere({}) : []
     }
     readonly property var _target: {
         eventsRevision
@@ -54,7 +54,11 @@ WidgetFrame {
     icon: "hourglass"
     headerActionIcon: "pencil-simple"
     headerActionTip: "Choose what to count down to"
-    onHeaderAction: chooser.open()
+    onHeaderAction: {
+        chooserLoader.active = true
+        const chooser = chooserLoader.item as FocusPopup
+        chooser.open()
+    }
 
     Column {
         objectName: "emptyState"
@@ -119,82 +123,87 @@ WidgetFrame {
         }
     }
 
-    FocusPopup {
-        id: chooser
-        objectName: "chooser"
-        parent: Overlay.overlay
-        modal: true
-        anchors.centerIn: parent
-        width: 380
-        height: Math.min(460, (parent ? parent.height : 520) - 60)
-        padding: 16
-        Overlay.modal: InputShield { color: Theme.scrim }
-        background: Rectangle {
-            radius: Theme.radiusXLarge
-            color: Theme.surface
-            border.width: 1
-            border.color: Theme.cardBorder
-        }
+    // The chooser is made the first time it is asked for.
+    Loader {
+        id: chooserLoader
+        active: false
+        sourceComponent: FocusPopup {
+            id: chooser
+            objectName: "chooser"
+            parent: Overlay.overlay
+            modal: true
+            anchors.centerIn: parent
+            width: 380
+            height: Math.min(460, (parent ? parent.height : 520) - 60)
+            padding: 16
+            Overlay.modal: InputShield { color: Theme.scrim }
+            background: Rectangle {
+                radius: Theme.radiusXLarge
+                color: Theme.surface
+                border.width: 1
+                border.color: Theme.cardBorder
+            }
 
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 8
-            Text {
-                text: "Count down to\u2026"
-                font: Theme.headingSmall
-                color: Theme.textPrimary
-            }
-            TandryButton {
-                objectName: "pickAutomatically"
-                Layout.fillWidth: true
-                text: "Pick automatically"
-                icon: "sparkle"
-                variant: widget._pinned > 0 ? "secondary" : "primary"
-                onClicked: {
-                    Prefs.set("home.countdownEvent", -1)
-                    chooser.close()
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 8
+                Text {
+                    text: "Count down to\u2026"
+                    font: Theme.headingSmall
+                    color: Theme.textPrimary
                 }
-            }
-            ListView {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                clip: true
-                spacing: 4
-                model: widget._upcoming
-                delegate: Rectangle {
-                    id: choice
-                    required property var modelData
-                    width: ListView.view.width
-                    height: 48
-                    radius: Theme.radiusMedium
-                    color: choiceHover.hovered || modelData.id === widget._pinned ? Theme.accentSoft
-                                                                                 : "transparent"
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.leftMargin: 12
-                        anchors.rightMargin: 12
-                        Text {
-                            Layout.fillWidth: true
-                            text: choice.modelData.title
-                            textFormat: Text.PlainText
-                            font: Theme.bodyStrong
-                            color: Theme.textPrimary
-                            elide: Text.ElideRight
-                        }
-                        Text {
-                            text: U.relativeDay(U.parseLocal(choice.modelData.startTime), widget.today)
-                            font: Theme.caption
-                            color: Theme.textMuted
-                        }
+                TandryButton {
+                    objectName: "pickAutomatically"
+                    Layout.fillWidth: true
+                    text: "Pick automatically"
+                    icon: "sparkle"
+                    variant: widget._pinned > 0 ? "secondary" : "primary"
+                    onClicked: {
+                        Prefs.set("home.countdownEvent", -1)
+                        chooser.close()
                     }
-                    HoverHandler {
-                        id: choiceHover
-                        cursorShape: Qt.PointingHandCursor
-                    }
-                    TapHandler {
-                        onTapped: {
-                            Prefs.set("home.countdownEvent", choice.modelData.id)
-                            chooser.close()
+                }
+                ListView {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    spacing: 4
+                    model: widget._upcoming
+                    delegate: Rectangle {
+                        id: choice
+                        required property var modelData
+                        width: ListView.view.width
+                        height: 48
+                        radius: Theme.radiusMedium
+                        color: choiceHover.hovered || modelData.id === widget._pinned ? Theme.accentSoft
+                                                                                     : "transparent"
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 12
+                            Text {
+                                Layout.fillWidth: true
+                                text: choice.modelData.title
+                                textFormat: Text.PlainText
+                                font: Theme.bodyStrong
+                                color: Theme.textPrimary
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                text: U.relativeDay(U.parseLocal(choice.modelData.startTime), widget.today)
+                                font: Theme.caption
+                                color: Theme.textMuted
+                            }
+                        }
+                        HoverHandler {
+                            id: choiceHover
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                        TapHandler {
+                            onTapped: {
+                                Prefs.set("home.countdownEvent", choice.modelData.id)
+                                chooser.close()
+                            }
                         }
                     }
                 }

@@ -224,6 +224,19 @@ Item {
             compare(findChild(w, "untilLine").text, "until Birthday")
             compare(findChild(w, "dayCount").text, "10")
             verify(!w._upcoming.some(e => e.title === "Shift"))
+
+            // The chooser is made when first asked for, and lists what is coming but shifts.
+            verify(findChild(w, "chooser") === null, "no chooser before it is asked for")
+            w.headerAction()
+            const chooser = findChild(w, "chooser")
+            verify(chooser !== null && chooser.visible)
+            const titles = w._upcoming.map(e => e.title)
+            verify(titles.includes("Birthday") && titles.includes("Dentist"), titles.join())
+            verify(!titles.includes("Shift"))
+            chooser.close()
+            tryVerify(() => w._upcoming.length === 0)
+            w.headerAction()
+            verify(chooser.visible, "the same chooser opens again")
         }
 
         // Fixed days give fixed rows, and a block of days shows every row once.
