@@ -29,7 +29,9 @@ Item {
             font.pixelSize: 56
 
             transform: Translate {
+                // Only while shown: a hidden page's placeholder would keep the window drawing.
                 NumberAnimation on y {
+                    running: root.visible
                     from: -3
                     to: 3
                     duration: 2000

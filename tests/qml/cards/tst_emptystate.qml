@@ -12,6 +12,12 @@ Item {
         TandryEmptyState {}
     }
 
+    // Stands for a page the placeholder sits on.
+    Item {
+        id: page
+        anchors.fill: parent
+    }
+
     SignalSpy {
         id: actionSpy
         signalName: "actionClicked"
@@ -46,6 +52,23 @@ Item {
             empty.subtitle = ""
             waitForItemPolished(title.parent)
             compare(button.y, title.y + title.height + 32)
+        }
+
+        // The glyph floats while the placeholder shows and holds still while its page is
+        // hidden: a hidden page's placeholder would keep the window drawing.
+        function test_floatsOnlyWhileShown() {
+            const empty = createTemporaryObject(emptyComponent, page, { width: 600, height: 400 })
+            const shift = findChild(empty, "iconText").transform[0]
+            const start = shift.y
+            tryVerify(() => shift.y !== start, 3000, "floating")
+
+            page.visible = false
+            const held = shift.y
+            wait(150)
+            compare(shift.y, held)
+
+            page.visible = true
+            tryVerify(() => shift.y !== held, 3000, "floating again")
         }
 
         function test_actionClicked() {
