@@ -16,16 +16,16 @@ class MonthChipSource : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QFont titleFont MEMBER m_titleFont NOTIFY changed)
-    Q_PROPERTY(QFont timeFont MEMBER m_timeFont NOTIFY changed)
-    Q_PROPERTY(QColor textPrimary MEMBER m_textPrimary NOTIFY changed)
-    Q_PROPERTY(QColor textMuted MEMBER m_textMuted NOTIFY changed)
-    Q_PROPERTY(QColor textSecondary MEMBER m_textSecondary NOTIFY changed)
-    Q_PROPERTY(QColor accent MEMBER m_accent NOTIFY changed)
-    Q_PROPERTY(QColor secondary MEMBER m_secondary NOTIFY changed)
-    Q_PROPERTY(bool darkMode MEMBER m_darkMode NOTIFY changed)
-    Q_PROPERTY(bool use24Hour MEMBER m_use24Hour NOTIFY changed)
-    Q_PROPERTY(QObject *stickers MEMBER m_stickers NOTIFY changed)
+    Q_PROPERTY(QFont titleFont MEMBER m_titleFont NOTIFY lookChanged)
+    Q_PROPERTY(QFont timeFont MEMBER m_timeFont NOTIFY lookChanged)
+    Q_PROPERTY(QColor textPrimary MEMBER m_textPrimary NOTIFY lookChanged)
+    Q_PROPERTY(QColor textMuted MEMBER m_textMuted NOTIFY lookChanged)
+    Q_PROPERTY(QColor textSecondary MEMBER m_textSecondary NOTIFY lookChanged)
+    Q_PROPERTY(QColor accent MEMBER m_accent NOTIFY lookChanged)
+    Q_PROPERTY(QColor secondary MEMBER m_secondary NOTIFY lookChanged)
+    Q_PROPERTY(bool darkMode MEMBER m_darkMode NOTIFY lookChanged)
+    Q_PROPERTY(bool use24Hour MEMBER m_use24Hour NOTIFY lookChanged)
+    Q_PROPERTY(QObject *stickers MEMBER m_stickers NOTIFY lookChanged)
 
 public:
     struct Chip
@@ -68,7 +68,10 @@ public:
     QImage sticker(const QString &id, qreal size, qreal ratio);
 
 signals:
+    // The entries were read again.
     void changed();
+    // The fonts, colours or the clock's format changed: every cell draws again.
+    void lookChanged();
 
 private:
     QHash<int, Day> m_days;

@@ -34,8 +34,13 @@ void MonthDayChips::setSource(MonthChipSource *source)
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
-    if (m_source)
+    if (m_source) {
         connect(m_source, &MonthChipSource::changed, this, &MonthDayChips::invalidate);
+        connect(m_source, &MonthChipSource::lookChanged, this, [this] {
+            invalidate();
+            update();
+        });
+    }
     emit sourceChanged();
     invalidate();
 }
@@ -47,6 +52,15 @@ void MonthDayChips::setDay(int day)
     m_day = day;
     emit dayChanged();
     invalidate();
+}
+
+void MonthDayChips::setChipWidth(qreal width)
+{
+    if (m_chipWidth == width)
+        return;
+    m_chipWidth = width;
+    emit chipWidthChanged();
+    update();
 }
 
 void MonthDayChips::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -70,6 +84,10 @@ void MonthDayChips::updatePolish()
 {
     const Shown before = m_shown;
     const Shown &now = shown();
+    const QString more = moreText();
+    setImplicitWidth(more.isEmpty() || !m_source
+                         ? 0
+                         : kGap + QFontMetricsF(m_source->timeFont()).horizontalAdvance(more));
     if (now == before)
         return;
     update();
@@ -174,12 +192,12 @@ void MonthDayChips::paintChip(QPainter *painter, const MonthChipSource::Chip &ch
     tint.setAlphaF(chip.allDay ? (dark ? 0.42 : 0.30) : (dark ? 0.24 : 0.15));
     painter->setPen(Qt::NoPen);
     painter->setBrush(tint);
-    painter->drawRoundedRect(QRectF(0, y, width(), kChipHeight), kChipRadius, kChipRadius);
+    painter->drawRoundedRect(QRectF(0, y, m_chipWidth, kChipHeight), kChipRadius, kChipRadius);
     if (timed)
         painter->fillRect(QRectF(0, y, 3, kChipHeight), color);
 
     const qreal middle = y + kChipHeight / 2;
-    const qreal right = width() - kGap;
+    const qreal right = m_chipWidth - kGap;
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     qreal x = timed ? 7 : 5;
     if (chip.task) {

@@ -18,6 +18,9 @@ class MonthDayChips : public QQuickPaintedItem
     QML_ELEMENT
     Q_PROPERTY(MonthChipSource *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(int day READ day WRITE setDay NOTIFY dayChanged)
+    // The chips' width; the "+N more" line may run past it, as a line of text would, so the
+    // implicit width is what that line needs.
+    Q_PROPERTY(qreal chipWidth READ chipWidth WRITE setChipWidth NOTIFY chipWidthChanged)
     // What shows: the titles of the chips drawn, the start times drawn, the "+N more" line.
     Q_PROPERTY(QStringList titles READ titles NOTIFY shownChanged)
     Q_PROPERTY(QStringList times READ times NOTIFY shownChanged)
@@ -32,6 +35,8 @@ public:
     void setSource(MonthChipSource *source);
     int day() const { return m_day; }
     void setDay(int day);
+    qreal chipWidth() const { return m_chipWidth; }
+    void setChipWidth(qreal width);
 
     QStringList titles() const;
     QStringList times() const;
@@ -43,6 +48,7 @@ public:
 signals:
     void sourceChanged();
     void dayChanged();
+    void chipWidthChanged();
     void shownChanged();
 
 protected:
@@ -66,6 +72,7 @@ private:
 
     QPointer<MonthChipSource> m_source;
     int m_day = 0;
+    qreal m_chipWidth = 0;
     mutable Shown m_shown;
     mutable bool m_dirty = true;
 };

@@ -323,7 +323,8 @@ Item {
                                 objectName: "dayChips"
                                 x: 5
                                 y: 36
-                                width: cell.width - 10
+                                chipWidth: cell.width - 10
+                                width: Math.max(chipWidth, implicitWidth)
                                 height: Math.max(0, cell.height - 36)
                                 source: chipSource
                                 day: cell._inMonth ? cell._day : 0

@@ -112,6 +112,22 @@ Item {
             compare(chipTitles(cellOf(data.y, data.m, data.last - 1)), ["Quiz"])
         }
 
+        // In a narrow cell "+N more" runs past the chips' edge, as a line of text would,
+        // rather than being cut off.
+        function test_moreLineIsNotCutInANarrowCell() {
+            selectDay(2025, 3, 1)
+            for (let i = 0; i < 3; ++i)
+                addEvent("Event " + i, at(2025, 3, 12, 9 + i), at(2025, 3, 12, 10 + i))
+            const cell = cellOf(2025, 3, 12)
+            cell.width = 50
+            cell.height = 50
+            const face = chips(cell)
+            compare(face.moreText, "+3 more")
+            tryVerify(() => face.implicitWidth > face.chipWidth, 1000, "the line is wider than the chips")
+            compare(face.width, face.implicitWidth)
+            dropWindow()
+        }
+
         function test_overnightChipShowsItsTimeOnTheFirstDayOnly() {
             selectDay(2025, 3, 1)
             addEvent("Night shift", at(2025, 3, 12, 22), at(2025, 3, 13, 2))
