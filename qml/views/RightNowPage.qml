@@ -551,8 +551,10 @@ Item {
                                 // Animated only: an initial value would count as a binding.
                                 property real glowAlpha
 
+                                // Glows only while on screen: a page left behind would otherwise keep
+                                // the window drawing frames for nothing.
                                 SequentialAnimation on glowAlpha {
-                                    running: startButton.enabled
+                                    running: glow.visible
                                     loops: Animation.Infinite
                                     NumberAnimation { to: 0.35; duration: 1500; easing.type: Easing.InOutSine }
                                     NumberAnimation { to: 0.1; duration: 1500; easing.type: Easing.InOutSine }

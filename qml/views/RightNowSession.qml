@@ -113,8 +113,9 @@ Item {
                     color: Theme.warning
                 }
 
+                // Pulses only while on screen, not after the page has been left.
                 SequentialAnimation on opacity {
-                    running: rightNowVM.isPaused
+                    running: pausedBanner.visible
                     loops: Animation.Infinite
                     onRunningChanged: if (!running) pausedBanner.opacity = 1
                     NumberAnimation { from: 1.0; to: 0.5; duration: 1200; easing.type: Easing.InOutSine }

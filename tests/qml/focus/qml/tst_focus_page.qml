@@ -148,6 +148,37 @@ Item {
             verify(findChild(page, "startButton").enabled)
         }
 
+        // A page left behind draws nothing: its start glow and the paused banner's pulse stop
+        // while another page shows and go on when it comes back.
+        function test_nothingMovesOnceLeft() {
+            const glow = findChild(page, "startGlow")
+            const holds = (read, name) => {
+                const held = read()
+                wait(150)
+                compare(read(), held, name + " held")
+            }
+            const moves = (read, name) => {
+                const start = read()
+                tryVerify(() => read() !== start, 3000, name + " moving")
+            }
+            addPreset("Email", 30, "mail")
+            buildPlan([sql.count("SELECT MAX(id) FROM preset_tasks")])
+            moves(() => glow.glowAlpha, "glow")
+            win.navigate(0)
+            holds(() => glow.glowAlpha, "glow")
+            win.navigate(4)
+            moves(() => glow.glowAlpha, "glow")
+
+            click(page, "startButton")
+            rightNowVM.pauseSession()
+            const banner = findChild(findChild(page, "sessionScreen"), "pausedBanner")
+            moves(() => banner.opacity, "banner")
+            win.navigate(0)
+            holds(() => banner.opacity, "banner")
+            win.navigate(4)
+            moves(() => banner.opacity, "banner")
+        }
+
         function test_abandonMessageCountsTheItemsLeft_data() {
             return [
                 { tag: "one left", items: 2, text: " and the remaining task is marked skipped" },
