@@ -81,10 +81,10 @@ file(GLOB_RECURSE _qml_present CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/qm
 
 # The module's C++ items, drawn where many QML items would cost a frame.
 qt_add_library(TandryQml STATIC
-  ui/MonthChipSource.cpp ui/MonthChipSource.h
-  ui/MonthDayChips.cpp ui/MonthDayChips.h
+  qml/components/MonthChipSource.cpp qml/components/MonthChipSource.h
+  qml/components/MonthDayChips.cpp qml/components/MonthDayChips.h
 )
-target_include_directories(TandryQml PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_SOURCE_DIR}/ui)
+target_include_directories(TandryQml PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_SOURCE_DIR}/qml/components)
 target_link_libraries(TandryQml PUBLIC Qt6::Quick)
 # The generated registration of those items is referenced by nothing else: without this, the
 # linker would leave it out of the static archive's users and the items would not exist.

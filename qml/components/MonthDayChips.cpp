@@ -1,4 +1,4 @@
-#include "ui/MonthDayChips.h"
+#include "qml/components/MonthDayChips.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

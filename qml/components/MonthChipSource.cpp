@@ -1,4 +1,4 @@
-#include "ui/MonthChipSource.h"
+#include "qml/components/MonthChipSource.h"
 
 #include <QImageReader>
 #include <QQmlEngine>

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include "ui/MonthChipSource.h"
+#include "qml/components/MonthChipSource.h"
 
 // One day cell's entries in the month grid: a tinted chip per entry that fits (a timed event
 // with its colour bar and start, an all-day one more strongly tinted, a task with its circle),
