@@ -184,12 +184,16 @@ const QVariantMap &TaskViewModel::topLevelMap(qsizetype position) const
     readStepsOnce();
     const Task &task = m_topLevel.at(position);
     const StepCounts steps = m_steps.value(task.id);
-    QVariantMap &map = m_maps[position];
-    if (map.isEmpty() || m_mapSteps.at(position) != steps) {
-        map = taskToMap(task, steps);
+    if (!keptMapHolds(position, steps)) {
+        m_maps[position] = taskToMap(task, steps);
         m_mapSteps[position] = steps;
     }
-    return map;
+    return m_maps.at(position);
+}
+
+bool TaskViewModel::keptMapHolds(qsizetype position, const StepCounts &steps) const
+{
+    return !m_maps.at(position).isEmpty() && m_mapSteps.at(position) == steps;
 }
 
 QVariantList TaskViewModel::topLevelMaps(const QList<qsizetype> &positions) const
@@ -209,9 +213,7 @@ QVariantList TaskViewModel::passingMaps(const QList<qsizetype> &positions) const
     for (const qsizetype position : positions) {
         const Task &task = m_topLevel.at(position);
         const StepCounts steps = m_steps.value(task.id);
-        const QVariantMap &kept = m_maps.at(position);
-        maps.append(!kept.isEmpty() && m_mapSteps.at(position) == steps ? kept
-                                                                        : taskToMap(task, steps));
+        maps.append(keptMapHolds(position, steps) ? m_maps.at(position) : taskToMap(task, steps));
     }
     return maps;
 }

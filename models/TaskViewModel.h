@@ -114,6 +114,8 @@ private:
     void readStepsOnce() const;
     // The map of the top-level task at that position, made once per reload.
     const QVariantMap &topLevelMap(qsizetype position) const;
+    // Whether the map kept at that position was made from these step counts.
+    bool keptMapHolds(qsizetype position, const StepCounts &steps) const;
     QVariantList topLevelMaps(const QList<qsizetype> &positions) const;
     // The same maps, made for the caller alone: the kept ones are reused, new ones not kept.
     QVariantList passingMaps(const QList<qsizetype> &positions) const;
