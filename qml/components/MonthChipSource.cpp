@@ -154,10 +154,12 @@ QImage MonthChipSource::sticker(const QString &id, qreal size, qreal ratio)
     const auto cached = m_images.constFind(key);
     if (cached != m_images.cend())
         return cached.value();
+    // Cells paint on the render thread while the window's thread waits in the sync, so the
+    // catalogue is asked directly: a queued call can't hand back the answer.
     QString url;
     if (m_stickers)
-        QMetaObject::invokeMethod(m_stickers, "url", Q_RETURN_ARG(QString, url),
-                                  Q_ARG(QString, id));
+        QMetaObject::invokeMethod(m_stickers, "url", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QString, url), Q_ARG(QString, id));
     QImage image;
     if (url.startsWith(QLatin1String("qrc:")))
         url = url.mid(3);
