@@ -16,9 +16,9 @@ void release(const QSqlDatabase &db)
         QSqlQuery query(db);
         query.exec(QStringLiteral("PRAGMA shrink_memory"));
     }
-    // A picture is decoded once and kept decoded: its compressed bytes are not read again.
-    for (const char *folder : {":/stickers", ":/images", ":/icons"})
-        ResourcePages::handBack(ResourcePages::filesUnder(QString::fromLatin1(folder)));
+    // Pictures are decoded once and kept decoded, screens compiled once: what start-up read of
+    // the program's data is not read again soon.
+    ResourcePages::handBackProgramData();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

@@ -12,8 +12,8 @@ namespace StartupMemory {
 inline constexpr int kSettleMs = 2000;
 
 // Empties the connection's page cache (later reads refill what they need), hands back the
-// pages of the compiled-in pictures already decoded, and returns the allocator's free memory
-// to the system.
+// pages of the program's read-only data that start-up read, and returns the allocator's free
+// memory to the system.
 void release(const QSqlDatabase &db);
 
 } // namespace StartupMemory

@@ -16,4 +16,9 @@ QStringList filesUnder(const QString &folder);
 // (they should be one tree, side by side in one block).
 void handBack(const QStringList &files);
 
+// Hands back the program's read-only data: the compiled-in files, the compiled screens and the
+// tables the loader read once at start. Its code and anything it has written stay. Reading a
+// page maps its neighbours too, so after start-up most of these pages are held but unused.
+void handBackProgramData();
+
 } // namespace ResourcePages
