@@ -60,7 +60,8 @@ TaskViewModel::TaskViewModel(QObject *parent)
     // of the stored tasks reloads, so they are what the database holds.
     connect(this, &TaskViewModel::filterChanged, this, &TaskViewModel::relist,
             Qt::DirectConnection);
-    reload();
+    // The first listing: the tasks themselves are read when something first needs them.
+    relist();
 }
 
 TaskViewModel::~TaskViewModel() = default;
@@ -118,15 +119,40 @@ void TaskViewModel::setListOptions(const QString &category, int priority, const 
 
 void TaskViewModel::reload()
 {
-    const QList<Task> before = std::exchange(m_topLevel, m_repository.findTopLevel());
-    m_totalCount = static_cast<int>(m_topLevel.size());
-    m_completedCount = static_cast<int>(std::count_if(
-        m_topLevel.cbegin(), m_topLevel.cend(), [](const Task &task) { return task.isCompleted; }));
+    if (!m_loaded) {
+        relist();
+        return;
+    }
+    const QList<Task> before = std::exchange(m_topLevel, {});
+    readTopLevel();
     m_steps.clear();
     m_stepsRead = false;
     m_tasks.clear();
     carryMaps(before, std::exchange(m_maps, {}), std::exchange(m_mapSteps, {}));
     relist();
+}
+
+void TaskViewModel::loadOnce() const
+{
+    // Reading changes no answer, so it may happen inside any getter.
+    if (!m_loaded)
+        const_cast<TaskViewModel *>(this)->load();
+}
+
+void TaskViewModel::load()
+{
+    m_loaded = true;
+    readTopLevel();
+    carryMaps({}, {}, {});
+    listByOptions();
+}
+
+void TaskViewModel::readTopLevel()
+{
+    m_topLevel = m_repository.findTopLevel();
+    m_totalCount = static_cast<int>(m_topLevel.size());
+    m_completedCount = static_cast<int>(std::count_if(
+        m_topLevel.cbegin(), m_topLevel.cend(), [](const Task &task) { return task.isCompleted; }));
 }
 
 void TaskViewModel::carryMaps(const QList<Task> &before, QList<QVariantMap> &&beforeMaps,
@@ -150,6 +176,13 @@ void TaskViewModel::carryMaps(const QList<Task> &before, QList<QVariantMap> &&be
 void TaskViewModel::relist()
 {
     ++m_revision;
+    if (m_loaded)
+        listByOptions();
+    emit tasksChanged();
+}
+
+void TaskViewModel::listByOptions()
+{
     m_listed.clear();
     m_listed.reserve(m_topLevel.size());
     for (qsizetype i = 0; i < m_topLevel.size(); ++i) {
@@ -159,16 +192,28 @@ void TaskViewModel::relist()
     sortListed(m_listed);
     m_tasks.clear();
     m_tasksStale = true;
-    emit tasksChanged();
 }
 
 QVariantList TaskViewModel::tasks() const
 {
+    loadOnce();
     if (m_tasksStale) {
         m_tasks = topLevelMaps(m_listed);
         m_tasksStale = false;
     }
     return m_tasks;
+}
+
+int TaskViewModel::totalCount() const
+{
+    loadOnce();
+    return m_totalCount;
+}
+
+int TaskViewModel::completedCount() const
+{
+    loadOnce();
+    return m_completedCount;
 }
 
 void TaskViewModel::readStepsOnce() const
@@ -449,15 +494,38 @@ QVariantMap TaskViewModel::getTask(int id)
 }
 
 template <typename Keep>
-QList<qsizetype> TaskViewModel::dueBetween(const QDate &from, const QDate &to, Keep keep) const
+QList<qsizetype> TaskViewModel::dueBetween(const QList<Task> &rows, const QDate &from,
+                                           const QDate &to, Keep keep)
 {
     QList<qsizetype> found;
-    for (qsizetype i = 0; i < m_topLevel.size(); ++i) {
-        const Task &task = m_topLevel.at(i);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Task &task = rows.at(i);
         if (task.dueDate.isValid() && task.dueDate >= from && task.dueDate <= to && keep(task))
             found.append(i);
     }
     return found;
+}
+
+const QList<Task> &TaskViewModel::dueCandidates(const QDate &from, const QDate &to, bool openOnly,
+                                                QList<Task> &storage) const
+{
+    if (m_loaded)
+        return m_topLevel;
+    storage = openOnly ? m_repository.findOpenDueBetween(from, to)
+                       : m_repository.findDueBetween(from, to);
+    return storage;
+}
+
+QVariantList TaskViewModel::dueMaps(const QList<Task> &rows,
+                                    const QList<qsizetype> &positions) const
+{
+    if (&rows == &m_topLevel)
+        return topLevelMaps(positions);
+    QList<Task> picked;
+    picked.reserve(positions.size());
+    for (const qsizetype position : positions)
+        picked.append(rows.at(position));
+    return toMaps(picked);
 }
 
 QVariantList TaskViewModel::tasksDueOn(int year, int month, int day)
@@ -465,19 +533,20 @@ QVariantList TaskViewModel::tasksDueOn(int year, int month, int day)
     const QDate date(year, month, day);
     if (!date.isValid())
         return {};
-    // By due time, the tasks without one after the timed ones, then by manual order; the id
-    // settles the rest, as the stored rows come.
-    QList<qsizetype> due = dueBetween(date, date, [](const Task &) { return true; });
-    sortAsDue(due);
-    return topLevelMaps(due);
+    QList<Task> read;
+    const QList<Task> &rows = dueCandidates(date, date, false, read);
+    QList<qsizetype> due = dueBetween(rows, date, date, [](const Task &) { return true; });
+    sortAsDue(rows, due);
+    return dueMaps(rows, due);
 }
 
-void TaskViewModel::sortAsDue(QList<qsizetype> &positions) const
+void TaskViewModel::sortAsDue(const QList<Task> &rows, QList<qsizetype> &positions)
 {
-    // The id settles the rest, as the stored rows come.
-    std::sort(positions.begin(), positions.end(), [this](qsizetype a, qsizetype b) {
-        const Task &x = m_topLevel.at(a);
-        const Task &y = m_topLevel.at(b);
+    // By due time, the tasks without one after the timed ones, then by manual order; the id
+    // settles the rest, as the stored rows come.
+    std::sort(positions.begin(), positions.end(), [&rows](qsizetype a, qsizetype b) {
+        const Task &x = rows.at(a);
+        const Task &y = rows.at(b);
         if (x.dueDate != y.dueDate)
             return x.dueDate < y.dueDate;
         if (const int byTime = dueTimeKey(x).compare(dueTimeKey(y)))
@@ -486,18 +555,16 @@ void TaskViewModel::sortAsDue(QList<qsizetype> &positions) const
     });
 }
 
-QMap<int, TaskViewModel::DueDay> TaskViewModel::dueDaysOf(int year, int month, int rowsPerDay) const
+QMap<int, TaskViewModel::DueDay> TaskViewModel::dueDaysOf(const QList<Task> &rows,
+                                                          const QDate &first, int rowsPerDay)
 {
     QMap<int, DueDay> perDay;
-    const QDate first(year, month, 1);
-    if (!first.isValid())
-        return perDay;
     // In the day query's order, so each day's share keeps it.
     QList<qsizetype> due =
-        dueBetween(first, first.addMonths(1).addDays(-1), [](const Task &) { return true; });
-    sortAsDue(due);
+        dueBetween(rows, first, first.addMonths(1).addDays(-1), [](const Task &) { return true; });
+    sortAsDue(rows, due);
     for (const qsizetype position : due) {
-        const Task &task = m_topLevel.at(position);
+        const Task &task = rows.at(position);
         DueDay &day = perDay[task.dueDate.day()];
         ++day.total;
         day.open += task.isCompleted ? 0 : 1;
@@ -509,65 +576,80 @@ QMap<int, TaskViewModel::DueDay> TaskViewModel::dueDaysOf(int year, int month, i
 
 QVariantMap TaskViewModel::dueCountsForMonth(int year, int month)
 {
-    QVariantMap result;
-    const QMap<int, DueDay> perDay = dueDaysOf(year, month, 0);
-    for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
-        result.insert(QString::number(it.key()), QVariantMap{{QStringLiteral("total"), it->total},
-                                                             {QStringLiteral("open"), it->open}});
-    }
-    return result;
+    return dueMonth(year, month, -1);
 }
 
 QVariantMap TaskViewModel::dueRowsForMonth(int year, int month, int rowsPerDay)
 {
+    return dueMonth(year, month, std::max(rowsPerDay, 0));
+}
+
+QVariantMap TaskViewModel::dueMonth(int year, int month, int rowsPerDay) const
+{
     QVariantMap result;
-    const QMap<int, DueDay> perDay = dueDaysOf(year, month, rowsPerDay);
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return result;
+    QList<Task> read;
+    const QList<Task> &rows = dueCandidates(first, first.addMonths(1).addDays(-1), false, read);
+    const QMap<int, DueDay> perDay = dueDaysOf(rows, first, rowsPerDay);
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
-        result.insert(QString::number(it.key()),
-                      QVariantMap{{QStringLiteral("total"), it->total},
-                                  {QStringLiteral("open"), it->open},
-                                  {QStringLiteral("tasks"), topLevelMaps(it->first)}});
+        QVariantMap day{{QStringLiteral("total"), it->total}, {QStringLiteral("open"), it->open}};
+        if (rowsPerDay >= 0)
+            day.insert(QStringLiteral("tasks"), dueMaps(rows, it->first));
+        result.insert(QString::number(it.key()), day);
     }
     return result;
 }
 
-QList<qsizetype> TaskViewModel::dueSoonPositions(int days) const
+QList<qsizetype> TaskViewModel::dueSoonPositions(const QList<Task> &rows, int days)
 {
     const QDate today = Clock::today();
     const auto open = [](const Task &task) { return !task.isCompleted; };
     // Overdue: open top-level tasks due before today, by due date, then manual order.
-    QList<qsizetype> overdue = dueBetween(QDate(1, 1, 1), today.addDays(-1), open);
-    std::sort(overdue.begin(), overdue.end(), [this](qsizetype a, qsizetype b) {
-        const Task &x = m_topLevel.at(a);
-        const Task &y = m_topLevel.at(b);
+    QList<qsizetype> overdue = dueBetween(rows, QDate(1, 1, 1), today.addDays(-1), open);
+    std::sort(overdue.begin(), overdue.end(), [&rows](qsizetype a, qsizetype b) {
+        const Task &x = rows.at(a);
+        const Task &y = rows.at(b);
         if (x.dueDate != y.dueDate)
             return x.dueDate < y.dueDate;
         return x.sortOrder != y.sortOrder ? x.sortOrder < y.sortOrder : x.id < y.id;
     });
     // Then the open ones due from today on: by day, due time (untimed last), manual order.
     if (days >= 0) {
-        QList<qsizetype> upcoming = dueBetween(today, today.addDays(days), open);
-        sortAsDue(upcoming);
+        QList<qsizetype> upcoming = dueBetween(rows, today, today.addDays(days), open);
+        sortAsDue(rows, upcoming);
         overdue += upcoming;
     }
     return overdue;
 }
 
+const QList<Task> &TaskViewModel::dueSoonRows(int days, QList<Task> &storage) const
+{
+    const QDate today = Clock::today();
+    return dueCandidates(QDate(1, 1, 1), today.addDays(std::max(days, -1)), true, storage);
+}
+
 QVariantList TaskViewModel::dueSoon(int days)
 {
+    QList<Task> read;
+    const QList<Task> &rows = dueSoonRows(days, read);
+    const QList<qsizetype> positions = dueSoonPositions(rows, days);
     // A long-neglected list can hold thousands of overdue tasks: their maps go to the caller
     // and are not kept beside the tasks.
-    return passingMaps(dueSoonPositions(days));
+    return &rows == &m_topLevel ? passingMaps(positions) : dueMaps(rows, positions);
 }
 
 int TaskViewModel::dueSoonCount(int days) const
 {
-    return static_cast<int>(dueSoonPositions(days).size());
+    QList<Task> read;
+    return static_cast<int>(dueSoonPositions(dueSoonRows(days, read), days).size());
 }
 
 QObject *TaskViewModel::arrange(const QString &filter, const QVariantMap &hidden,
                                 const QString &today) const
 {
+    loadOnce();
     QSet<int> hiddenIds;
     for (auto it = hidden.cbegin(); it != hidden.cend(); ++it) {
         if (it.value().typeId() == QMetaType::Bool && it.value().toBool())

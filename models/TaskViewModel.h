@@ -30,8 +30,8 @@ public:
     ~TaskViewModel() override;
 
     QVariantList tasks() const;
-    int totalCount() const { return m_totalCount; }
-    int completedCount() const { return m_completedCount; }
+    int totalCount() const;
+    int completedCount() const;
     QString filterCategory() const { return m_filterCategory; }
     void setFilterCategory(const QString &category);
     int filterPriority() const { return m_filterPriority; }
@@ -92,13 +92,21 @@ private:
         QList<qsizetype> first;
     };
 
-    // Reads the top-level tasks again, then relists them.
+    // Reads the top-level tasks again, then relists them; before anything has needed them all,
+    // only announces the change.
     void reload();
+    // Reads every top-level task the first time something needs them all: the first screen
+    // shows only what the due queries answer from reads of their own.
+    void loadOnce() const;
+    void load();
+    void readTopLevel();
+    // Filters and sorts the tasks read last by the list settings.
+    void listByOptions();
     // Keeps the maps of the tasks the last reload read that came back unchanged, so a reload
     // after one edit remakes one map, not thousands.
     void carryMaps(const QList<Task> &before, QList<QVariantMap> &&beforeMaps,
                    QList<StepCounts> &&beforeSteps);
-    // Filters and sorts the tasks read last by the list settings; counts as a reload.
+    // Lists the tasks again by the list settings; counts as a reload.
     void relist();
     bool passesFilters(const Task &task) const;
     void sortListed(QList<qsizetype> &positions) const;
@@ -109,7 +117,10 @@ private:
     // Step counts of the given tasks (of every task when none is given) that have steps, in
     // one grouped statement.
     QHash<int, StepCounts> stepCounts(const QList<int> &parentIds) const;
-    QMap<int, DueDay> dueDaysOf(int year, int month, int rowsPerDay) const;
+    static QMap<int, DueDay> dueDaysOf(const QList<Task> &rows, const QDate &first, int rowsPerDay);
+    // Per-day counts of a month with each day's first `rowsPerDay` maps; counts alone when
+    // `rowsPerDay` is negative.
+    QVariantMap dueMonth(int year, int month, int rowsPerDay) const;
     // Reads the step counts of every task the first time a map needs them after a reload.
     void readStepsOnce() const;
     // The map of the top-level task at that position, made once per reload.
@@ -117,17 +128,29 @@ private:
     // Whether the map kept at that position was made from these step counts.
     bool keptMapHolds(qsizetype position, const StepCounts &steps) const;
     QVariantList topLevelMaps(const QList<qsizetype> &positions) const;
+    // The top-level tasks a due query looks through: every task when they have been read, else
+    // the stored ones due from `from` through `to` (only the open ones when `openOnly`), read
+    // into `storage`.
+    const QList<Task> &dueCandidates(const QDate &from, const QDate &to, bool openOnly,
+                                     QList<Task> &storage) const;
+    // Maps of the tasks at these positions of `rows`, made the way every task map is.
+    QVariantList dueMaps(const QList<Task> &rows, const QList<qsizetype> &positions) const;
     // The same maps, made for the caller alone: the kept ones are reused, new ones not kept.
     QVariantList passingMaps(const QList<qsizetype> &positions) const;
-    // Positions of the open tasks overdue, then of those due within `days` from today.
-    QList<qsizetype> dueSoonPositions(int days) const;
-    // Positions of the top-level tasks due from `from` through `to` that `keep` accepts.
+    // The tasks dueSoon(days) lists, from `storage` when they are not all read yet.
+    const QList<Task> &dueSoonRows(int days, QList<Task> &storage) const;
+    // Positions in `rows` of the open tasks overdue, then of those due within `days` from today.
+    static QList<qsizetype> dueSoonPositions(const QList<Task> &rows, int days);
+    // Positions in `rows` of the tasks due from `from` through `to` that `keep` accepts.
     template <typename Keep>
-    QList<qsizetype> dueBetween(const QDate &from, const QDate &to, Keep keep) const;
+    static QList<qsizetype> dueBetween(const QList<Task> &rows, const QDate &from, const QDate &to,
+                                       Keep keep);
     // Sorts positions in tasksDueOn's order: by day, due time (untimed last), manual order.
-    void sortAsDue(QList<qsizetype> &positions) const;
+    static void sortAsDue(const QList<Task> &rows, QList<qsizetype> &positions);
 
     TaskRepository m_repository;
+    // Whether m_topLevel has been read: until then the due queries read what they show.
+    bool m_loaded = false;
     // Every top-level task as of the last reload, in stored order. The due-date queries answer
     // from it: every change of tasks goes through a reload (the importers and the data import
     // call refresh), so it is what the database holds.

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "data/Database.h"
@@ -57,6 +58,8 @@ private slots:
     void dueRowsMatchTheDayQueries_data();
     void dueRowsMatchTheDayQueries();
     void dueListsFollowTheStore();
+    void firstReadSeesTheWholeStore_data();
+    void firstReadSeesTheWholeStore();
     void pageArrangement_data();
     void pageArrangement();
     void courseSummary();
@@ -454,6 +457,72 @@ void TestTaskViewModel::dueListsFollowTheStore()
     // A change through the model is in the next answers.
     model.deleteTask(idOf("f"));
     QCOMPARE(titles(model.tasksDueOn(2025, 3, 10)), (QStringList{"g", "h", "i"}));
+}
+
+namespace {
+
+// What a model answers, asked `first` before anything else.
+QVariantMap answersOf(TaskViewModel &model, const QString &first)
+{
+    const QMap<QString, std::function<QVariant()>> queries = {
+        {"tasks", [&] { return model.tasks(); }},
+        {"totalCount", [&] { return model.totalCount(); }},
+        {"completedCount", [&] { return model.completedCount(); }},
+        {"dueSoon",
+         [&] {
+             return QVariantList{model.dueSoon(7), model.dueSoon(0), model.dueSoon(-1)};
+         }},
+        {"dueSoonCount", [&] { return model.dueSoonCount(7); }},
+        {"tasksDueOn", [&] { return model.tasksDueOn(2025, 3, 10); }},
+        {"dueCountsForMonth", [&] { return model.dueCountsForMonth(2025, 3); }},
+        {"dueRowsForMonth", [&] { return model.dueRowsForMonth(2025, 3, 2); }},
+        {"arrange",
+         [&] {
+             std::unique_ptr<QObject> arranged(model.arrange("todo", {}, "2025-03-10"));
+             return qobject_cast<TaskArrangement *>(arranged.get())->rows();
+         }},
+    };
+    QVariantMap answers{{first, queries.value(first)()}};
+    for (auto it = queries.cbegin(); it != queries.cend(); ++it) {
+        if (it.key() != first)
+            answers.insert(it.key(), it.value()());
+    }
+    return answers;
+}
+
+} // namespace
+
+void TestTaskViewModel::firstReadSeesTheWholeStore_data()
+{
+    QTest::addColumn<QString>("first");
+    for (const char *query : {"tasks", "totalCount", "completedCount", "dueSoon", "dueSoonCount",
+                              "tasksDueOn", "dueCountsForMonth", "dueRowsForMonth", "arrange"})
+        QTest::newRow(query) << QString::fromLatin1(query);
+}
+
+// The tasks are read when something first needs them all, and the due queries of the first
+// screen read only their own rows before that: whatever comes first, with changes and list
+// settings made before any read, every answer is the one of a model that read everything.
+void TestTaskViewModel::firstReadSeesTheWholeStore()
+{
+    QFETCH(QString, first);
+    exec("INSERT INTO tasks (title, due_date, due_time, sort_order, is_completed) VALUES "
+         "('late', '2025-03-01', NULL, 0, 0), ('late done', '2025-03-02', NULL, 0, 1), "
+         "('today', '2025-03-10', NULL, 1, 0), ('today 8am', '2025-03-10', '08:00', 2, 0), "
+         "('week', '2025-03-17', NULL, 0, 0), ('april', '2025-04-02', NULL, 0, 0), "
+         "('undated', NULL, NULL, 0, 0)");
+    exec("INSERT INTO tasks (title, parent_task_id, due_date, is_completed) "
+         "SELECT 'step', id, '2025-03-10', 1 FROM tasks WHERE title = 'today'");
+    TaskViewModel fresh;
+    fresh.setListOptions(QString(), -1, QStringLiteral("dueDate"), true);
+    fresh.createTask(task("made before any read", {{"dueDate", "2025-03-10"}}));
+    fresh.toggleCompleted(idOf("week"));
+    const QVariantMap answers = answersOf(fresh, first);
+
+    TaskViewModel whole;
+    whole.setListOptions(QString(), -1, QStringLiteral("dueDate"), true);
+    QVERIFY(titles(whole.tasks()).contains("made before any read"));
+    QCOMPARE(answers, answersOf(whole, QStringLiteral("tasks")));
 }
 
 void TestTaskViewModel::pageArrangement_data()
