@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "app/platform/InstanceLock.h"
+#include "app/platform/LocalLineServer.h"
 #include "app/platform/RuntimeFolder.h"
 
 #include <QCryptographicHash>
@@ -9,11 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QThread>
-#include <QTimer>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -23,6 +22,8 @@ namespace {
 const QString afterRestart = QStringLiteral("--after-restart");
 const QString trayWord = QStringLiteral("--tray");
 constexpr qint64 maxPendingBytes = 65536;
+// A launch says what it has to say at once; one that stays longer is cut.
+constexpr int connectionLimitMs = 10000;
 
 QString loginName()
 {
@@ -153,47 +154,30 @@ void SingleInstance::listen()
 {
     if (m_server)
         return;
-    m_server = new QLocalServer(this);
-    // Only this user may connect: nobody else can send arguments or read the reply.
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString path = serverPath();
-    if (!m_server->listen(path)) {
-        QLocalServer::removeServer(path);
-        if (!m_server->listen(path)) {
-            qWarning() << "Single instance: can't listen:" << m_server->errorString();
-            return;
-        }
-    }
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    m_server = new LocalLineServer([this](const QByteArray &line) { return answer(line); },
+                                   maxPendingBytes, connectionLimitMs, this);
+    QString error;
+    if (!m_server->listen(serverPath(), &error))
+        qWarning() << "Single instance: can't listen:" << error;
 }
 
-void SingleInstance::acceptConnections()
+QByteArray SingleInstance::answer(const QByteArray &line)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessages(socket); });
-        QTimer::singleShot(10000, Qt::CoarseTimer, socket, [socket] { socket->abort(); });
-        readMessages(socket);
-    }
-}
-
-void SingleInstance::readMessages(QLocalSocket *socket)
-{
-    while (socket->canReadLine()) {
-        const QByteArray line = socket->readLine().trimmed();
-        const QJsonObject object = QJsonDocument::fromJson(line).object();
-        if (object.value(QStringLiteral("command")).toString() != QLatin1String("show"))
-            continue;
-        QStringList arguments;
-        const QJsonArray args = object.value(QStringLiteral("args")).toArray();
-        for (const QJsonValue &value : args)
-            arguments << value.toString();
-        socket->write("ok\n");
-        socket->flush();
-        emit messageReceived(arguments);
-        if (!arguments.contains(trayWord))
-            emit showRequested();
-    }
-    if (socket->bytesAvailable() > maxPendingBytes)
-        socket->abort();
+    const QJsonObject object = QJsonDocument::fromJson(line).object();
+    if (object.value(QStringLiteral("command")).toString() != QLatin1String("show"))
+        return {};
+    QStringList arguments;
+    const QJsonArray args = object.value(QStringLiteral("args")).toArray();
+    for (const QJsonValue &value : args)
+        arguments << value.toString();
+    // The waiting launch is answered first and ends; the window follows on the next turn.
+    QMetaObject::invokeMethod(
+        this,
+        [this, arguments] {
+            emit messageReceived(arguments);
+            if (!arguments.contains(trayWord))
+                emit showRequested();
+        },
+        Qt::QueuedConnection);
+    return QByteArrayLiteral("ok\n");
 }

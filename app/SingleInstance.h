@@ -6,8 +6,7 @@
 #include <memory>
 
 class InstanceLock;
-class QLocalServer;
-class QLocalSocket;
+class LocalLineServer;
 
 // Keeps one running planner per user. The first launch holds a lock and listens on a local
 // socket; a later launch sends its arguments there and exits.
@@ -40,12 +39,12 @@ signals:
     void messageReceived(const QStringList &arguments);
 
 private:
-    void acceptConnections();
-    void readMessages(QLocalSocket *socket);
+    // The reply to one line a later launch sent.
+    QByteArray answer(const QByteArray &line);
 
     QString m_key;
     QString m_folder;
-    QLocalServer *m_server = nullptr;
+    LocalLineServer *m_server = nullptr;
     std::unique_ptr<InstanceLock> m_lock;
     bool m_primary = false;
 };
