@@ -169,7 +169,9 @@ QNetworkReply *Updater::get(const QUrl &url, bool noCache)
         ssl.addCaCertificates(m_config.extraTrustedCertificates);
         request.setSslConfiguration(ssl);
     }
-    return m_network.get(request);
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    return m_network->get(request);
 }
 
 void Updater::check(bool quiet)

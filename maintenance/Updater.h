@@ -115,7 +115,8 @@ private:
 
     QSettings *m_settings;
     UpdaterConfig m_config;
-    QNetworkAccessManager m_network;
+    // Made for the first check: Qt's network stack stays unloaded until then.
+    std::unique_ptr<QNetworkAccessManager> m_network;
     QTimer m_checkTimer;
     QPointer<QNetworkReply> m_download;
     std::unique_ptr<QTemporaryDir> m_workFolder;
