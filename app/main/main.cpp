@@ -125,6 +125,16 @@ void limitPictureAtlas()
         qputenv("QSG_ATLAS_HEIGHT", "512");
 }
 
+// Every surface of the planner blends (frosted cards, soft edges, a patterned backdrop), so the
+// scene graph's opaque pass finds nothing to draw front to back; with a depth buffer each shader
+// would still carry an extra ordering input and every pixel a depth test. Drawn back to front in
+// one pass the screens look the same.
+void drawWithoutDepthBuffer()
+{
+    if (qEnvironmentVariableIsEmpty("QSG_NO_DEPTH_BUFFER"))
+        qputenv("QSG_NO_DEPTH_BUFFER", "1");
+}
+
 // The screens' scripts are small and their bindings compiled ahead of time; the JavaScript JIT
 // would only add its compiler's memory and writable code pages.
 void interpretScripts()
@@ -140,6 +150,7 @@ int main(int argc, char *argv[])
     PrivateFiles::restrictNewFiles();
     tandryInitResources();
     limitPictureAtlas();
+    drawWithoutDepthBuffer();
     interpretScripts();
     // Before any thread starts: the zone goes into the environment.
     auto zone = std::make_unique<SystemZone>();

@@ -293,6 +293,7 @@ int main(int argc, char *argv[])
     // The planner's own run-time settings (see its program entry).
     qputenv("QSG_ATLAS_WIDTH", "512");
     qputenv("QSG_ATLAS_HEIGHT", "512");
+    qputenv("QSG_NO_DEPTH_BUFFER", "1");
     // As the program entry does: interpreted unless the environment says otherwise.
     if (qEnvironmentVariableIsEmpty("QV4_FORCE_INTERPRETER"))
         qputenv("QV4_FORCE_INTERPRETER", "1");
