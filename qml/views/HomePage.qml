@@ -264,10 +264,13 @@ Item {
 
     Flickable {
         id: scroller
+        objectName: "homeScroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.implicitHeight + 8
-        clip: true
+        // Clipped only while the cards run past the page: a clip costs the renderer a second set
+        // of pipelines on the first frame.
+        clip: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
         // The bar runs in the window's margin beside the page, clear of the cards and buttons.
         ScrollBar.vertical: ScrollBar {

@@ -60,7 +60,7 @@ WidgetFrame {
         objectName: "dueList"
         anchors.fill: parent
         visible: widget._tasks.length > 0
-        clip: true
+        clip: contentHeight > height
         spacing: 6
         boundsBehavior: Flickable.StopAtBounds
         model: widget._tasks

@@ -65,7 +65,7 @@ WidgetFrame {
         objectName: "todayList"
         anchors.fill: parent
         visible: widget._items.length > 0
-        clip: true
+        clip: contentHeight > height
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
         model: widget._items

@@ -185,6 +185,29 @@ Item {
             compare(fades.count, 0)
         }
 
+        // A clip costs the renderer pipelines of its own: the page and its lists clip only while
+        // their content runs past their edge, and then always.
+        function test_clipsOnlyWhatOverflows() {
+            addEvent("Lecture", at(0, 9), at(0, 10))
+            addTask("Essay", dayText(at(0, 0)))
+            const areas = [findChild(page, "homeScroller"), findChild(widgetOf("today"), "todayList"),
+                           findChild(widgetOf("due"), "dueList")]
+            tryVerify(() => areas[1].count > 0 && areas[2].count > 0, 5000, "rows")
+            win.visible = true
+            win.height = 4000
+            tryVerify(() => areas[0].contentHeight <= areas[0].height, 5000, "page fits")
+            for (const area of areas)
+                verify(!area.clip, area.objectName + " fits")
+
+            for (let i = 0; i < 12; ++i)
+                addTask("Reading " + i, dayText(at(0, 0)))
+            win.height = 500
+            for (const area of areas) {
+                tryVerify(() => area.contentHeight > area.height, 5000, area.objectName + " overflows")
+                verify(area.clip, area.objectName + " overflows")
+            }
+        }
+
         function test_defaultLayoutLoadsItsWidgets() {
             compare(layoutTypes(), ["today 2x2", "upnext 1x1", "shift 1x1", "countdown 1x1",
                                     "quote 1x1", "due 2x1", "journal 2x1"])
