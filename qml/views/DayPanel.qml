@@ -14,14 +14,18 @@ GlassCard {
     padding: 0
     radius: Theme.radiusXLarge
 
-    readonly property int _y: calendarVM.currentYear
-    readonly property int _m: calendarVM.currentMonth
-    readonly property int _d: calendarVM.currentDay
-    readonly property var _date: new Date(_y, _m - 1, _d)
+    // The selected day as one value. The calendar's year, month and day change with one notice,
+    // but as three properties they change one after another: what depends on the whole date
+    // would be worked out again for each part (a month switch moves two), with a date between.
+    readonly property var _day: ({ y: calendarVM.currentYear, m: calendarVM.currentMonth, d: calendarVM.currentDay })
+    readonly property int _y: _day.y
+    readonly property int _m: _day.m
+    readonly property int _d: _day.d
+    readonly property var _date: new Date(_day.y, _day.m - 1, _day.d)
     readonly property bool _isToday: {
         calendarVM.dayStamp
         const now = new Date()
-        return now.getFullYear() === _y && now.getMonth() + 1 === _m && now.getDate() === _d
+        return now.getFullYear() === _day.y && now.getMonth() + 1 === _day.m && now.getDate() === _day.d
     }
     readonly property bool _hasPlanner: typeof planner !== "undefined" && planner !== null
     // The day's events, re-read while the panel is shown; a hidden panel catches up when shown.
@@ -29,16 +33,16 @@ GlassCard {
     property int _tasksRev: -1
     readonly property var _tasks: {
         root._tasksRev
-        return taskVM.tasksDueOn(_y, _m, _d) || []
+        return taskVM.tasksDueOn(_day.y, _day.m, _day.d) || []
     }
     readonly property var _entry: {
         if (_hasPlanner)
             planner.revision
-        return _hasPlanner ? planner.entry(_y, _m, _d) : ({ stickers: [], journal: "" })
+        return _hasPlanner ? planner.entry(_day.y, _day.m, _day.d) : ({ stickers: [], journal: "" })
     }
     readonly property var _holiday: {
         Holidays.enabled
-        return Holidays.on(_y, _m, _d) || ({})
+        return Holidays.on(_day.y, _day.m, _day.d) || ({})
     }
     readonly property var _dayNames: ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
                                       "Friday", "Saturday"]
@@ -121,13 +125,14 @@ GlassCard {
     function _refreshEvents(force) {
         if (!visible && force !== true)
             return
-        const key = _y + "-" + _m + "-" + _d + "/" + calendarVM.revision + "/" + taskVM.revision
+        const day = _day
+        const key = day.y + "-" + day.m + "-" + day.d + "/" + calendarVM.revision + "/" + taskVM.revision
         if (key === _readFor)
             return
         _readFor = key
         // Read once as a list of its own: the property's list would be read again from the
         // model at every use.
-        _events = calendarVM.eventsForDate(_y, _m, _d) || []
+        _events = calendarVM.eventsForDate(day.y, day.m, day.d) || []
         _dropRowsPastView(builtRows, _rowsInView())
         _dropRowsPastView(taskRows, _taskRowsInView())
         _buildRowsInView()
@@ -223,14 +228,15 @@ GlassCard {
     }
 
     function _loadJournal() {
-        const key = _y + "-" + _m + "-" + _d
+        const day = _day
+        const key = day.y + "-" + day.m + "-" + day.d
         if (key === _journalKey)
             return
         if (saveTimer.running)
             _saveJournal()
         _journalKey = key
         const draft = _unsaved[key]
-        _showNote(draft !== undefined ? draft : _storedNote(_y, _m, _d))
+        _showNote(draft !== undefined ? draft : _storedNote(day.y, day.m, day.d))
     }
 
     // Puts a text in the note's box as if it were typed there.
@@ -247,7 +253,7 @@ GlassCard {
     }
 
     function _journalEdited() {
-        if (_note !== _storedNote(_y, _m, _d))
+        if (_note !== _storedNote(_day.y, _day.m, _day.d))
             saveTimer.restart()
     }
 
@@ -284,14 +290,12 @@ GlassCard {
         const box = journalBox.item as TandryTextArea
         if ((box && box.area.activeFocus) || saveTimer.running || _unsaved[_journalKey] !== undefined)
             return
-        const stored = _storedNote(_y, _m, _d)
+        const stored = _storedNote(_day.y, _day.m, _day.d)
         if (stored !== _note)
             _showNote(stored)
     }
 
-    on_YChanged: _loadJournal()
-    on_MChanged: _loadJournal()
-    on_DChanged: _loadJournal()
+    on_DayChanged: _loadJournal()
     Component.onCompleted: {
         _refreshEvents(true)
         _loadJournal()

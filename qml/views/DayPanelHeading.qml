@@ -22,7 +22,7 @@ ColumnLayout {
 
         Text {
             objectName: "dayNumber"
-            text: String(heading.panel._d)
+            text: String(heading.panel._day.d)
             font.family: Theme.fontDisplay
             font.pixelSize: Theme.px(52)
             font.weight: Font.DemiBold
@@ -40,8 +40,9 @@ ColumnLayout {
                 elide: Text.ElideRight
             }
             Text {
+                objectName: "monthYear"
                 Layout.fillWidth: true
-                text: heading.panel._monthNames[heading.panel._m - 1] + " " + heading.panel._y
+                text: heading.panel._monthNames[heading.panel._day.m - 1] + " " + heading.panel._day.y
                 font: Theme.label
                 color: Theme.textMuted
                 elide: Text.ElideRight
@@ -110,6 +111,7 @@ ColumnLayout {
 
             delegate: Item {
                 id: stickerCell
+                objectName: "stripSticker"
 
                 required property int index
                 required property var modelData
@@ -125,9 +127,15 @@ ColumnLayout {
                         NumberAnimation { duration: Theme.animFast; easing.type: Easing.OutBack }
                     }
                 }
-                TandryToolTip {
-                    text: Stickers.name(String(stickerCell.modelData)) + " \u2014 right-click or hold to remove"
-                    visible: stickerHover.hovered
+                // Made on the first hover: the strip is built again for every day shown.
+                Loader {
+                    objectName: "stripStickerTip"
+                    active: stickerHover.hovered || item !== null
+                    sourceComponent: TandryToolTip {
+                        text: Stickers.name(String(stickerCell.modelData)) + " \u2014 right-click or hold to remove"
+                        // Bound once made, so showing it goes through the delay.
+                        Component.onCompleted: visible = Qt.binding(() => stickerHover.hovered)
+                    }
                 }
                 HoverHandler {
                     id: stickerHover

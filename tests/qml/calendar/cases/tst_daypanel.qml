@@ -228,5 +228,47 @@ Item {
             compare(rows()[0].color.r, 1)
             compare(tasks().length, 2)
         }
+
+        // A switch moves the selection to the first of the next month (of the next year, too):
+        // the whole panel shows that day, none of the day it left.
+        function test_monthSwitchShowsTheFirstOfTheMonth_data() {
+            return [
+                { tag: "next month", from: [2025, 1, 31], to: [2025, 2, 1], heading: "February 2025" },
+                { tag: "next year", from: [2025, 12, 15], to: [2026, 1, 1], heading: "January 2026" },
+            ]
+        }
+
+        function test_monthSwitchShowsTheFirstOfTheMonth(data) {
+            const [y, m, d] = data.from
+            const [ny, nm] = data.to
+            addEvent("Left behind", at(y, m, d, 9), at(y, m, d, 10))
+            addTask("Old task", at(y, m, d), "")
+            planner.setJournal(y, m, d, "Old note")
+            planner.addSticker(y, m, d, "red_heart")
+            addEvent("Fresh start", at(ny, nm, 1, 9), at(ny, nm, 1, 10))
+            addTask("New task", at(ny, nm, 1), "")
+            planner.setJournal(ny, nm, 1, "New note")
+            selectDay(y, m, d)
+            panel().focusJournal()
+            calendarVM.navigateMonth(1)
+            compare(find("dayNumber", page).text, "1")
+            compare(findAll(page, "eventTitle").map(t => t.text), ["Fresh start"])
+            compare(findAll(page, "taskRow").map(t => t.task.title), ["New task"])
+            compare(journal().text, "New note")
+            compare(findAll(page, "stripSticker").length, 0, "no sticker of the day left")
+            const heading = findAll(page, "monthYear").map(t => t.text)
+            compare(heading, [data.heading])
+        }
+
+        // The strip's stickers name themselves when pointed at.
+        function test_stripStickerTooltipOnHover() {
+            planner.addSticker(2025, 3, 4, "red_heart")
+            selectDay(2025, 3, 4)
+            const cell = find("stripSticker", page)
+            mouseMove(cell, cell.width / 2, cell.height / 2)
+            const tip = () => findChild(cell, "stripStickerTip")
+            tryVerify(() => tip() && tip().item && tip().item.opened, 2000)
+            compare(tip().item.text, Stickers.name("red_heart") + " \u2014 right-click or hold to remove")
+        }
     }
 }
