@@ -70,6 +70,7 @@ Item {
             const rows = _rowsWanted
             chipSource.read(calendarVM, taskVM, year, month, rows)
             _data = { grid: grid, rows: rows, year: year, month: month }
+            repaintArea.repaint()
         }
         const plannerRevision = _hasPlanner ? planner.revision : 0
         if (monthMoved || _plannerSeen !== plannerRevision) {
@@ -143,6 +144,13 @@ Item {
         dayMenu.active = true
         const menu = dayMenu.item as ContextMenu
         menu.popup()
+    }
+
+    // A switch changes every cell at many small places, and the day panel with it: under the
+    // software renderer the view is drawn again as one piece rather than clipped to each.
+    RepaintArea {
+        id: repaintArea
+        anchors.fill: parent
     }
 
     RowLayout {
