@@ -27,7 +27,12 @@ ApplicationWindow {
     readonly property bool isFullScreen: visibility === Window.FullScreen
     // How much of the window's bottom the update banner covers: pages leave that much room at
     // the end of their scrolling, so nothing stays hidden under it.
-    readonly property real bannerClearance: updateBanner.visible ? updateBanner.height + 24 : 0
+    readonly property real bannerClearance: _banner && _banner.visible ? _banner.height + 24 : 0
+    readonly property Item _banner: updateBannerLoader.item as Item
+    // The snackbars and the update banner show nothing at first: under the planner's start-up
+    // they are built once the first frame is on screen, or when first asked for, so the window
+    // opens without them.
+    readonly property bool _buildQuietParts: !deferFirstPage || firstFrameShown
 
     property var _undoFn: null
     property var _commitFn: null
@@ -45,6 +50,12 @@ ApplicationWindow {
     function _dialogItem(loader) {
         if (!loader.item && !loader.sourceComponent)
             loader.sourceComponent = _optionalComponent(loader.file)
+        return loader.item
+    }
+
+    // The item of a part built on first need (see _buildQuietParts).
+    function _built(loader) {
+        loader.active = true
         return loader.item
     }
 
@@ -213,14 +224,14 @@ ApplicationWindow {
 
     function toast(message, type) {
         _flushUndo()
-        toaster.show(message, type ? type : "info")
+        _built(toasterLoader).show(message, type ? type : "info")
     }
 
     function undoable(message, undoFn, commitFn) {
         _flushUndo()
         _undoFn = undoFn ? undoFn : null
         _commitFn = commitFn ? commitFn : null
-        toaster.show(message, "info", "Undo")
+        _built(toasterLoader).show(message, "info", "Undo")
     }
 
     function _flushUndo() {
@@ -530,14 +541,20 @@ ApplicationWindow {
         readonly property string file: "panels/SearchOverlay.qml"
     }
 
-    UpdateBanner {
-        id: updateBanner
-        objectName: "updateBanner"
+    Loader {
+        id: updateBannerLoader
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 24
         anchors.bottomMargin: 24
-        updater: typeof appUpdater !== "undefined" ? appUpdater : null
+        z: (item as Item)?.z ?? 0
+        active: window._buildQuietParts
+        // By address: the window's own file does not load the banner's parts.
+        source: window._moduleRoot + "panels/UpdateBanner.qml"
+        onLoaded: {
+            item.objectName = "updateBanner"
+            item.updater = typeof appUpdater !== "undefined" ? appUpdater : null
+        }
     }
 
     Loader {
@@ -549,18 +566,34 @@ ApplicationWindow {
         source: window._moduleRoot + "dialogs/WelcomeDialog.qml"
     }
 
-    TandryToast {
-        id: reminderToast
-        objectName: "reminderToast"
-        duration: 12000
+    Loader {
+        id: reminderToastLoader
+        anchors.fill: parent
+        z: (item as Item)?.z ?? 0
+        active: window._buildQuietParts
+        source: window._moduleRoot + "components/TandryToast.qml"
+        onLoaded: {
+            item.objectName = "reminderToast"
+            item.duration = 12000
+        }
     }
 
-    TandryToast {
-        id: toaster
-        objectName: "toaster"
-        duration: 5000
-        onActionTriggered: window._runUndo()
-        onDismissed: window._flushUndo()
+    Loader {
+        id: toasterLoader
+        anchors.fill: parent
+        z: (item as Item)?.z ?? 0
+        active: window._buildQuietParts
+        source: window._moduleRoot + "components/TandryToast.qml"
+        onLoaded: {
+            item.objectName = "toaster"
+            item.duration = 5000
+        }
+    }
+    Connections {
+        target: toasterLoader.item
+        ignoreUnknownSignals: true
+        function onActionTriggered() { window._runUndo() }
+        function onDismissed() { window._flushUndo() }
     }
 
     // ---- Shortcuts --------------------------------------------------------------------------
@@ -625,9 +658,9 @@ ApplicationWindow {
         target: typeof eventVM !== "undefined" ? eventVM : null
         ignoreUnknownSignals: true
         function onReminderFired(title, offsetMinutes, eventId) {
-            reminderToast.show(window._reminderText(title, offsetMinutes), "info")
+            window._built(reminderToastLoader).show(window._reminderText(title, offsetMinutes), "info")
         }
         function onEventsChanged() { calendarVM.refreshEvents() }
-        function onOperationFailed(message) { toaster.show(message, "error") }
+        function onOperationFailed(message) { window._built(toasterLoader).show(message, "error") }
     }
 }

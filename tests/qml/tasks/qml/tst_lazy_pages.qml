@@ -107,6 +107,24 @@ Item {
             }
         }
 
+        // The snackbars and the update banner show nothing at first: they come with the first
+        // frame, and a message before it builds its snackbar at once.
+        function test_snackbarsAndBannerComeWithTheFirstFrame() {
+            wait(50)
+            for (const name of ["toaster", "reminderToast", "updateBanner"])
+                verify(findChild(win.contentItem, name) === null, name)
+            win.toast("Saved", "success")
+            const toaster = findChild(win.contentItem, "toaster")
+            verify(toaster !== null)
+            compare(toaster.message, "Saved")
+            compare(toaster.type, "success")
+
+            win.firstFrameShown = true
+            verify(findChild(win.contentItem, "reminderToast") !== null)
+            verify(findChild(win.contentItem, "updateBanner") !== null)
+            verify(findChild(win.contentItem, "toaster") === toaster)
+        }
+
         function test_anActionBeforeTheFirstFrameBuildsItsPage() {
             win.openNewTask()
             compare(win.currentPage, 2)
