@@ -202,6 +202,17 @@ QList<Task> TaskRepository::findOpenDueBetween(const QDate &from, const QDate &t
                      {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findOpenDueBetween");
 }
 
+QList<QDate> TaskRepository::openDueDatesBetween(const QDate &from, const QDate &to) const
+{
+    return selectRows<QDate>(m_db,
+                             QStringLiteral("SELECT due_date FROM tasks WHERE parent_task_id IS "
+                                            "NULL AND is_completed = 0 AND due_date >= ? AND "
+                                            "due_date <= ?"),
+                             {dateOrNull(from), dateOrNull(to)},
+                             "TaskRepository::openDueDatesBetween",
+                             [](const QSqlQuery &query) { return date(query.value(0)); });
+}
+
 int TaskRepository::count(const QString &sql, int parentId, const char *where) const
 {
     return selectValue(m_db, sql, {parentId}, where, 0).toInt();

@@ -39,6 +39,8 @@ public:
     QList<Task> findDueBetween(const QDate &from, const QDate &to) const;
     // The open ones among findDueBetween's tasks, in its order.
     QList<Task> findOpenDueBetween(const QDate &from, const QDate &to) const;
+    // The due dates of findOpenDueBetween's tasks, and nothing else of them.
+    QList<QDate> openDueDatesBetween(const QDate &from, const QDate &to) const;
     int subtaskCount(int parentId) const;
     int completedSubtaskCount(int parentId) const;
 

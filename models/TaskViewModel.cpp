@@ -642,8 +642,15 @@ QVariantList TaskViewModel::dueSoon(int days)
 
 int TaskViewModel::dueSoonCount(int days) const
 {
-    QList<Task> read;
-    return static_cast<int>(dueSoonPositions(dueSoonRows(days, read), days).size());
+    if (m_loaded)
+        return static_cast<int>(dueSoonPositions(m_topLevel, days).size());
+    // Open tasks overdue or due by the last day dueSoon(days) reaches: only their dates are read.
+    const QDate first(1, 1, 1);
+    const QDate last = Clock::today().addDays(std::max(days, -1));
+    const QList<QDate> dates = m_repository.openDueDatesBetween(first, last);
+    return static_cast<int>(std::count_if(dates.cbegin(), dates.cend(), [&](const QDate &due) {
+        return due.isValid() && due >= first && due <= last;
+    }));
 }
 
 QObject *TaskViewModel::arrange(const QString &filter, const QVariantMap &hidden,
