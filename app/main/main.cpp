@@ -1,6 +1,7 @@
 #include "app/AppSystem.h"
 #include "app/ContextPublisher.h"
 #include "app/GraphicsWarmUp.h"
+#include "app/PipelineCache.h"
 #include "app/StartupMemory.h"
 #include "app/SystemServices.h"
 #include "app/platform/TerminationSignals.h"
@@ -16,6 +17,7 @@
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -162,6 +164,8 @@ int main(int argc, char *argv[])
         !SystemServices::claimDataFolder(application->arguments().mid(1), &exitCode)) {
         return exitCode;
     }
+    // Before the scene graph reads its settings, which the warm-up's first question does.
+    PipelineCache::keepIn(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     // The graphics driver loads beside the rest of the start, from here to the window.
     GraphicsWarmUp graphicsWarmUp;
     graphicsWarmUp.start();

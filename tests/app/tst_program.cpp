@@ -399,6 +399,11 @@ void TestProgram::quitsCleanlyOnADisplay()
     const QByteArray errors = program.readAllStandardError();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == 0, errors.right(4000).constData());
+    // What the frames compiled is kept for the next start, in the planner's own cache folder.
+    const QFileInfo pipelines(
+        QDir(m_env.value(QStringLiteral("XDG_CACHE_HOME")))
+            .filePath(QStringLiteral("TandryPlanner/Tandry Planner/pipelines.bin")));
+    QVERIFY2(pipelines.size() > 0, qPrintable(pipelines.filePath()));
 }
 
 TANDRY_TEST_MAIN(TestProgram)
