@@ -18,14 +18,18 @@ Item {
     property var _menuDay: null
 
     // What the cells show, refreshed by _sync() while the view is shown and only when the data
-    // or the month changed: the grid and its month, assigned in one step, so each cell re-reads
-    // its day once; each day's event and task counts with the first rows that fit a cell go to
-    // the chip source, read once for all the cells.
-    property var _data: ({ grid: [], rows: 0, year: 0, month: 0 })
+    // or the month changed: each cell's day with its stickers, note mark and holiday, and the
+    // month, assigned in one step, so each cell works out what it shows once; each day's event
+    // and task counts with the first rows that fit a cell go to the chip source, read once for
+    // all the cells.
+    property var _data: ({ cells: [], rows: 0, year: 0, month: 0 })
+    // The month's stickers and notes, and its holidays, by day: read for _data only.
     property var _decor: ({})
+    property var _holidays: ({})
     property int _eventsSeen: -1
     property int _tasksSeen: -1
     property int _plannerSeen: -1
+    property bool _holidaysSeen: false
     // The model rebuilt its grid (another month, or another first day of the week) since the
     // cells last read it.
     property bool _gridMoved: true
@@ -41,14 +45,28 @@ Item {
     }
 
     readonly property bool _hasPlanner: typeof planner !== "undefined" && planner !== null
-    readonly property var _holidays: {
+
+    function _holidaysOf(year, month) {
         const byDay = {}
-        if (!Holidays.enabled || _data.year === 0)
-            return byDay
-        const list = Holidays.inMonth(_data.year, _data.month) || []
+        const list = Holidays.enabled ? (Holidays.inMonth(year, month) || []) : []
         for (let i = 0; i < list.length; ++i)
             byDay[list[i].day] = list[i]
         return byDay
+    }
+
+    function _cellsOf(grid) {
+        const cells = []
+        for (let i = 0; i < grid.length; ++i) {
+            const day = grid[i]
+            const inMonth = day.isCurrentMonth === true
+            cells.push({
+                day: day.day, month: day.month, year: day.year, isCurrentMonth: inMonth,
+                isToday: day.isToday === true,
+                decor: inMonth ? _decor[String(day.day)] : undefined,
+                holiday: inMonth ? _holidays[day.day] : undefined
+            })
+        }
+        return cells
     }
 
     function _sync(force) {
@@ -62,21 +80,30 @@ Item {
         if (!middle || middle.year !== year || middle.month !== month)
             return
         const monthMoved = _data.year !== year || _data.month !== month
-        if (monthMoved || _gridMoved || _eventsSeen !== calendarVM.revision || _tasksSeen !== taskVM.revision
+        let rows = _data.rows
+        let cellsMoved = monthMoved || _gridMoved
+        if (cellsMoved || _eventsSeen !== calendarVM.revision || _tasksSeen !== taskVM.revision
                 || _rowsWanted > _data.rows) {
             _gridMoved = false
             _eventsSeen = calendarVM.revision
             _tasksSeen = taskVM.revision
-            const rows = _rowsWanted
+            rows = _rowsWanted
             chipSource.read(calendarVM, taskVM, year, month, rows)
-            _data = { grid: grid, rows: rows, year: year, month: month }
             repaintArea.repaint()
         }
         const plannerRevision = _hasPlanner ? planner.revision : 0
         if (monthMoved || _plannerSeen !== plannerRevision) {
             _plannerSeen = plannerRevision
             _decor = _hasPlanner ? (planner.monthDecor(year, month) || {}) : {}
+            cellsMoved = true
         }
+        if (monthMoved || _holidaysSeen !== _holidaysOn) {
+            _holidaysSeen = _holidaysOn
+            _holidays = _holidaysOf(year, month)
+            cellsMoved = true
+        }
+        if (cellsMoved || rows !== _data.rows)
+            _data = { cells: cellsMoved ? _cellsOf(grid) : _data.cells, rows: rows, year: year, month: month }
     }
 
     on_RowsWantedChanged: _sync()
@@ -100,6 +127,8 @@ Item {
         ignoreUnknownSignals: true
         function onChanged() { root._sync() }
     }
+    readonly property bool _holidaysOn: Holidays.enabled
+    on_HolidaysOnChanged: _sync()
 
     function _isWeekendCol(colIndex) {
         const weekday = ((SettingsManager.firstDayOfWeek - 1 + colIndex) % 7) + 1
@@ -214,18 +243,21 @@ Item {
                             id: cell
 
                             required property int index
-                            readonly property var _cellMap: root._data.grid[index] || ({})
+                            // What follows from the cell's day reads it from this one map: read
+                            // through the properties below, which change one after another, it
+                            // would be worked out again for each of them on a switch.
+                            readonly property var _cellMap: root._data.cells[index] || ({})
                             readonly property bool _inMonth: _cellMap.isCurrentMonth === true
                             readonly property bool _isToday: _cellMap.isToday === true
                             readonly property int _day: _cellMap.day || 0
                             readonly property int _month: _cellMap.month || 0
                             readonly property int _year: _cellMap.year || 0
-                            readonly property bool _isSelected: _year === calendarVM.currentYear
-                                                                && _month === calendarVM.currentMonth
-                                                                && _day === calendarVM.currentDay
+                            readonly property bool _isSelected: _cellMap.year === calendarVM.currentYear
+                                                                && _cellMap.month === calendarVM.currentMonth
+                                                                && _cellMap.day === calendarVM.currentDay
                             readonly property bool _isWeekend: root._isWeekendCol(index % 7)
-                            readonly property var _decor: _inMonth ? root._decor[String(_day)] : undefined
-                            readonly property var _holiday: _inMonth ? root._holidays[_day] : undefined
+                            readonly property var _decor: _cellMap.decor
+                            readonly property var _holiday: _cellMap.holiday
                             readonly property var _stickers: {
                                 const list = []
                                 if (_holiday && _holiday.sticker)
@@ -316,11 +348,13 @@ Item {
                                 spacing: -6
                                 layoutDirection: Qt.RightToLeft
 
+                                // By count: a new list of as many stickers keeps the pictures'
+                                // items and hands them the new ids.
                                 Repeater {
-                                    model: cell._stickers
+                                    model: cell._stickers.length
                                     delegate: Sticker {
-                                        required property var modelData
-                                        sticker: String(modelData)
+                                        required property int index
+                                        sticker: String(cell._stickers[index] || "")
                                         size: cell._stickerSize
                                     }
                                 }

@@ -279,6 +279,34 @@ Item {
             dropWindow()
         }
 
+        // A cell's pictures follow its stickers, also when as many others take their place.
+        function test_cellStickersFollowTheDay() {
+            selectDay(2025, 7, 1)
+            planner.addSticker(2025, 7, 10, "red_heart")
+            const cell = cellOf(2025, 7, 10)
+            cell.width = 120
+            cell.height = 100
+            const shown = () => {
+                const row = findAll(cell, "stickerRow")[0]
+                const out = []
+                for (let i = 0; i < row.children.length; ++i) {
+                    if (row.children[i].sticker !== undefined)
+                        out.push(row.children[i].sticker)
+                }
+                return out
+            }
+            compare(shown(), ["red_heart"])
+            // The same cell shows a day of August after the switch; that day has a star.
+            calendarVM.navigateMonth(1)
+            compare(shown(), [])
+            planner.addSticker(2025, 8, cell._day, "star")
+            calendarVM.navigateMonth(-1)
+            compare(shown(), ["red_heart"])
+            calendarVM.navigateMonth(1)
+            compare(shown(), ["star"])
+            dropWindow()
+        }
+
         // A holiday names itself on hover; a cell's tooltip is made only then.
         function test_holidayTooltipOnHover() {
             selectDay(2025, 7, 1)
