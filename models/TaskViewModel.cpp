@@ -590,13 +590,14 @@ QVariantMap TaskViewModel::dueMonth(int year, int month, int rowsPerDay) const
     const QDate first(year, month, 1);
     if (!first.isValid())
         return result;
-    QList<Task> read;
-    const QList<Task> &rows = dueCandidates(first, first.addMonths(1).addDays(-1), false, read);
-    const QMap<int, DueDay> perDay = dueDaysOf(rows, first, rowsPerDay);
+    // The month view reads months again at every switch: from the whole list, with the maps
+    // it keeps, each read costs no statement.
+    loadOnce();
+    const QMap<int, DueDay> perDay = dueDaysOf(m_topLevel, first, rowsPerDay);
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
         QVariantMap day{{QStringLiteral("total"), it->total}, {QStringLiteral("open"), it->open}};
         if (rowsPerDay >= 0)
-            day.insert(QStringLiteral("tasks"), dueMaps(rows, it->first));
+            day.insert(QStringLiteral("tasks"), topLevelMaps(it->first));
         result.insert(QString::number(it.key()), day);
     }
     return result;

@@ -95,8 +95,8 @@ private:
     // Reads the top-level tasks again, then relists them; before anything has needed them all,
     // only announces the change.
     void reload();
-    // Reads every top-level task the first time something needs them all: the first screen
-    // shows only what the due queries answer from reads of their own.
+    // Reads every top-level task the first time something needs them all (the tasks page, the
+    // month view): Home's due queries answer from reads of their own until then.
     void loadOnce() const;
     void load();
     void readTopLevel();
