@@ -649,9 +649,10 @@ int TaskViewModel::dueSoonCount(int days) const
     const QDate first(1, 1, 1);
     const QDate last = Clock::today().addDays(std::max(days, -1));
     const QList<QDate> dates = m_repository.openDueDatesBetween(first, last);
-    return static_cast<int>(std::count_if(dates.cbegin(), dates.cend(), [&](const QDate &due) {
-        return due.isValid() && due >= first && due <= last;
-    }));
+    // The statement keeps the range; a stored date that can't be read is left out, as in the
+    // loaded list.
+    return static_cast<int>(std::count_if(dates.cbegin(), dates.cend(),
+                                          [](const QDate &due) { return due.isValid(); }));
 }
 
 QObject *TaskViewModel::arrange(const QString &filter, const QVariantMap &hidden,
