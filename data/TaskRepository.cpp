@@ -194,23 +194,19 @@ QList<Task> TaskRepository::findDueBetween(const QDate &from, const QDate &to) c
                      {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findDueBetween");
 }
 
-QList<Task> TaskRepository::findOpenDueBetween(const QDate &from, const QDate &to) const
+QList<DueTask> TaskRepository::findOpenDue(const QDate &from, const QDate &to) const
 {
-    return findWhere(QStringLiteral("WHERE parent_task_id IS NULL AND is_completed = 0 AND "
-                                    "due_date >= ? AND due_date <= ?") +
-                         kDueOrder,
-                     {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findOpenDueBetween");
-}
-
-QList<QDate> TaskRepository::openDueDatesBetween(const QDate &from, const QDate &to) const
-{
-    return selectRows<QDate>(m_db,
-                             QStringLiteral("SELECT due_date FROM tasks WHERE parent_task_id IS "
-                                            "NULL AND is_completed = 0 AND due_date >= ? AND "
-                                            "due_date <= ?"),
-                             {dateOrNull(from), dateOrNull(to)},
-                             "TaskRepository::openDueDatesBetween",
-                             [](const QSqlQuery &query) { return date(query.value(0)); });
+    return selectRows<DueTask>(
+        m_db,
+        QStringLiteral("SELECT id, sort_order, due_date, due_time, title, course, url FROM tasks "
+                       "WHERE parent_task_id IS NULL AND is_completed = 0 AND due_date >= ? AND "
+                       "due_date <= ?"),
+        {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findOpenDue",
+        [](const QSqlQuery &query) {
+            return DueTask{query.value(0).toInt(), query.value(1).toInt(), date(query.value(2)),
+                           text(query.value(3)),   text(query.value(4)),   text(query.value(5)),
+                           text(query.value(6))};
+        });
 }
 
 int TaskRepository::count(const QString &sql, int parentId, const char *where) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DueTask.h"
 #include "data/Task.h"
 
 #include <QDate>
@@ -37,10 +38,9 @@ public:
     QList<Task> findByCategory(int categoryId) const;
     QList<Task> findByPriority(int priority) const;
     QList<Task> findDueBetween(const QDate &from, const QDate &to) const;
-    // The open ones among findDueBetween's tasks, in its order.
-    QList<Task> findOpenDueBetween(const QDate &from, const QDate &to) const;
-    // The due dates of findOpenDueBetween's tasks, and nothing else of them.
-    QList<QDate> openDueDatesBetween(const QDate &from, const QDate &to) const;
+    // The open top-level tasks due from `from` through `to`, as much as a due list shows of
+    // them, in no particular order.
+    QList<DueTask> findOpenDue(const QDate &from, const QDate &to) const;
     int subtaskCount(int parentId) const;
     int completedSubtaskCount(int parentId) const;
 

@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "data/SqlValues.h"
 #include "models/Clock.h"
+#include "models/DueSoonList.h"
 #include "models/FixedKeyMap.h"
 #include "models/PreviousRows.h"
 #include "models/TaskArrangement.h"
@@ -28,9 +29,9 @@ QString isoOrEmpty(const QDate &date)
 }
 
 // A missing due time sorts after every real time of the day, as "99:99" does in SQL.
-QStringView dueTimeKey(const Task &task)
+QStringView dueTimeKey(const QString &dueTime)
 {
-    return task.dueTime.isEmpty() ? QStringView(u"99:99") : QStringView(task.dueTime);
+    return dueTime.isEmpty() ? QStringView(u"99:99") : QStringView(dueTime);
 }
 
 // Whether two reads of a task give the same map (the step counts aside).
@@ -119,6 +120,7 @@ void TaskViewModel::setListOptions(const QString &category, int priority, const 
 
 void TaskViewModel::reload()
 {
+    m_dueSoon = {};
     if (!m_loaded) {
         relist();
         return;
@@ -247,19 +249,6 @@ QVariantList TaskViewModel::topLevelMaps(const QList<qsizetype> &positions) cons
     maps.reserve(positions.size());
     for (const qsizetype position : positions)
         maps.append(topLevelMap(position));
-    return maps;
-}
-
-QVariantList TaskViewModel::passingMaps(const QList<qsizetype> &positions) const
-{
-    readStepsOnce();
-    QVariantList maps;
-    maps.reserve(positions.size());
-    for (const qsizetype position : positions) {
-        const Task &task = m_topLevel.at(position);
-        const StepCounts steps = m_steps.value(task.id);
-        maps.append(keptMapHolds(position, steps) ? m_maps.at(position) : taskToMap(task, steps));
-    }
     return maps;
 }
 
@@ -493,26 +482,24 @@ QVariantMap TaskViewModel::getTask(int id)
     return task ? taskToMap(*task, stepCountsOf(id)) : QVariantMap();
 }
 
-template <typename Keep>
 QList<qsizetype> TaskViewModel::dueBetween(const QList<Task> &rows, const QDate &from,
-                                           const QDate &to, Keep keep)
+                                           const QDate &to)
 {
     QList<qsizetype> found;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const Task &task = rows.at(i);
-        if (task.dueDate.isValid() && task.dueDate >= from && task.dueDate <= to && keep(task))
+        if (task.dueDate.isValid() && task.dueDate >= from && task.dueDate <= to)
             found.append(i);
     }
     return found;
 }
 
-const QList<Task> &TaskViewModel::dueCandidates(const QDate &from, const QDate &to, bool openOnly,
+const QList<Task> &TaskViewModel::dueCandidates(const QDate &from, const QDate &to,
                                                 QList<Task> &storage) const
 {
     if (m_loaded)
         return m_topLevel;
-    storage = openOnly ? m_repository.findOpenDueBetween(from, to)
-                       : m_repository.findDueBetween(from, to);
+    storage = m_repository.findDueBetween(from, to);
     return storage;
 }
 
@@ -534,8 +521,8 @@ QVariantList TaskViewModel::tasksDueOn(int year, int month, int day)
     if (!date.isValid())
         return {};
     QList<Task> read;
-    const QList<Task> &rows = dueCandidates(date, date, false, read);
-    QList<qsizetype> due = dueBetween(rows, date, date, [](const Task &) { return true; });
+    const QList<Task> &rows = dueCandidates(date, date, read);
+    QList<qsizetype> due = dueBetween(rows, date, date);
     sortAsDue(rows, due);
     return dueMaps(rows, due);
 }
@@ -549,7 +536,7 @@ void TaskViewModel::sortAsDue(const QList<Task> &rows, QList<qsizetype> &positio
         const Task &y = rows.at(b);
         if (x.dueDate != y.dueDate)
             return x.dueDate < y.dueDate;
-        if (const int byTime = dueTimeKey(x).compare(dueTimeKey(y)))
+        if (const int byTime = dueTimeKey(x.dueTime).compare(dueTimeKey(y.dueTime)))
             return byTime < 0;
         return x.sortOrder != y.sortOrder ? x.sortOrder < y.sortOrder : x.id < y.id;
     });
@@ -560,8 +547,7 @@ QMap<int, TaskViewModel::DueDay> TaskViewModel::dueDaysOf(const QList<Task> &row
 {
     QMap<int, DueDay> perDay;
     // In the day query's order, so each day's share keeps it.
-    QList<qsizetype> due =
-        dueBetween(rows, first, first.addMonths(1).addDays(-1), [](const Task &) { return true; });
+    QList<qsizetype> due = dueBetween(rows, first, first.addMonths(1).addDays(-1));
     sortAsDue(rows, due);
     for (const qsizetype position : due) {
         const Task &task = rows.at(position);
@@ -603,56 +589,59 @@ QVariantMap TaskViewModel::dueMonth(int year, int month, int rowsPerDay) const
     return result;
 }
 
-QList<qsizetype> TaskViewModel::dueSoonPositions(const QList<Task> &rows, int days)
+void TaskViewModel::sortAsDueSoon(QList<DueTask> &tasks, const QDate &today)
 {
-    const QDate today = Clock::today();
-    const auto open = [](const Task &task) { return !task.isCompleted; };
-    // Overdue: open top-level tasks due before today, by due date, then manual order.
-    QList<qsizetype> overdue = dueBetween(rows, QDate(1, 1, 1), today.addDays(-1), open);
-    std::sort(overdue.begin(), overdue.end(), [&rows](qsizetype a, qsizetype b) {
-        const Task &x = rows.at(a);
-        const Task &y = rows.at(b);
+    // The overdue first, by due date, then manual order; then the rest by day, due time
+    // (untimed last), manual order. The id settles ties, as the stored rows come.
+    std::sort(tasks.begin(), tasks.end(), [&today](const DueTask &x, const DueTask &y) {
+        const bool xLate = x.dueDate < today;
+        if (xLate != (y.dueDate < today))
+            return xLate;
         if (x.dueDate != y.dueDate)
             return x.dueDate < y.dueDate;
+        if (!xLate) {
+            if (const int byTime = dueTimeKey(x.dueTime).compare(dueTimeKey(y.dueTime)))
+                return byTime < 0;
+        }
         return x.sortOrder != y.sortOrder ? x.sortOrder < y.sortOrder : x.id < y.id;
     });
-    // Then the open ones due from today on: by day, due time (untimed last), manual order.
-    if (days >= 0) {
-        QList<qsizetype> upcoming = dueBetween(rows, today, today.addDays(days), open);
-        sortAsDue(rows, upcoming);
-        overdue += upcoming;
-    }
-    return overdue;
 }
 
-const QList<Task> &TaskViewModel::dueSoonRows(int days, QList<Task> &storage) const
+const QList<DueTask> &TaskViewModel::dueSoonTasks(int days) const
 {
     const QDate today = Clock::today();
-    return dueCandidates(QDate(1, 1, 1), today.addDays(std::max(days, -1)), true, storage);
+    if (m_dueSoon.read && m_dueSoon.today == today && m_dueSoon.days == days)
+        return m_dueSoon.tasks;
+    // Open tasks overdue or due by today + days; only the overdue when days is negative.
+    const QDate first(1, 1, 1);
+    const QDate last = today.addDays(std::max(days, -1));
+    QList<DueTask> tasks;
+    if (m_loaded) {
+        for (const Task &task : m_topLevel) {
+            if (!task.isCompleted && task.dueDate.isValid() && task.dueDate >= first &&
+                task.dueDate <= last) {
+                tasks.append({task.id, task.sortOrder, task.dueDate, task.dueTime, task.title,
+                              task.course, task.url});
+            }
+        }
+    } else {
+        tasks = m_repository.findOpenDue(first, last);
+        // A stored date that can't be read is left out, as in the loaded list.
+        tasks.removeIf([](const DueTask &task) { return !task.dueDate.isValid(); });
+    }
+    sortAsDueSoon(tasks, today);
+    m_dueSoon = {true, today, days, std::move(tasks)};
+    return m_dueSoon.tasks;
 }
 
-QVariantList TaskViewModel::dueSoon(int days)
+QObject *TaskViewModel::dueSoon(int days) const
 {
-    QList<Task> read;
-    const QList<Task> &rows = dueSoonRows(days, read);
-    const QList<qsizetype> positions = dueSoonPositions(rows, days);
-    // A long-neglected list can hold thousands of overdue tasks: their maps go to the caller
-    // and are not kept beside the tasks.
-    return &rows == &m_topLevel ? passingMaps(positions) : dueMaps(rows, positions);
+    return new DueSoonList(dueSoonTasks(days));
 }
 
 int TaskViewModel::dueSoonCount(int days) const
 {
-    if (m_loaded)
-        return static_cast<int>(dueSoonPositions(m_topLevel, days).size());
-    // Open tasks overdue or due by the last day dueSoon(days) reaches: only their dates are read.
-    const QDate first(1, 1, 1);
-    const QDate last = Clock::today().addDays(std::max(days, -1));
-    const QList<QDate> dates = m_repository.openDueDatesBetween(first, last);
-    // The statement keeps the range; a stored date that can't be read is left out, as in the
-    // loaded list.
-    return static_cast<int>(std::count_if(dates.cbegin(), dates.cend(),
-                                          [](const QDate &due) { return due.isValid(); }));
+    return static_cast<int>(dueSoonTasks(days).size());
 }
 
 QObject *TaskViewModel::arrange(const QString &filter, const QVariantMap &hidden,

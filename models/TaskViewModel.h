@@ -59,8 +59,10 @@ public:
     // dueCountsForMonth with each day's first `rowsPerDay` maps of tasksDueOn under "tasks",
     // from one read of the month.
     Q_INVOKABLE QVariantMap dueRowsForMonth(int year, int month, int rowsPerDay);
-    Q_INVOKABLE QVariantList dueSoon(int days);
-    // How many tasks dueSoon(days) lists, without making their maps.
+    // The open tasks overdue, then those due within `days` from today (none when negative), as
+    // a list model (a DueSoonList) owned by the caller.
+    Q_INVOKABLE QObject *dueSoon(int days) const;
+    // How many tasks dueSoon(days) lists; the two share one read.
     Q_INVOKABLE int dueSoonCount(int days) const;
     Q_INVOKABLE QVariantList courses() const;
     // The tasks page's rows and counts over this list (see TaskArrangement): `filter` is the
@@ -129,22 +131,16 @@ private:
     bool keptMapHolds(qsizetype position, const StepCounts &steps) const;
     QVariantList topLevelMaps(const QList<qsizetype> &positions) const;
     // The top-level tasks a due query looks through: every task when they have been read, else
-    // the stored ones due from `from` through `to` (only the open ones when `openOnly`), read
-    // into `storage`.
-    const QList<Task> &dueCandidates(const QDate &from, const QDate &to, bool openOnly,
+    // the stored ones due from `from` through `to`, read into `storage`.
+    const QList<Task> &dueCandidates(const QDate &from, const QDate &to,
                                      QList<Task> &storage) const;
     // Maps of the tasks at these positions of `rows`, made the way every task map is.
     QVariantList dueMaps(const QList<Task> &rows, const QList<qsizetype> &positions) const;
-    // The same maps, made for the caller alone: the kept ones are reused, new ones not kept.
-    QVariantList passingMaps(const QList<qsizetype> &positions) const;
-    // The tasks dueSoon(days) lists, from `storage` when they are not all read yet.
-    const QList<Task> &dueSoonRows(int days, QList<Task> &storage) const;
-    // Positions in `rows` of the open tasks overdue, then of those due within `days` from today.
-    static QList<qsizetype> dueSoonPositions(const QList<Task> &rows, int days);
-    // Positions in `rows` of the tasks due from `from` through `to` that `keep` accepts.
-    template <typename Keep>
-    static QList<qsizetype> dueBetween(const QList<Task> &rows, const QDate &from, const QDate &to,
-                                       Keep keep);
+    // dueSoon(days)'s tasks, read once per change of the tasks or of the day.
+    const QList<DueTask> &dueSoonTasks(int days) const;
+    static void sortAsDueSoon(QList<DueTask> &tasks, const QDate &today);
+    // Positions in `rows` of the tasks due from `from` through `to`.
+    static QList<qsizetype> dueBetween(const QList<Task> &rows, const QDate &from, const QDate &to);
     // Sorts positions in tasksDueOn's order: by day, due time (untimed last), manual order.
     static void sortAsDue(const QList<Task> &rows, QList<qsizetype> &positions);
 
@@ -171,4 +167,13 @@ private:
     bool m_showCompleted = false;
     QString m_sortBy = QStringLiteral("sortOrder");
     int m_revision = 0;
+    // Home's due list and its count ask for the same tasks: they share this read.
+    struct DueSoonRead
+    {
+        bool read = false;
+        QDate today;
+        int days = 0;
+        QList<DueTask> tasks;
+    };
+    mutable DueSoonRead m_dueSoon;
 };

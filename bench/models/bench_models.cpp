@@ -293,21 +293,19 @@ int main(int argc, char *argv[])
                                  "sort_order");
             drainStepCounts();
         });
-    const QString dueOrder = " ORDER BY due_date, COALESCE(due_time, '99:99'), sort_order";
+    // As at start: a model that has read nothing yet, asked for Home's list and its count.
     report(
-        "due soon (7 days)", [&] { tasks.dueSoon(7); },
-        [&] {
-            drain(kTaskColumns +
-                      "WHERE parent_task_id IS NULL AND is_completed = 0 AND "
-                      "due_date >= ? AND due_date <= ?" +
-                      dueOrder,
-                  {"0001-01-01", "2025-06-01"});
-            drain(kTaskColumns +
-                      "WHERE parent_task_id IS NULL AND is_completed = 0 AND "
-                      "due_date >= ? AND due_date <= ?" +
-                      dueOrder,
-                  {"2025-06-02", "2025-06-09"});
-            drainStepCounts();
+        "due soon (7 days), first read",
+        [] {
+            const TaskViewModel fresh;
+            delete fresh.dueSoon(7);
+            fresh.dueSoonCount(7);
+        },
+        [] {
+            drain("SELECT id, sort_order, due_date, due_time, title, course, url FROM tasks "
+                  "WHERE parent_task_id IS NULL AND is_completed = 0 AND due_date >= ? AND "
+                  "due_date <= ?",
+                  {"0001-01-01", "2025-06-09"});
         });
 
     report(

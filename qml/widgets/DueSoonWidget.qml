@@ -20,6 +20,7 @@ WidgetFrame {
             _seenTasks.revision = current
         return _seenTasks.revision
     }
+    // A list model: its rows become values only as they are shown.
     readonly property var _tasks: {
         _tasksRevision
         calendarVM.dayStamp
@@ -41,7 +42,7 @@ WidgetFrame {
         objectName: "emptyState"
         anchors.centerIn: parent
         spacing: 6
-        visible: widget._tasks.length === 0
+        visible: dueList.count === 0
 
         Sticker {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -57,9 +58,10 @@ WidgetFrame {
     }
 
     ListView {
+        id: dueList
         objectName: "dueList"
         anchors.fill: parent
-        visible: widget._tasks.length > 0
+        visible: count > 0
         clip: contentHeight > height
         spacing: 6
         boundsBehavior: Flickable.StopAtBounds
@@ -70,9 +72,14 @@ WidgetFrame {
 
         delegate: RowLayout {
             id: row
-            required property var modelData
             required property int index
-            readonly property bool _overdue: U.isOverdue(modelData, widget.today)
+            required property int taskId
+            required property string title
+            required property string dueDate
+            required property string dueTime
+            required property string course
+            required property string url
+            readonly property bool _overdue: U.isOverdue(row, widget.today)
 
             objectName: "dueRow_" + index
             width: ListView.view.width
@@ -86,7 +93,7 @@ WidgetFrame {
                 iconWeight: "regular"
                 iconColor: Theme.textSecondary
                 tooltip: "Mark done"
-                onClicked: taskVM.toggleCompleted(row.modelData.id)
+                onClicked: taskVM.toggleCompleted(row.taskId)
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -94,7 +101,7 @@ WidgetFrame {
                 Text {
                     objectName: "taskTitle"
                     Layout.fillWidth: true
-                    text: row.modelData.title
+                    text: row.title
                     textFormat: Text.PlainText
                     font: Theme.bodyStrong
                     color: Theme.textPrimary
@@ -103,8 +110,8 @@ WidgetFrame {
                 Text {
                     objectName: "dueLine"
                     Layout.fillWidth: true
-                    text: U.dueLabel(row.modelData, SettingsManager.use24Hour, widget.today)
-                          + (row.modelData.course ? "  \u00B7  " + row.modelData.course : "")
+                    text: U.dueLabel(row, SettingsManager.use24Hour, widget.today)
+                          + (row.course ? "  \u00B7  " + row.course : "")
                     textFormat: Text.PlainText
                     font: Theme.caption
                     color: row._overdue ? Theme.error : Theme.textMuted
@@ -113,14 +120,14 @@ WidgetFrame {
             }
             TandryIconButton {
                 objectName: "openLink"
-                visible: !!row.modelData.url
-                enabled: widget.isWebLink(row.modelData.url)
+                visible: !!row.url
+                enabled: widget.isWebLink(row.url)
                 size: 34
                 icon: "arrow-square-out"
                 tooltip: "Open in Canvas"
                 onClicked: {
-                    if (widget.isWebLink(row.modelData.url))
-                        Qt.openUrlExternally(row.modelData.url)
+                    if (widget.isWebLink(row.url))
+                        Qt.openUrlExternally(row.url)
                 }
             }
         }

@@ -231,7 +231,7 @@ public:
     Q_INVOKABLE QVariantList courses() const { return {}; }
     Q_INVOKABLE QVariantList subtasksFor(int) const { return {}; }
     Q_INVOKABLE QVariantMap getTask(int) const { return {}; }
-    Q_INVOKABLE QVariantList dueSoon(int) const { return {}; }
+    Q_INVOKABLE QObject *dueSoon(int) const { return nullptr; }
     Q_INVOKABLE int dueSoonCount(int) const { return 0; }
     Q_INVOKABLE QVariantList tasksDueOn(int, int, int) const { return {}; }
     Q_INVOKABLE QObject *arrange(const QString &, const QVariantMap &, const QString &) const

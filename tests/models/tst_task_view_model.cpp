@@ -30,6 +30,22 @@ QStringList titles(const QVariantList &maps)
     return result;
 }
 
+// The rows of a due list the model handed over, each as a map of its roles.
+QVariantList rowsOf(QObject *handedOver)
+{
+    const std::unique_ptr<QObject> owned(handedOver);
+    const auto *list = qobject_cast<QAbstractItemModel *>(handedOver);
+    QVariantList rows;
+    for (int row = 0; list && row < list->rowCount(); ++row) {
+        QVariantMap values;
+        const QHash<int, QByteArray> roles = list->roleNames();
+        for (auto it = roles.cbegin(); it != roles.cend(); ++it)
+            values.insert(QString::fromUtf8(it.value()), list->index(row, 0).data(it.key()));
+        rows.append(values);
+    }
+    return rows;
+}
+
 int idOf(const QString &title)
 {
     return count(QStringLiteral("SELECT id FROM tasks WHERE title = '%1'").arg(title));
@@ -58,6 +74,8 @@ private slots:
     void dueRowsMatchTheDayQueries_data();
     void dueRowsMatchTheDayQueries();
     void dueListsFollowTheStore();
+    void dueSoonFollowsChangesAndTheDay_data();
+    void dueSoonFollowsChangesAndTheDay();
     void firstReadSeesTheWholeStore_data();
     void firstReadSeesTheWholeStore();
     void pageArrangement_data();
@@ -312,10 +330,11 @@ void TestTaskViewModel::dueQueries()
     model.addSubtask(idOf("overdue"), "step");
     exec("UPDATE tasks SET due_date = '2025-03-01' WHERE title = 'step'");
 
-    QCOMPARE(titles(model.dueSoon(7)),
+    QCOMPARE(titles(rowsOf(model.dueSoon(7))),
              (QStringList{"overdue", "today 8am", "today untimed", "in a week"}));
-    QCOMPARE(titles(model.dueSoon(0)), (QStringList{"overdue", "today 8am", "today untimed"}));
-    QCOMPARE(titles(model.dueSoon(-1)), QStringList{"overdue"});
+    QCOMPARE(titles(rowsOf(model.dueSoon(0))),
+             (QStringList{"overdue", "today 8am", "today untimed"}));
+    QCOMPARE(titles(rowsOf(model.dueSoon(-1))), QStringList{"overdue"});
     QCOMPARE(titles(model.tasksDueOn(2025, 3, 10)),
              (QStringList{"today 8am", "today untimed", "today done"}));
     QVERIFY(model.tasksDueOn(2025, 2, 30).isEmpty());
@@ -439,7 +458,7 @@ void TestTaskViewModel::dueListsFollowTheStore()
         for (const Task &task : store.findDueBetween(Clock::today(), Clock::today().addDays(days)))
             if (!task.isCompleted)
                 expected.append(task);
-        QCOMPARE(titles(model.dueSoon(days)), titlesOf(expected));
+        QCOMPARE(titles(rowsOf(model.dueSoon(days))), titlesOf(expected));
         QCOMPARE(model.dueSoonCount(days), expected.size());
     }
     for (const int month : {2, 3, 4}) {
@@ -459,6 +478,42 @@ void TestTaskViewModel::dueListsFollowTheStore()
     QCOMPARE(titles(model.tasksDueOn(2025, 3, 10)), (QStringList{"g", "h", "i"}));
 }
 
+void TestTaskViewModel::dueSoonFollowsChangesAndTheDay_data()
+{
+    QTest::addColumn<bool>("wholeListRead");
+    QTest::newRow("before the whole list is read") << false;
+    QTest::newRow("after the whole list is read") << true;
+}
+
+// Home's due list and its count share one read: each change of the tasks, and the next day,
+// shows in both.
+void TestTaskViewModel::dueSoonFollowsChangesAndTheDay()
+{
+    QFETCH(bool, wholeListRead);
+    TaskViewModel model;
+    model.createTask(task("late", {{"dueDate", "2025-03-09"}}));
+    model.createTask(task("today", {{"dueDate", "2025-03-10"}}));
+    if (wholeListRead)
+        QCOMPARE(model.totalCount(), 2);
+    const auto dueSoon = [&model] {
+        const QStringList shown = titles(rowsOf(model.dueSoon(7)));
+        return model.dueSoonCount(7) == shown.size() ? shown : QStringList{"the count differs"};
+    };
+    QCOMPARE(dueSoon(), (QStringList{"late", "today"}));
+
+    model.createTask(task("added", {{"dueDate", "2025-03-11"}}));
+    QCOMPARE(dueSoon(), (QStringList{"late", "today", "added"}));
+    model.toggleCompleted(idOf("late"));
+    QCOMPARE(dueSoon(), (QStringList{"today", "added"}));
+    QVariantMap moved = model.getTask(idOf("today"));
+    moved["dueDate"] = "2025-04-01";
+    model.updateTask(idOf("today"), moved);
+    QCOMPARE(dueSoon(), QStringList{"added"});
+
+    Clock::setNow(at(2025, 3, 26, 0, 0, 1));
+    QCOMPARE(dueSoon(), (QStringList{"added", "today"}));
+}
+
 namespace {
 
 // What a model answers, asked `first` before anything else.
@@ -470,7 +525,8 @@ QVariantMap answersOf(TaskViewModel &model, const QString &first)
         {"completedCount", [&] { return model.completedCount(); }},
         {"dueSoon",
          [&] {
-             return QVariantList{model.dueSoon(7), model.dueSoon(0), model.dueSoon(-1)};
+             return QVariantList{rowsOf(model.dueSoon(7)), rowsOf(model.dueSoon(0)),
+                                 rowsOf(model.dueSoon(-1))};
          }},
         {"dueSoonCount", [&] { return model.dueSoonCount(7); }},
         {"tasksDueOn", [&] { return model.tasksDueOn(2025, 3, 10); }},
@@ -513,6 +569,8 @@ void TestTaskViewModel::firstReadSeesTheWholeStore()
          "('undated', NULL, NULL, 0, 0)");
     exec("INSERT INTO tasks (title, parent_task_id, due_date, is_completed) "
          "SELECT 'step', id, '2025-03-10', 1 FROM tasks WHERE title = 'today'");
+    exec("UPDATE tasks SET course = 'BIO 101', url = 'https://school.example/1' "
+         "WHERE title = 'late'");
     TaskViewModel fresh;
     fresh.setListOptions(QString(), -1, QStringLiteral("dueDate"), true);
     fresh.createTask(task("made before any read", {{"dueDate", "2025-03-10"}}));

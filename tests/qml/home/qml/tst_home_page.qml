@@ -55,6 +55,15 @@ Item {
             }
             return null
         }
+        // The titles the due widget lists, read from its rows.
+        function dueTitles(w) {
+            const list = findChild(w, "dueList")
+            list.forceLayout()
+            const titles = []
+            for (let i = 0; i < list.count; ++i)
+                titles.push(findChild(findChild(list, "dueRow_" + i), "taskTitle").text)
+            return titles
+        }
         function layoutTypes() { return page._layout.map(e => e.type + " " + e.w + "x" + e.h) }
         function storedLayout() { return Prefs.get("home.layout", null) }
 
@@ -386,7 +395,7 @@ Item {
             verify(!findChild(findChild(list, "dueRow_1"), "openLink").visible)
 
             findChild(findChild(list, "dueRow_0"), "tick").clicked()
-            compare(w._tasks.map(t => t.title), ["Soon"])
+            compare(dueTitles(w), ["Soon"])
         }
 
         // Behind another page the due list is not read for every change; it catches up as
@@ -394,12 +403,12 @@ Item {
         function test_hiddenHomeCatchesUpWhenShown() {
             const w = widgetOf("due")
             addTask("Soon", dayText(at(0, 0)))
-            compare(w._tasks.map(t => t.title), ["Soon"])
+            compare(dueTitles(w), ["Soon"])
             win.navigate(2)
             addTask("Later today", dayText(at(0, 0)))
-            compare(w._tasks.map(t => t.title), ["Soon"])
+            compare(dueTitles(w), ["Soon"])
             win.navigate(0)
-            compare(w._tasks.map(t => t.title), ["Soon", "Later today"])
+            compare(dueTitles(w), ["Soon", "Later today"])
             verify(page._summary.endsWith("2 due this week"))
         }
 
@@ -425,14 +434,14 @@ Item {
             addTask("Next week", dayText(at(8, 0)))
             const dateLine = findChild(page, "dateLine").text
             compare(widgetOf("today")._items.map(r => r.data.title), ["Tonight"])
-            compare(widgetOf("due")._tasks.length, 0)
+            compare(dueTitles(widgetOf("due")), [])
 
             fakeNow = at(1, 0, 0)
             fakeNow.setSeconds(5)
             sql.pinClock(fakeNow)
             sql.checkDay(calendarVM)
             compare(widgetOf("today")._items.map(r => r.data.title), ["Tomorrow"])
-            compare(widgetOf("due")._tasks.map(t => t.title), ["Next week"])
+            compare(dueTitles(widgetOf("due")), ["Next week"])
             verify(findChild(page, "dateLine").text !== dateLine)
             verify(findChild(page, "dateLine").text.startsWith(page._days[fakeNow.getDay()] + ", "))
         }
