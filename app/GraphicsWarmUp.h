@@ -1,26 +1,44 @@
 #pragma once
 
+#include <QObject>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QThread>
 
 #include <memory>
 
-// Loading the OpenGL driver is the longest single step of a start on a software rasteriser
-// (llvmpipe builds its threads and code generator first). A throw-away context made on a side
-// thread loads it while the database opens and the screens are read, so the window's own
-// context later finds it ready.
-class GraphicsWarmUp
+class QQuickWindow;
+
+// Loading the OpenGL driver, making a context and binding it to the window are the first steps
+// of the first frame on a software rasteriser (llvmpipe builds its threads, code generator and
+// window buffers), and they would wait until the first page is built. So the window's context is
+// made on a side thread while the database opens and the screens are read, bound to the window
+// once on another while the first page is built, and the window draws with it.
+class GraphicsWarmUp : public QObject
 {
 public:
     GraphicsWarmUp() = default;
     GraphicsWarmUp(const GraphicsWarmUp &) = delete;
     GraphicsWarmUp &operator=(const GraphicsWarmUp &) = delete;
-    ~GraphicsWarmUp();
+    ~GraphicsWarmUp() override;
 
-    // Starts the side thread when the scene graph will draw with OpenGL; otherwise nothing.
+    // Starts making the context when the scene graph will draw with OpenGL; otherwise nothing.
     void start();
-    // Waits until the side thread is done; harmless when it never started.
+    // Waits until the side threads are done; harmless when none started.
     void finish();
+    // Has the window draw with the context made ahead, when it was made for the window's format,
+    // and binds it to the window on a side thread until the window is first shown on screen.
+    // Returns whether the window draws with it. Call before the window is first on screen.
+    bool handTo(QQuickWindow *window);
+    // The context made ahead; null when none is made.
+    QOpenGLContext *context() const { return m_context.get(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<QThread> m_making;
+    std::unique_ptr<QThread> m_binding;
+    std::unique_ptr<QOpenGLContext> m_context;
+    QSurfaceFormat m_format;
 };

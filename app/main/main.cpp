@@ -80,7 +80,7 @@ void afterFirstFrame(QQuickWindow *window, const QString &connectionName)
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
-int runPlanner(QApplication *application, SystemZone *zone)
+int runPlanner(QApplication *application, SystemZone *zone, GraphicsWarmUp *graphicsWarmUp)
 {
     if (!Database::instance().initialize()) {
         qCritical() << "Failed to initialize database. Exiting.";
@@ -106,8 +106,10 @@ int runPlanner(QApplication *application, SystemZone *zone)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(
         engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().constFirst());
-    if (window)
+    if (window) {
+        graphicsWarmUp->handTo(window);
         afterFirstFrame(window, Database::instance().connection().connectionName());
+    }
     SystemServices::attachMainWindow(engine);
     if (window)
         buildFirstPage(window);
@@ -166,9 +168,9 @@ int main(int argc, char *argv[])
     }
     // Before the scene graph reads its settings, which the warm-up's first question does.
     PipelineCache::keepIn(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
-    // The graphics driver loads beside the rest of the start, from here to the window.
-    GraphicsWarmUp graphicsWarmUp;
-    graphicsWarmUp.start();
+    // The window's graphics context is made beside the rest of the start, from here to the window.
+    auto graphicsWarmUp = std::make_unique<GraphicsWarmUp>();
+    graphicsWarmUp->start();
     // Caught from before the first log line on: a signal during start-up waits for the event
     // loop, so a restore or a migration is never cut off half-way.
     auto termination = std::make_unique<TerminationSignals>();
@@ -182,8 +184,9 @@ int main(int argc, char *argv[])
 
     // The engine goes inside runPlanner, before the application object and its services.
     zone->watch();
-    const int exitCode = runPlanner(application.get(), zone.get());
+    const int exitCode = runPlanner(application.get(), zone.get(), graphicsWarmUp.get());
     termination.reset();
+    graphicsWarmUp.reset();
     zone.reset();
     application.reset();
     return exitCode;
