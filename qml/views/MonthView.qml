@@ -175,13 +175,6 @@ Item {
         menu.popup()
     }
 
-    // A switch changes every cell at many small places, and the day panel with it: under the
-    // software renderer the view is drawn again as one piece rather than clipped to each.
-    RepaintArea {
-        id: repaintArea
-        anchors.fill: parent
-    }
-
     RowLayout {
         anchors.fill: parent
         spacing: 12
@@ -410,6 +403,18 @@ Item {
                         }
                     }
                 }
+            }
+
+            // A switch changes every cell at many small places: under the software renderer the
+            // grid is drawn again as one piece rather than clipped to each. Only the grid: the
+            // card's edges, its shadow and the day panel drawn whole cost more than their few
+            // changed pieces.
+            RepaintArea {
+                id: repaintArea
+                x: monthGrid.x
+                y: monthGrid.y
+                width: monthGrid.width
+                height: monthGrid.height
             }
         }
 
