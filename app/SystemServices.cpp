@@ -229,7 +229,8 @@ EventViewModel *publishServices(QQmlEngine &engine, ContextPublisher &publisher,
     publisher.publish(QStringLiteral("Prefs"), new Prefs(application));
     publisher.publish(QStringLiteral("SettingsManager"), SettingsManager::instance());
     publisher.publish(QStringLiteral("categoryVM"), new CategoryViewModel(application));
-    auto *eventViewModel = new EventViewModel(application);
+    // The series' top-up past what the first screen shows waits for the window (main.cpp).
+    auto *eventViewModel = new EventViewModel(application, EventViewModel::SeriesTopUp::WhenShown);
     publisher.publish(QStringLiteral("eventVM"), eventViewModel);
     publisher.publish(QStringLiteral("calendarVM"), new CalendarViewModel(application));
     publisher.publish(QStringLiteral("taskVM"), new TaskViewModel(application));

@@ -67,7 +67,7 @@ bool sameRow(const Event &a, const Event &b)
 
 } // namespace
 
-EventViewModel::EventViewModel(QObject *parent)
+EventViewModel::EventViewModel(QObject *parent, SeriesTopUp topUp)
     : QObject(parent)
     , m_events(Database::instance().connection())
     , m_rules(Database::instance().connection())
@@ -75,7 +75,11 @@ EventViewModel::EventViewModel(QObject *parent)
     , m_reminders(Database::instance().connection())
 {
     m_events.normalizeUtcTimestamps();
-    extendOpenEndedSeries();
+    // Almost every start finds each series reaching months past what the first screen shows:
+    // one read tells, and the top-up's few statements per series wait until the window shows.
+    if (topUp == SeriesTopUp::Now ||
+        m_exceptions.seriesStopsBefore(kNever, Clock::today().addDays(kFirstScreenReachDays + 1)))
+        extendOpenEndedSeries();
     reload();
 
     m_reminderTimer = new QTimer(this);
@@ -632,13 +636,16 @@ void EventViewModel::extendOpenEndedSeries()
 {
     const QDate today = Clock::today();
     const QList<RecurrenceRule> rules = m_rules.findAll();
+    bool wrote = false;
     for (const RecurrenceRule &rule : rules) {
-        if (!extendSeries(rule, today))
+        if (!extendSeries(rule, today, wrote))
             qWarning() << "EventViewModel::extendOpenEndedSeries failed for rule" << rule.id;
     }
+    if (wrote)
+        reload();
 }
 
-bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today)
+bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today, bool &wrote)
 {
     // At almost every start a series already reaches its horizon: its latest row tells, and the
     // whole series is read only when rows are to be written.
@@ -667,10 +674,15 @@ bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today
     // The new rows copy the latest one, but at the series' own clock time and length: the row
     // of a spring-forward day lies past the gap and must not hand its shifted time on.
     SqlTransaction transaction(Database::instance().connection());
-    return transaction.isActive() &&
-           materializeOccurrences(last, EventMaps::seriesClock(seriesClockRow(rows)), rule, anchor,
-                                  lastDate.addDays(1), horizon, reminderOffsets(last.id)) >= 0 &&
-           transaction.commit();
+    if (!transaction.isActive())
+        return false;
+    const int created =
+        materializeOccurrences(last, EventMaps::seriesClock(seriesClockRow(rows)), rule, anchor,
+                               lastDate.addDays(1), horizon, reminderOffsets(last.id));
+    if (created < 0 || !transaction.commit())
+        return false;
+    wrote = wrote || created > 0;
+    return true;
 }
 
 // The date a series' first row fixes its grid with: the day it was moved from, if it was.

@@ -27,7 +27,12 @@ class EventViewModel : public QObject
     Q_PROPERTY(QVariantMap currentEvent READ currentEvent NOTIFY currentEventChanged)
 
 public:
-    explicit EventViewModel(QObject *parent = nullptr);
+    // When a new model writes the rows of never-ending series up to their horizon: at once, or,
+    // for the window's start, only when a series stops short of what the first screen reads,
+    // the rest being left to extendOpenEndedSeries() once the window shows.
+    enum class SeriesTopUp { Now, WhenShown };
+
+    explicit EventViewModel(QObject *parent = nullptr, SeriesTopUp topUp = SeriesTopUp::Now);
     ~EventViewModel() override;
 
     // Built on first read after a change, so that edits do not pay for mapping every event.
@@ -76,6 +81,14 @@ public:
     // The reminder timer's slot: marks due reminders fired and announces the recent ones.
     void checkReminders();
 
+    // Writes the rows of never-ending series up to their horizon; announces a change when it
+    // wrote any.
+    void extendOpenEndedSeries();
+
+    // How far ahead of today the first screen reads events (the countdown's 120 days), with
+    // room to spare: a start leaves the top-up for later only while every series reaches it.
+    static constexpr int kFirstScreenReachDays = 180;
+
     // Before a due reminder is dropped silently.
     static constexpr int kLatenessLimitSeconds = 900;
 
@@ -101,8 +114,8 @@ private:
                                const QDate &to, const QList<int> &offsets);
     bool endRuleAtLastKept(int ruleId);
     bool removeRuleIfUnused(int ruleId);
-    void extendOpenEndedSeries();
-    bool extendSeries(const RecurrenceRule &rule, const QDate &today);
+    // False when it failed; `wrote` tells whether it wrote rows.
+    bool extendSeries(const RecurrenceRule &rule, const QDate &today, bool &wrote);
     QDate seriesAnchor(const Event &first) const;
     bool leaveSeries(const Event &stored);
     bool seriesCutFailed(SqlTransaction &transaction, const QString &message);

@@ -9,6 +9,7 @@
 #include "data/PrivateFiles.h"
 #include "data/SystemZone.h"
 #include "models/CalendarViewModel.h"
+#include "models/EventViewModel.h"
 #include "resources/Resources.h"
 
 #include <QApplication>
@@ -65,14 +66,18 @@ void buildFirstPage(QQuickWindow *window)
         static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
 }
 
-// What start-up freed is given back once the screen has settled. frameSwapped comes from the
-// render thread; the queued call runs here.
-void afterFirstFrame(QQuickWindow *window, const QString &connectionName)
+// Once the first frame is on screen, the repeating series are written up to their horizon
+// (the start wrote only what the first screen needed), and what start-up freed is given back
+// once the screen has settled. frameSwapped comes from the render thread; the queued call runs
+// here.
+void afterFirstFrame(QQuickWindow *window, const QString &connectionName, EventViewModel *events)
 {
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [window, connectionName] {
+        [window, connectionName, events] {
             window->setProperty("firstFrameShown", true);
+            if (events)
+                events->extendOpenEndedSeries();
             QTimer::singleShot(StartupMemory::kSettleMs, window, [connectionName] {
                 StartupMemory::release(QSqlDatabase::database(connectionName, false));
             });
@@ -108,7 +113,11 @@ int runPlanner(QApplication *application, SystemZone *zone, GraphicsWarmUp *grap
         engine.rootObjects().isEmpty() ? nullptr : engine.rootObjects().constFirst());
     if (window) {
         graphicsWarmUp->handTo(window);
-        afterFirstFrame(window, Database::instance().connection().connectionName());
+        afterFirstFrame(
+            window, Database::instance().connection().connectionName(),
+            qobject_cast<EventViewModel *>(engine.rootContext()
+                                               ->contextProperty(QStringLiteral("eventVM"))
+                                               .value<QObject *>()));
     }
     SystemServices::attachMainWindow(engine);
     if (window)

@@ -93,6 +93,8 @@ private slots:
     void deleteSeries();
     void deleteSeriesFromEndsTheRule();
     void topUpAtStart();
+    void windowStartTopsUpWhatTheFirstScreenReads_data();
+    void windowStartTopsUpWhatTheFirstScreenReads();
     void removedLastOccurrencesStayRemoved();
     void movedLastOccurrenceAcrossATopUp_data();
     void movedLastOccurrenceAcrossATopUp();
@@ -789,6 +791,44 @@ void TestEventViewModel::topUpAtStart()
     const int lastId =
         column("SELECT id FROM events ORDER BY start_time DESC LIMIT 1").first().toInt();
     QCOMPARE(model.getRemindersForEvent(lastId), QVariantList{30});
+}
+
+void TestEventViewModel::windowStartTopsUpWhatTheFirstScreenReads_data()
+{
+    QTest::addColumn<QDate>("back");
+    QTest::addColumn<QString>("lastAtStart");
+    // The series' rows reach 1 May 2025; the first screen reads 180 days ahead.
+    QTest::newRow("the next day: the rest waits for the window")
+        << QDate(2024, 5, 2) << "2025-05-01T07:00:00";
+    QTest::newRow("the first screen would run past the rows")
+        << QDate(2024, 11, 10) << "2025-11-10T07:00:00";
+    QTest::newRow("away longer than the rows reach") << QDate(2025, 6, 3) << "2026-06-03T07:00:00";
+}
+
+// A window's start writes a series' rows at once only when the first screen would miss some:
+// a series due today always shows at start; the rest is written once the window shows.
+void TestEventViewModel::windowStartTopsUpWhatTheFirstScreenReads()
+{
+    QFETCH(QDate, back);
+    QFETCH(QString, lastAtStart);
+    Clock::setNow(at(2024, 5, 1, 8));
+    const int first = EventViewModel().createEventSeries(
+        eventData(QStringLiteral("Walk"), at(2024, 5, 1, 7), at(2024, 5, 1, 8)),
+        ruleData(QStringLiteral("daily")), {});
+    const int rule = EventViewModel().getEvent(first).value("recurrenceId").toInt();
+
+    Clock::setNow(QDateTime(back, QTime(9, 0)));
+    EventViewModel started(nullptr, EventViewModel::SeriesTopUp::WhenShown);
+    QCOMPARE(startsOfRule(rule).constLast(), lastAtStart);
+    const QVariantList today = started.eventsForDate(back);
+    QCOMPARE(today.size(), 1);
+    QCOMPARE(today.first().toMap().value("title").toString(), QStringLiteral("Walk"));
+
+    QSignalSpy changed(&started, &EventViewModel::eventsChanged);
+    started.extendOpenEndedSeries();
+    const QString horizon = back.addYears(1).toString(Qt::ISODate) + "T07:00:00";
+    QCOMPARE(startsOfRule(rule).constLast(), horizon);
+    QCOMPARE(changed.count(), lastAtStart == horizon ? 0 : 1);
 }
 
 void TestEventViewModel::removedLastOccurrencesStayRemoved()
