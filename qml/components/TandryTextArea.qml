@@ -24,10 +24,20 @@ Item {
     }
 
     ScrollView {
+        id: scroller
+        objectName: "textScroller"
         anchors.fill: parent
         anchors.margins: 2
         // Wrapped text scrolls only vertically; this also keeps the editor's width off its own text.
         contentWidth: availableWidth
+
+        // Clipped only while the text runs past the box: a clip costs the renderer pipelines of
+        // its own, and text that fits has nothing to cut.
+        Binding {
+            target: scroller.contentItem
+            property: "clip"
+            value: scroller.contentHeight > scroller.availableHeight
+        }
 
         TextArea {
             id: editor

@@ -199,21 +199,24 @@ Item {
         function test_clipsOnlyWhatOverflows() {
             addEvent("Lecture", at(0, 9), at(0, 10))
             addTask("Essay", dayText(at(0, 0)))
+            const note = findChild(widgetOf("journal"), "note")
             const areas = [findChild(page, "homeScroller"), findChild(widgetOf("today"), "todayList"),
-                           findChild(widgetOf("due"), "dueList")]
+                           findChild(widgetOf("due"), "dueList"),
+                           findChild(note, "textScroller").contentItem]
             tryVerify(() => areas[1].count > 0 && areas[2].count > 0, 5000, "rows")
             win.visible = true
             win.height = 4000
             tryVerify(() => areas[0].contentHeight <= areas[0].height, 5000, "page fits")
             for (const area of areas)
-                verify(!area.clip, area.objectName + " fits")
+                verify(!area.clip, (area.objectName || "journal text") + " fits")
 
             for (let i = 0; i < 12; ++i)
                 addTask("Reading " + i, dayText(at(0, 0)))
+            note.text = Array(40).fill("A line of the day").join("\n")
             win.height = 500
             for (const area of areas) {
-                tryVerify(() => area.contentHeight > area.height, 5000, area.objectName + " overflows")
-                verify(area.clip, area.objectName + " overflows")
+                tryVerify(() => area.contentHeight > area.height, 5000, (area.objectName || "journal text") + " overflows")
+                verify(area.clip, (area.objectName || "journal text") + " overflows")
             }
         }
 
