@@ -10,6 +10,12 @@
 
 namespace StartupMemory {
 
+void dropDecodedPictures()
+{
+    if (!qEnvironmentVariableIsSet("QSG_TRANSIENT_IMAGES"))
+        qputenv("QSG_TRANSIENT_IMAGES", "1");
+}
+
 void release(const QSqlDatabase &db)
 {
     if (db.isOpen()) {

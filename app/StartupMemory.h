@@ -11,6 +11,12 @@ namespace StartupMemory {
 // widgets' first reads are done by then.
 inline constexpr int kSettleMs = 2000;
 
+// Once a picture is on the graphics card (or in the software renderer's pixmap) its decoded
+// copy is let go of, rather than kept beside it for as long as the picture is shown. The one
+// window keeps its scene graph while hidden, so nothing is ever drawn again from the copy.
+// Call before the window's first frame; a value already in the environment wins.
+void dropDecodedPictures();
+
 // Empties the connection's page cache (later reads refill what they need), hands back the
 // pages of the program's read-only data that start-up read, and returns the allocator's free
 // memory to the system.

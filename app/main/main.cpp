@@ -163,6 +163,7 @@ int main(int argc, char *argv[])
     PrivateFiles::restrictNewFiles();
     tandryInitResources();
     limitPictureAtlas();
+    StartupMemory::dropDecodedPictures();
     drawWithoutDepthBuffer();
     interpretScripts();
     // Before any thread starts: the zone goes into the environment.
