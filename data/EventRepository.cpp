@@ -302,9 +302,14 @@ QList<Event> EventRepository::findTouching(const QString &rangeStart, const QStr
         terms += QStringLiteral("AND source IS NOT ? ");
         termValues.append(narrowing.exceptSource);
     }
-    if (narrowing.markedOnly)
-        terms += QStringLiteral("AND (all_day = 1 OR COALESCE(icon, '') <> '') ");
-    const QString clause = kTouchingRecent + terms + QStringLiteral("UNION ALL ") + kSelect +
+    // Marked events are found through their own index (idx_events_marked) among the recent
+    // rows; the long ones keep theirs, fewer still: the "+" keeps that index off their half.
+    QString recentTerms = terms;
+    if (narrowing.markedOnly) {
+        recentTerms += QStringLiteral("AND (all_day = 1 OR COALESCE(icon, '') <> '') ");
+        terms += QStringLiteral("AND +(all_day = 1 OR COALESCE(icon, '') <> '') ");
+    }
+    const QString clause = kTouchingRecent + recentTerms + QStringLiteral("UNION ALL ") + kSelect +
                            kTouchingLong + terms + QLatin1String(orderBy);
     const QVariantList touching = touchingValues(rangeStart, rangeEnd);
     const QVariantList values = touching.mid(0, 4) + termValues + touching.mid(4) + termValues;
