@@ -74,8 +74,11 @@ Item {
             return
         const year = calendarVM.currentYear
         const month = calendarVM.currentMonth
+        // A move to another month announces the new date before the grid is rebuilt: the grid
+        // is read once it has been, not in between as well.
+        if (!_gridMoved && (_data.year !== year || _data.month !== month))
+            return
         const grid = calendarVM.daysInMonthGrid
-        // A move to another month announces the new date before the grid is rebuilt.
         const middle = grid[15]
         if (!middle || middle.year !== year || middle.month !== month)
             return
