@@ -139,34 +139,41 @@ WidgetFrame {
                     color: Theme.textPrimary
                     elide: Text.ElideRight
                 }
-                Rectangle {
+                // The badge and the tick are made only for the rows that show them.
+                Loader {
                     id: badge
-                    objectName: "nowBadge"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: row._now
-                    height: 22
-                    radius: 11
-                    width: badgeText.implicitWidth + 14
-                    color: row._c
-                    Text {
-                        id: badgeText
-                        anchors.centerIn: parent
-                        text: "Now"
-                        font: Theme.caption
-                        color: Theme.textOn(row._c)
+                    active: row._now
+                    visible: active
+                    sourceComponent: Rectangle {
+                        objectName: "nowBadge"
+                        height: 22
+                        radius: 11
+                        width: badgeText.implicitWidth + 14
+                        color: row._c
+                        Text {
+                            id: badgeText
+                            anchors.centerIn: parent
+                            text: "Now"
+                            font: Theme.caption
+                            color: Theme.textOn(row._c)
+                        }
                     }
                 }
-                TandryIconButton {
+                Loader {
                     id: toggle
-                    objectName: "doneToggle"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: row._isTask
-                    size: 36
-                    tooltip: "Mark done"
-                    icon: row._d.isCompleted ? "check-circle" : "circle"
-                    iconWeight: row._d.isCompleted ? "fill" : "regular"
-                    iconColor: row._d.isCompleted ? Theme.success : Theme.textSecondary
-                    onClicked: taskVM.toggleCompleted(row._d.id)
+                    active: row._isTask
+                    visible: active
+                    sourceComponent: TandryIconButton {
+                        objectName: "doneToggle"
+                        size: 36
+                        tooltip: "Mark done"
+                        icon: row._d.isCompleted ? "check-circle" : "circle"
+                        iconWeight: row._d.isCompleted ? "fill" : "regular"
+                        iconColor: row._d.isCompleted ? Theme.success : Theme.textSecondary
+                        onClicked: taskVM.toggleCompleted(row._d.id)
+                    }
                 }
             }
         }
