@@ -289,6 +289,13 @@ QVariantList CalendarViewModel::eventsForDate(int year, int month, int day)
     return dayEvents(QDate(year, month, day));
 }
 
+QVariantMap CalendarViewModel::eventsForDateHead(int year, int month, int day, int count)
+{
+    const QVariantList events = dayEvents(QDate(year, month, day));
+    return {{QStringLiteral("total"), events.size()},
+            {QStringLiteral("events"), events.mid(0, std::max(0, count))}};
+}
+
 QVariantList CalendarViewModel::eventsForWeek(int year, int month, int day)
 {
     const QDate date(year, month, day);

@@ -29,7 +29,11 @@ GlassCard {
     }
     readonly property bool _hasPlanner: typeof planner !== "undefined" && planner !== null
     // The day's events, re-read while the panel is shown; a hidden panel catches up when shown.
+    // The first of them as far as the view reaches, all of them once the rows run past those,
+    // and how many there are in all: a busy day's later events are read when scrolled to.
     property var _events: []
+    property int _eventTotal: 0
+    property var _eventsDay: null
     property int _tasksRev: -1
     readonly property var _tasks: {
         root._tasksRev
@@ -70,14 +74,18 @@ GlassCard {
     }
 
     // Rows are at least 58 px high and start below the schedule's 34 px header.
+    function _rowsFitting() {
+        return Math.max(0, Math.ceil((_viewBottom() - 34 - body.spacing) / (58 + body.spacing)))
+    }
+
     function _rowsInView() {
-        return Math.min(_events.length, Math.max(0, Math.ceil((_viewBottom() - 34 - body.spacing) / (58 + body.spacing))))
+        return Math.min(_eventTotal, _rowsFitting())
     }
 
     function _taskRowsInView() {
         // The tasks start below the schedule's header, its rows (each at least 58 px high, or
         // the empty schedule's note) and their own header; task rows are 52 px high.
-        const above = 34 + (_events.length > 0 ? _events.length * (58 + body.spacing) : 0) + 42
+        const above = 34 + (_eventTotal > 0 ? _eventTotal * (58 + body.spacing) : 0) + 42
         return Math.min(_tasks.length, Math.max(0, Math.ceil((_viewBottom() - above) / (52 + body.spacing)) + 1))
     }
 
@@ -100,12 +108,15 @@ GlassCard {
     // tasks' and its own header.
     function _journalInView() {
         const tasks = _tasks.length > 0 ? 42 + body.spacing + _tasks.length * (52 + body.spacing) : 0
-        const above = 34 + body.spacing + _events.length * (58 + body.spacing) + tasks + 42 + body.spacing
+        const above = 34 + body.spacing + _eventTotal * (58 + body.spacing) + tasks + 42 + body.spacing
         return _viewBottom() > above
     }
 
     function _buildRowsInView() {
-        _appendUpTo(builtRows, _rowsInView())
+        const rows = _rowsInView()
+        if (rows > _events.length && _eventsDay)
+            _events = calendarVM.eventsForDate(_eventsDay.y, _eventsDay.m, _eventsDay.d) || []
+        _appendUpTo(builtRows, rows)
         _appendUpTo(taskRows, _taskRowsInView())
         if (!journalBox.active && _journalInView())
             journalBox.active = true
@@ -132,7 +143,10 @@ GlassCard {
         _readFor = key
         // Read once as a list of its own: the property's list would be read again from the
         // model at every use.
-        _events = calendarVM.eventsForDate(day.y, day.m, day.d) || []
+        const head = calendarVM.eventsForDateHead(day.y, day.m, day.d, _rowsFitting())
+        _eventsDay = day
+        _eventTotal = head.total || 0
+        _events = head.events || []
         _dropRowsPastView(builtRows, _rowsInView())
         _dropRowsPastView(taskRows, _taskRowsInView())
         _buildRowsInView()
@@ -364,15 +378,16 @@ GlassCard {
                 spacing: 8
 
                 DayPanelSectionHeader {
+                    objectName: "scheduleHeader"
                     text: "SCHEDULE"
-                    count: root._events.length > 0 ? String(root._events.length) : ""
+                    count: root._eventTotal > 0 ? String(root._eventTotal) : ""
                     actionIcon: "plus"
                     onAction: root.createEvent(root._date)
                 }
 
                 // Made only for a day with nothing planned.
                 Loader {
-                    active: root._events.length === 0
+                    active: root._eventTotal === 0
                     visible: active
                     sourceComponent: Column {
                         objectName: "emptySchedule"
@@ -422,7 +437,7 @@ GlassCard {
                 }
                 Item {
                     objectName: "rowsNotBuilt"
-                    readonly property int _left: Math.max(0, root._events.length - builtRows.count)
+                    readonly property int _left: Math.max(0, root._eventTotal - builtRows.count)
                     visible: _left > 0
                     width: body.width
                     height: _left * (58 + body.spacing) - body.spacing

@@ -415,7 +415,13 @@ void TestCalendarViewModel::readsMatchPlainQueries()
         QMap<QString, QStringList> plainAgenda;
         for (QDate day = first; day < first.addDays(days); day = day.addDays(1)) {
             const QStringList plain = plainDay(day);
-            QCOMPARE(idsOf(model.eventsForDate(day.year(), day.month(), day.day())), plain);
+            const QVariantList events = model.eventsForDate(day.year(), day.month(), day.day());
+            QCOMPARE(idsOf(events), plain);
+            // The head of a busy day: its first rows as the whole list has them, and its length.
+            for (const int count : {0, 3}) {
+                QCOMPARE(model.eventsForDateHead(day.year(), day.month(), day.day(), count),
+                         (QVariantMap{{"total", events.size()}, {"events", events.mid(0, count)}}));
+            }
             if (!plain.isEmpty())
                 plainAgenda.insert(day.toString(Qt::ISODate), plain);
         }

@@ -170,6 +170,7 @@ Item {
             const tasks = () => findAll(page, "taskRow").map(t => t.task.title)
             const built = titles().length
             verify(built > 0 && built < 40, built + " rows built")
+            compare(find("scheduleHeader", page).count, "40")
             compare(titles(), Array.from({ length: built }, (_, i) => "Event " + i))
             compare(tasks(), [], "the tasks are out of view")
             compare(findAll(page, "journal").length, 0, "the note's box is out of view")
@@ -187,6 +188,9 @@ Item {
             selectDay(2025, 3, 4)
             verify(titles().length < 40, "a new day builds only the rows in view")
             compare(titles()[0], "Event 0")
+            compare(find("scheduleHeader", page).count, "40")
+            waitForRendering(page)
+            verify(scroll.contentHeight > 40 * 58 + 3 * 52, "room for every row")
         }
 
         // An event row's menu, made on its first right click, acts on that row's event.
