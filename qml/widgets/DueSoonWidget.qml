@@ -118,16 +118,20 @@ WidgetFrame {
                     elide: Text.ElideRight
                 }
             }
-            TandryIconButton {
+            // Made only for the tasks that carry a link.
+            Loader {
                 objectName: "openLink"
-                visible: !!row.url
+                active: !!row.url
+                visible: active
                 enabled: widget.isWebLink(row.url)
-                size: 34
-                icon: "arrow-square-out"
-                tooltip: "Open in Canvas"
-                onClicked: {
-                    if (widget.isWebLink(row.url))
-                        Qt.openUrlExternally(row.url)
+                sourceComponent: TandryIconButton {
+                    size: 34
+                    icon: "arrow-square-out"
+                    tooltip: "Open in Canvas"
+                    onClicked: {
+                        if (widget.isWebLink(row.url))
+                            Qt.openUrlExternally(row.url)
+                    }
                 }
             }
         }
