@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kReminderIntervalMs = 30000;
 constexpr int kFirstReminderCheckMs = 3000;
+// A start that leaves the series' top-up for the window's first frame writes it by then anyway.
+constexpr int kSeriesTopUpLatestMs = 3000;
 
 const QString kNever = QStringLiteral("never");
 const QString kAfterCount = QStringLiteral("after_count");
@@ -80,6 +82,8 @@ EventViewModel::EventViewModel(QObject *parent, SeriesTopUp topUp)
     if (topUp == SeriesTopUp::Now ||
         m_exceptions.seriesStopsBefore(kNever, Clock::today().addDays(kFirstScreenReachDays + 1)))
         extendOpenEndedSeries();
+    else
+        leaveSeriesTopUpForLater();
     reload();
 
     m_reminderTimer = new QTimer(this);
@@ -630,6 +634,20 @@ bool EventViewModel::seriesCutFailed(SqlTransaction &transaction, const QString 
     emit operationFailed(message);
     reload();
     return false;
+}
+
+void EventViewModel::leaveSeriesTopUpForLater()
+{
+    m_seriesTopUpLeft = true;
+    QTimer::singleShot(kSeriesTopUpLatestMs, this, &EventViewModel::finishSeriesTopUp);
+}
+
+void EventViewModel::finishSeriesTopUp()
+{
+    if (!m_seriesTopUpLeft)
+        return;
+    m_seriesTopUpLeft = false;
+    extendOpenEndedSeries();
 }
 
 void EventViewModel::extendOpenEndedSeries()

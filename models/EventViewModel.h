@@ -29,7 +29,7 @@ class EventViewModel : public QObject
 public:
     // When a new model writes the rows of never-ending series up to their horizon: at once, or,
     // for the window's start, only when a series stops short of what the first screen reads,
-    // the rest being left to extendOpenEndedSeries() once the window shows.
+    // the rest being left to finishSeriesTopUp() once the window shows.
     enum class SeriesTopUp { Now, WhenShown };
 
     explicit EventViewModel(QObject *parent = nullptr, SeriesTopUp topUp = SeriesTopUp::Now);
@@ -85,6 +85,10 @@ public:
     // wrote any.
     void extendOpenEndedSeries();
 
+    // Writes what a start left of the series' top-up, once; a start that draws no frame (one to
+    // the tray) has it written a few seconds in all the same.
+    void finishSeriesTopUp();
+
     // How far ahead of today the first screen reads events (the countdown's 120 days), with
     // room to spare: a start leaves the top-up for later only while every series reaches it.
     static constexpr int kFirstScreenReachDays = 180;
@@ -114,6 +118,7 @@ private:
                                const QDate &to, const QList<int> &offsets);
     bool endRuleAtLastKept(int ruleId);
     bool removeRuleIfUnused(int ruleId);
+    void leaveSeriesTopUpForLater();
     // False when it failed; `wrote` tells whether it wrote rows.
     bool extendSeries(const RecurrenceRule &rule, const QDate &today, bool &wrote);
     QDate seriesAnchor(const Event &first) const;
@@ -141,4 +146,5 @@ private:
     mutable QByteArray m_mappedZone;
     QVariantMap m_currentEvent;
     QTimer *m_reminderTimer = nullptr;
+    bool m_seriesTopUpLeft = false;
 };

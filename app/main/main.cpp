@@ -77,7 +77,7 @@ void afterFirstFrame(QQuickWindow *window, const QString &connectionName, EventV
         [window, connectionName, events] {
             window->setProperty("firstFrameShown", true);
             if (events)
-                events->extendOpenEndedSeries();
+                events->finishSeriesTopUp();
             QTimer::singleShot(StartupMemory::kSettleMs, window, [connectionName] {
                 StartupMemory::release(QSqlDatabase::database(connectionName, false));
             });

@@ -95,6 +95,7 @@ private slots:
     void topUpAtStart();
     void windowStartTopsUpWhatTheFirstScreenReads_data();
     void windowStartTopsUpWhatTheFirstScreenReads();
+    void startWithoutAFrameTopsUpAllTheSame();
     void removedLastOccurrencesStayRemoved();
     void movedLastOccurrenceAcrossATopUp_data();
     void movedLastOccurrenceAcrossATopUp();
@@ -825,10 +826,27 @@ void TestEventViewModel::windowStartTopsUpWhatTheFirstScreenReads()
     QCOMPARE(today.first().toMap().value("title").toString(), QStringLiteral("Walk"));
 
     QSignalSpy changed(&started, &EventViewModel::eventsChanged);
-    started.extendOpenEndedSeries();
+    started.finishSeriesTopUp();
     const QString horizon = back.addYears(1).toString(Qt::ISODate) + "T07:00:00";
     QCOMPARE(startsOfRule(rule).constLast(), horizon);
     QCOMPARE(changed.count(), lastAtStart == horizon ? 0 : 1);
+}
+
+// A start to the tray draws no frame until the window is opened: what the start left of the
+// top-up is written a few seconds in all the same.
+void TestEventViewModel::startWithoutAFrameTopsUpAllTheSame()
+{
+    Clock::setNow(at(2024, 5, 1, 8));
+    const int first = EventViewModel().createEventSeries(
+        eventData(QStringLiteral("Walk"), at(2024, 5, 1, 7), at(2024, 5, 1, 8)),
+        ruleData(QStringLiteral("daily")), {});
+    const int rule = EventViewModel().getEvent(first).value("recurrenceId").toInt();
+
+    Clock::setNow(at(2024, 5, 2, 9));
+    EventViewModel started(nullptr, EventViewModel::SeriesTopUp::WhenShown);
+    QCOMPARE(startsOfRule(rule).constLast(), QStringLiteral("2025-05-01T07:00:00"));
+    QTRY_COMPARE_WITH_TIMEOUT(startsOfRule(rule).constLast(), QStringLiteral("2025-05-02T07:00:00"),
+                              10000);
 }
 
 void TestEventViewModel::removedLastOccurrencesStayRemoved()
