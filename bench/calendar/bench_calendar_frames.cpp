@@ -32,6 +32,7 @@
 #include "app/SystemServices.h"
 #include "bench/common/PlannerSeed.h"
 #include "data/Database.h"
+#include "models/EventViewModel.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -332,6 +333,9 @@ int main(int argc, char *argv[])
     FrameClock frames(window);
     frames.waitForSwapAfter(0);
     window->setProperty("firstFrameShown", true);
+    // As the program does with its first frame: what the start left of the series is written.
+    if (auto *events = qobject_cast<EventViewModel *>(contextObject(engine, "eventVM")))
+        events->finishSeriesTopUp();
     // The home page is built and its widgets have settled.
     frames.settle(2500);
 
