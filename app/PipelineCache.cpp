@@ -16,7 +16,9 @@ void keepIn(const QString &folder)
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return;
     const QByteArray file = QFile::encodeName(filePath(folder));
-    if (qEnvironmentVariableIsEmpty("QSG_RHI_PIPELINE_CACHE_LOAD"))
+    // A first start has nothing to load yet (Qt would warn of a missing file).
+    if (qEnvironmentVariableIsEmpty("QSG_RHI_PIPELINE_CACHE_LOAD") &&
+        QFile::exists(filePath(folder)))
         qputenv("QSG_RHI_PIPELINE_CACHE_LOAD", file);
     if (qEnvironmentVariableIsEmpty("QSG_RHI_PIPELINE_CACHE_SAVE"))
         qputenv("QSG_RHI_PIPELINE_CACHE_SAVE", file);

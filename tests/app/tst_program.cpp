@@ -404,6 +404,8 @@ void TestProgram::quitsCleanlyOnADisplay()
         QDir(m_env.value(QStringLiteral("XDG_CACHE_HOME")))
             .filePath(QStringLiteral("TandryPlanner/Tandry Planner/pipelines.bin")));
     QVERIFY2(pipelines.size() > 0, qPrintable(pipelines.filePath()));
+    // A first start finds no cache yet, and says nothing about it.
+    QVERIFY2(!logText().contains(QLatin1String("pipeline cache")), qPrintable(logText()));
 }
 
 TANDRY_TEST_MAIN(TestProgram)
