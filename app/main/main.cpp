@@ -85,15 +85,24 @@ void afterFirstFrame(QQuickWindow *window, const QString &connectionName, EventV
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
+// The window's graphics context is made beside the rest of the start, from here to the window.
+void startGraphics(GraphicsWarmUp *graphicsWarmUp)
+{
+    // Before the scene graph reads its settings, which the warm-up's first question does.
+    PipelineCache::keepIn(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    graphicsWarmUp->start();
+}
+
 int runPlanner(QApplication *application, SystemZone *zone, GraphicsWarmUp *graphicsWarmUp)
 {
-    if (!Database::instance().initialize()) {
-        qCritical() << "Failed to initialize database. Exiting.";
-        return 1;
-    }
-
+    // Loading the OpenGL driver holds the program loader for about 100 ms, and a thread started
+    // or a plugin loaded meanwhile waits for it: the engine, which starts a thread, comes first,
+    // so that the fonts and the screens' data are read while the driver loads.
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    startGraphics(graphicsWarmUp);
+    SystemServices::registerFonts();
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     ContextPublisher publisher(engine.rootContext());
 
     SystemServices::publishAll(engine, publisher, application,
@@ -176,11 +185,6 @@ int main(int argc, char *argv[])
         !SystemServices::claimDataFolder(application->arguments().mid(1), &exitCode)) {
         return exitCode;
     }
-    // Before the scene graph reads its settings, which the warm-up's first question does.
-    PipelineCache::keepIn(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
-    // The window's graphics context is made beside the rest of the start, from here to the window.
-    auto graphicsWarmUp = std::make_unique<GraphicsWarmUp>();
-    graphicsWarmUp->start();
     // Caught from before the first log line on: a signal during start-up waits for the event
     // loop, so a restore or a migration is never cut off half-way.
     auto termination = std::make_unique<TerminationSignals>();
@@ -188,12 +192,16 @@ int main(int argc, char *argv[])
                      application.get(), &quitOnTermination);
     SystemServices::protectPrivateFiles();
     SystemServices::startLogging();
-    SystemServices::registerFonts();
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     SystemServices::applyPendingRestore();
+    // Before the graphics warm-up (see runPlanner): the database's driver is a plugin.
+    if (!Database::instance().initialize()) {
+        qCritical() << "Failed to initialize database. Exiting.";
+        return 1;
+    }
+    zone->watch();
 
     // The engine goes inside runPlanner, before the application object and its services.
-    zone->watch();
+    auto graphicsWarmUp = std::make_unique<GraphicsWarmUp>();
     const int exitCode = runPlanner(application.get(), zone.get(), graphicsWarmUp.get());
     termination.reset();
     graphicsWarmUp.reset();
