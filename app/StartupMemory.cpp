@@ -16,6 +16,12 @@ void dropDecodedPictures()
         qputenv("QSG_TRANSIENT_IMAGES", "1");
 }
 
+void drawWithoutStencilBuffer()
+{
+    if (!qEnvironmentVariableIsSet("QSG_NO_STENCIL_BUFFER"))
+        qputenv("QSG_NO_STENCIL_BUFFER", "1");
+}
+
 void release(const QSqlDatabase &db)
 {
     if (db.isOpen()) {

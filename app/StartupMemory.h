@@ -17,6 +17,13 @@ inline constexpr int kSettleMs = 2000;
 // Call before the window's first frame; a value already in the environment wins.
 void dropDecodedPictures();
 
+// The window is drawn without a stencil buffer, a second full-window buffer the size of the
+// picture on screen. The scene graph needs one only for content clipped while turned, and the
+// only turned content, a home widget wiggling while the page is customised, is drawn flat into
+// a picture of its own first (see WidgetFrame). Call before the window is made; a value already
+// in the environment wins.
+void drawWithoutStencilBuffer();
+
 // Empties the connection's page cache (later reads refill what they need), hands back the
 // pages of the program's read-only data that start-up read, and returns the allocator's free
 // memory to the system.

@@ -173,6 +173,7 @@ int main(int argc, char *argv[])
     tandryInitResources();
     limitPictureAtlas();
     StartupMemory::dropDecodedPictures();
+    StartupMemory::drawWithoutStencilBuffer();
     drawWithoutDepthBuffer();
     interpretScripts();
     // Before any thread starts: the zone goes into the environment.

@@ -83,13 +83,32 @@ GlassCard {
             }
 
             Item {
-                id: bodyArea
-                objectName: "frameBody"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                enabled: !frame.editing
-                opacity: frame.editing ? 0.3 : 1
-                Behavior on opacity { NumberAnimation { duration: Theme.animFast } }
+
+                // While the frame wiggles, its content is drawn flat into a picture of its own,
+                // which is then turned: the window has no stencil buffer to clip turned content.
+                // A clear margin round the picture keeps its turned edge off the content's rim.
+                Item {
+                    x: -4
+                    y: -4
+                    width: parent.width + 8
+                    height: parent.height + 8
+                    layer.enabled: wiggle.running
+                    layer.smooth: true
+
+                    Item {
+                        id: bodyArea
+                        objectName: "frameBody"
+                        x: 4
+                        y: 4
+                        width: parent.width - 8
+                        height: parent.height - 8
+                        enabled: !frame.editing
+                        opacity: frame.editing ? 0.3 : 1
+                        Behavior on opacity { NumberAnimation { duration: Theme.animFast } }
+                    }
+                }
             }
         },
 

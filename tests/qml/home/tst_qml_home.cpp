@@ -3,6 +3,7 @@
 #include <QtQuickTest>
 
 #include "../main/MainFakes.h"
+#include "app/StartupMemory.h"
 #include "appearance/Prefs.h"
 #include "data/Database.h"
 #include "models/CalendarViewModel.h"
@@ -53,6 +54,10 @@ public:
 class HomeSetup : public QObject
 {
     Q_OBJECT
+public:
+    // The window is made with the program's drawing settings.
+    HomeSetup() { StartupMemory::drawWithoutStencilBuffer(); }
+
 public slots:
     void applicationAvailable()
     {
