@@ -54,6 +54,20 @@ Item {
         return byDay
     }
 
+    function _sameDecor(a, b) {
+        if (a === b)
+            return true
+        if (!a || !b || a.hasJournal !== b.hasJournal)
+            return false
+        const x = a.stickers || []
+        const y = b.stickers || []
+        return x.length === y.length && x.every((sticker, i) => sticker === y[i])
+    }
+
+    function _sameHoliday(a, b) {
+        return a === b || (!!a && !!b && a.name === b.name && a.sticker === b.sticker)
+    }
+
     function _cellsOf(grid) {
         const cells = []
         for (let i = 0; i < grid.length; ++i) {
@@ -105,8 +119,37 @@ Item {
             _holidays = _holidaysOf(year, month)
             cellsMoved = true
         }
-        if (cellsMoved || rows !== _data.rows)
-            _data = { cells: cellsMoved ? _cellsOf(grid) : _data.cells, rows: rows, year: year, month: month }
+        if (cellsMoved || rows !== _data.rows) {
+            const cells = cellsMoved ? _cellsOf(grid) : _data.cells
+            if (cellsMoved)
+                _showCells(cells)
+            _data = { cells: cells, rows: rows, year: year, month: month }
+        }
+    }
+
+    // Hands each cell its day. The cells keep what they show in plain properties, written only
+    // where a value changed: a switch moves every cell's day, but only a few cells' month, today
+    // or decorations, and what depends on those is worked out again only there.
+    function _showCells(cells) {
+        for (let i = 0; i < cells.length; ++i) {
+            const cell = cellItems.itemAt(i)
+            if (cell)
+                cell._show(cells[i])
+        }
+    }
+
+    // The selected day's place in the grid; -1 when the grid shows another month.
+    readonly property int _selectedIndex: {
+        const cells = _data.cells
+        const year = calendarVM.currentYear
+        const month = calendarVM.currentMonth
+        const day = calendarVM.currentDay
+        for (let i = 0; i < cells.length; ++i) {
+            const cell = cells[i]
+            if (cell.day === day && cell.month === month && cell.year === year)
+                return i
+        }
+        return -1
     }
 
     on_RowsWantedChanged: _sync()
@@ -232,28 +275,42 @@ Item {
                     spacing: 6
 
                     Repeater {
-                        id: cells
+                        id: cellItems
                         model: 42
 
                         delegate: Item {
                             id: cell
 
                             required property int index
-                            // What follows from the cell's day reads it from this one map: read
-                            // through the properties below, which change one after another, it
-                            // would be worked out again for each of them on a switch.
-                            readonly property var _cellMap: root._data.cells[index] || ({})
-                            readonly property bool _inMonth: _cellMap.isCurrentMonth === true
-                            readonly property bool _isToday: _cellMap.isToday === true
-                            readonly property int _day: _cellMap.day || 0
-                            readonly property int _month: _cellMap.month || 0
-                            readonly property int _year: _cellMap.year || 0
-                            readonly property bool _isSelected: _cellMap.year === calendarVM.currentYear
-                                                                && _cellMap.month === calendarVM.currentMonth
-                                                                && _cellMap.day === calendarVM.currentDay
+                            // The cell's day, set by _show() from the grid's reading.
+                            property bool _inMonth: false
+                            property bool _isToday: false
+                            property int _day: 0
+                            property int _month: 0
+                            property int _year: 0
+                            property var _decor: undefined
+                            property var _holiday: undefined
+                            readonly property bool _isSelected: index === root._selectedIndex
                             readonly property bool _isWeekend: root._isWeekendCol(index % 7)
-                            readonly property var _decor: _cellMap.decor
-                            readonly property var _holiday: _cellMap.holiday
+
+                            // Writes only what changed: an unchanged day, month or mark is not
+                            // announced, and the decorations are new maps for every month.
+                            function _show(day) {
+                                _day = day.day
+                                _month = day.month
+                                _year = day.year
+                                _inMonth = day.isCurrentMonth
+                                _isToday = day.isToday
+                                if (!root._sameDecor(_decor, day.decor))
+                                    _decor = day.decor
+                                if (!root._sameHoliday(_holiday, day.holiday))
+                                    _holiday = day.holiday
+                            }
+                            Component.onCompleted: {
+                                const day = root._data.cells[index]
+                                if (day)
+                                    _show(day)
+                            }
                             readonly property var _stickers: {
                                 const list = []
                                 if (_holiday && _holiday.sticker)
