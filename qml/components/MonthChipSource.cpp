@@ -1,13 +1,19 @@
 #include "qml/components/MonthChipSource.h"
 
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QTextLayout>
+#include <QThread>
 #include <QVariantMap>
 
 #include <cmath>
 
 namespace {
+
+// Enough for the titles of the shown month and its neighbours; past it the list starts again.
+constexpr qsizetype kMostTitlesKept = 1500;
 
 QString text(const QVariantMap &map, const QString &key)
 {
@@ -69,7 +75,9 @@ QVariantMap monthRows(QObject *model, const char *method, int year, int month, i
 
 MonthChipSource::MonthChipSource(QObject *parent)
     : QObject(parent)
-{}
+{
+    connect(this, &MonthChipSource::lookChanged, this, [this] { m_titles.clear(); });
+}
 
 void MonthChipSource::read(QObject *calendar, QObject *tasks, int year, int month, int rows)
 {
@@ -120,6 +128,28 @@ QString MonthChipSource::timeText(int minute) const
     const int shown = hour % 12 == 0 ? 12 : hour % 12;
     return QString::number(shown) + (min != 0 ? QLatin1Char(':') + pad2(min) : QString()) +
            QLatin1Char(hour >= 12 ? 'p' : 'a');
+}
+
+const QList<QGlyphRun> &MonthChipSource::titleRuns(const QString &title, bool struckOut, qreal room)
+{
+    if (m_titlesThread != QThread::currentThread() || m_titles.size() >= kMostTitlesKept) {
+        m_titles.clear();
+        m_titlesThread = QThread::currentThread();
+    }
+    const QString key = QString::number(qRound(room * 64)) + (struckOut ? u'x' : u'-') + title;
+    const auto kept = m_titles.constFind(key);
+    if (kept != m_titles.cend())
+        return kept.value();
+    QFont font = m_titleFont;
+    font.setStrikeOut(struckOut);
+    QTextLayout layout(QFontMetricsF(font).elidedText(title, Qt::ElideRight, room), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return m_titles.insert(key, layout.glyphRuns()).value();
 }
 
 QImage MonthChipSource::taskIcon(bool completed, qreal size, qreal ratio)

@@ -2,12 +2,15 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+class QThread;
 
 // The month grid's entries, read once per switch straight from the models and kept as a small
 // list per day for the day cells to draw, with the look they share (fonts, colours, the
@@ -63,6 +66,12 @@ public:
     bool darkMode() const { return m_darkMode; }
     QString timeText(int minute) const;
 
+    // A chip's title as drawn in `room` pixels, shortened with an ellipsis where it runs past,
+    // laid out in the title font (struck out for a completed task). Shaped once and kept while
+    // the look stays: a month's titles come back with every week of a series and every return
+    // to the month.
+    const QList<QGlyphRun> &titleRuns(const QString &title, bool struckOut, qreal room);
+
     // Drawn at `size` logical pixels on a screen of `ratio` device pixels each; loaded once.
     QImage taskIcon(bool completed, qreal size, qreal ratio);
     QImage sticker(const QString &id, qreal size, qreal ratio);
@@ -76,6 +85,9 @@ signals:
 private:
     QHash<int, Day> m_days;
     QHash<QString, QImage> m_images;
+    QHash<QString, QList<QGlyphRun>> m_titles;
+    // The thread that shaped the kept titles: their fonts belong to its font cache.
+    const QThread *m_titlesThread = nullptr;
     QFont m_titleFont;
     QFont m_timeFont;
     QColor m_textPrimary;

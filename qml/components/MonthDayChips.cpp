@@ -226,11 +226,10 @@ void MonthDayChips::paintChip(QPainter *painter, const MonthChipSource::Chip &ch
     const qreal room = std::max<qreal>(0, right - x);
     if (room <= 0)
         return;
-    QFont font = m_source->titleFont();
-    font.setStrikeOut(chip.task && chip.completed);
-    const QFontMetricsF metrics(font);
-    painter->setFont(font);
-    painter->setPen(chip.task && chip.completed ? m_source->textMuted() : m_source->textPrimary());
-    painter->drawText(QPointF(x, middle - metrics.height() / 2 + metrics.ascent()),
-                      metrics.elidedText(chip.title, Qt::ElideRight, room));
+    const bool struckOut = chip.task && chip.completed;
+    painter->setPen(struckOut ? m_source->textMuted() : m_source->textPrimary());
+    // The runs are laid out from the line's top, their baseline at the font's ascent.
+    const QPointF top(x, middle - QFontMetricsF(m_source->titleFont()).height() / 2);
+    for (const QGlyphRun &run : m_source->titleRuns(chip.title, struckOut, room))
+        painter->drawGlyphRun(top, run);
 }
