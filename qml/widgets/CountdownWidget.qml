@@ -60,21 +60,25 @@ WidgetFrame {
         chooser.open()
     }
 
-    Column {
+    // Made only while there is nothing to show.
+    Loader {
         objectName: "emptyState"
         anchors.centerIn: parent
-        spacing: 6
-        visible: widget._target === null
-        Sticker {
-            anchors.horizontalCenter: parent.horizontalCenter
-            sticker: "hourglass_done"
-            size: 46
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Nothing to count down to yet"
-            font: Theme.bodyStrong
-            color: Theme.textSecondary
+        active: widget._target === null
+        visible: active
+        sourceComponent: Column {
+            spacing: 6
+            Sticker {
+                anchors.horizontalCenter: parent.horizontalCenter
+                sticker: "hourglass_done"
+                size: 46
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Nothing to count down to yet"
+                font: Theme.bodyStrong
+                color: Theme.textSecondary
+            }
         }
     }
 

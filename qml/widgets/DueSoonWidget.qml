@@ -38,22 +38,26 @@ WidgetFrame {
     headerActionTip: "Open Tasks"
     onHeaderAction: ApplicationWindow.window.navigate(2)
 
-    Column {
+    // Made only while there is nothing to show.
+    Loader {
         objectName: "emptyState"
         anchors.centerIn: parent
-        spacing: 6
-        visible: dueList.count === 0
+        active: dueList.count === 0
+        visible: active
+        sourceComponent: Column {
+            spacing: 6
 
-        Sticker {
-            anchors.horizontalCenter: parent.horizontalCenter
-            sticker: "party_popper"
-            size: 52
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "All caught up!"
-            font: Theme.bodyStrong
-            color: Theme.textSecondary
+            Sticker {
+                anchors.horizontalCenter: parent.horizontalCenter
+                sticker: "party_popper"
+                size: 52
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "All caught up!"
+                font: Theme.bodyStrong
+                color: Theme.textSecondary
+            }
         }
     }
 

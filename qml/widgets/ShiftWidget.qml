@@ -56,30 +56,34 @@ WidgetFrame {
         onTriggered: widget._tick++
     }
 
-    Column {
+    // Made only while there is nothing to show.
+    Loader {
         objectName: "emptyState"
         anchors.centerIn: parent
-        spacing: 8
-        visible: widget._next === null
+        active: widget._next === null
+        visible: active
+        sourceComponent: Column {
+            spacing: 8
 
-        Sticker {
-            anchors.horizontalCenter: parent.horizontalCenter
-            sticker: "hot_beverage"
-            size: 46
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "No shifts coming up"
-            font: Theme.bodyStrong
-            color: Theme.textSecondary
-        }
-        TandryButton {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Import schedule"
-            icon: "file-pdf"
-            variant: "secondary"
-            compact: true
-            onClicked: ApplicationWindow.window.openScheduleImport()
+            Sticker {
+                anchors.horizontalCenter: parent.horizontalCenter
+                sticker: "hot_beverage"
+                size: 46
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "No shifts coming up"
+                font: Theme.bodyStrong
+                color: Theme.textSecondary
+            }
+            TandryButton {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Import schedule"
+                icon: "file-pdf"
+                variant: "secondary"
+                compact: true
+                onClicked: ApplicationWindow.window.openScheduleImport()
+            }
         }
     }
 

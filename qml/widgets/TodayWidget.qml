@@ -41,22 +41,26 @@ WidgetFrame {
         onTriggered: widget._tick++
     }
 
-    Column {
+    // Made only while there is nothing to show.
+    Loader {
         objectName: "emptyState"
         anchors.centerIn: parent
-        spacing: 6
-        visible: widget._items.length === 0
+        active: widget._items.length === 0
+        visible: active
+        sourceComponent: Column {
+            spacing: 6
 
-        Sticker {
-            anchors.horizontalCenter: parent.horizontalCenter
-            sticker: "sun_with_face"
-            size: 56
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Your day is wide open"
-            font: Theme.bodyStrong
-            color: Theme.textSecondary
+            Sticker {
+                anchors.horizontalCenter: parent.horizontalCenter
+                sticker: "sun_with_face"
+                size: 56
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Your day is wide open"
+                font: Theme.bodyStrong
+                color: Theme.textSecondary
+            }
         }
     }
 

@@ -28,22 +28,26 @@ WidgetFrame {
         onTriggered: widget._tick++
     }
 
-    Column {
+    // Made only while there is nothing to show.
+    Loader {
         objectName: "emptyState"
         anchors.centerIn: parent
-        spacing: 6
-        visible: widget._next === null
+        active: widget._next === null
+        visible: active
+        sourceComponent: Column {
+            spacing: 6
 
-        Sticker {
-            anchors.horizontalCenter: parent.horizontalCenter
-            sticker: "sleeping_face"
-            size: 48
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Nothing coming up"
-            font: Theme.bodyStrong
-            color: Theme.textSecondary
+            Sticker {
+                anchors.horizontalCenter: parent.horizontalCenter
+                sticker: "sleeping_face"
+                size: 48
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Nothing coming up"
+                font: Theme.bodyStrong
+                color: Theme.textSecondary
+            }
         }
     }
 

@@ -30,6 +30,8 @@ GlassCard {
         return pinned ? pinned : new Date()
     }
 
+    readonly property bool _wiggles: editing && !Theme.reduceMotion
+
     // "Now" as of the last day roll-over: wording of days ("Today", "Tomorrow") reads it, so it
     // is worked out again just after midnight, also where the rows themselves stay the same.
     readonly property var today: {
@@ -94,7 +96,7 @@ GlassCard {
                     y: -4
                     width: parent.width + 8
                     height: parent.height + 8
-                    layer.enabled: wiggle.running
+                    layer.enabled: frame._wiggles
                     layer.smooth: true
 
                     Item {
@@ -181,14 +183,19 @@ GlassCard {
             }
         },
 
-        SequentialAnimation {
-            id: wiggle
-            running: frame.editing && !Theme.reduceMotion
-            loops: Animation.Infinite
-            NumberAnimation { target: frame; property: "rotation"; to: 0.5; duration: 140; easing.type: Easing.InOutSine }
-            NumberAnimation { target: frame; property: "rotation"; to: -0.5; duration: 280; easing.type: Easing.InOutSine }
-            NumberAnimation { target: frame; property: "rotation"; to: 0; duration: 140; easing.type: Easing.InOutSine }
-            onRunningChanged: if (!running) frame.rotation = 0
+        // The wiggle, too, is made only while customising.
+        Loader {
+            active: frame._wiggles
+            onActiveChanged: if (!active) frame.rotation = 0
+            sourceComponent: Item {
+                SequentialAnimation {
+                    running: true
+                    loops: Animation.Infinite
+                    NumberAnimation { target: frame; property: "rotation"; to: 0.5; duration: 140; easing.type: Easing.InOutSine }
+                    NumberAnimation { target: frame; property: "rotation"; to: -0.5; duration: 280; easing.type: Easing.InOutSine }
+                    NumberAnimation { target: frame; property: "rotation"; to: 0; duration: 140; easing.type: Easing.InOutSine }
+                }
+            }
         }
     ]
 }

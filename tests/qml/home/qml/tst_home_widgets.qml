@@ -333,6 +333,31 @@ Item {
             compare(findChild(w, "focusButton").text, "Start focusing")
         }
 
+        // With nothing to show, each widget says so in words of its own (made only when needed).
+        function test_emptyStatesSaySo_data() {
+            return [
+                { tag: "today", words: "Your day is wide open" },
+                { tag: "upnext", words: "Nothing coming up" },
+                { tag: "countdown", words: "Nothing to count down to yet" },
+                { tag: "shift", words: "No shifts coming up" },
+                { tag: "due", words: "All caught up!" },
+            ]
+        }
+        function test_emptyStatesSaySo(row) {
+            show([row.tag])
+            const empty = findChild(widgetOf(row.tag), "emptyState")
+            verify(empty.visible)
+            const texts = []
+            const collect = item => {
+                if (item.text !== undefined && item.visible)
+                    texts.push(item.text)
+                for (let i = 0; i < item.children.length; ++i)
+                    collect(item.children[i])
+            }
+            collect(empty)
+            verify(texts.includes(row.words), JSON.stringify(texts))
+        }
+
         // Only the planner's own local copy is drawn; a remote address shows nothing.
         function test_photoShowsOnlyLocalFiles_data() {
             return [
