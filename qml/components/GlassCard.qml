@@ -12,7 +12,7 @@ Item {
     property bool elevated: true
     property color fill: Theme.card
     property alias contentItem: contentArea
-    readonly property bool hovered: hoverable && hoverHandler.hovered
+    readonly property bool hovered: hoverable && (pointer.item?.hovered ?? false)
     readonly property Item _first: contentArea.children.length > 0 ? contentArea.children[0] : null
 
     signal clicked()
@@ -45,6 +45,28 @@ Item {
             return fill
         return Qt.rgba((fill.r * fill.a + s.r * through) / a, (fill.g * fill.a + s.g * through) / a,
                        (fill.b * fill.a + s.b * through) / a, a)
+    }
+
+    // Pointing and tapping, made only for a card that answers them. Beneath the content, so the
+    // content's own buttons take their taps first, as they would from the card itself.
+    Loader {
+        id: pointer
+        anchors.fill: parent
+        active: root.hoverable
+        sourceComponent: Item {
+            readonly property bool hovered: hoverHandler.hovered
+            readonly property bool pressed: tapHandler.pressed
+
+            HoverHandler {
+                id: hoverHandler
+                cursorShape: Qt.PointingHandCursor
+            }
+            TapHandler {
+                id: tapHandler
+                gesturePolicy: TapHandler.ReleaseWithinBounds
+                onTapped: root.clicked()
+            }
+        }
     }
 
     Item {
@@ -92,7 +114,7 @@ Item {
         color: root._overShadow(root.fill)
         border.width: 1
         border.color: Theme.cardBorder
-        scale: root.hovered && tapHandler.pressed ? 0.985 : 1.0
+        scale: root.hovered && (pointer.item?.pressed ?? false) ? 0.985 : 1.0
         Behavior on scale { NumberAnimation { duration: Theme.animFast; easing.type: Easing.OutCubic } }
         Behavior on color { ColorAnimation { duration: Theme.animNormal } }
 
@@ -115,12 +137,16 @@ Item {
             }
         }
 
-        Rectangle {
+        // The tint under the pointer, made only for a card that answers it.
+        Loader {
             anchors.fill: parent
-            radius: root.radius
-            color: Theme.accent
-            opacity: root.hovered ? 0.05 : 0
-            Behavior on opacity { NumberAnimation { duration: Theme.animFast } }
+            active: root.hoverable
+            sourceComponent: Rectangle {
+                radius: root.radius
+                color: Theme.accent
+                opacity: root.hovered ? 0.05 : 0
+                Behavior on opacity { NumberAnimation { duration: Theme.animFast } }
+            }
         }
     }
 
@@ -130,16 +156,4 @@ Item {
         anchors.margins: root.padding
     }
 
-    HoverHandler {
-        id: hoverHandler
-        enabled: root.hoverable
-        cursorShape: Qt.PointingHandCursor
-    }
-
-    TapHandler {
-        id: tapHandler
-        enabled: root.hoverable
-        gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: root.clicked()
-    }
 }

@@ -56,12 +56,15 @@ Item {
         color: root._fg
     }
 
-    Text {
+    // The glyph, made only for a button that shows one instead of an icon.
+    Loader {
         anchors.centerIn: parent
-        visible: root.icon === ""
-        text: root.iconText
-        font.pixelSize: Math.max(1, Math.floor(root.size * 0.42))
-        color: root._fg
+        active: root.icon === ""
+        sourceComponent: Text {
+            text: root.iconText
+            font.pixelSize: Math.max(1, Math.floor(root.size * 0.42))
+            color: root._fg
+        }
     }
 
     // Made on the first hover: a screen holds dozens of these buttons and few are pointed at.
