@@ -320,6 +320,8 @@ Item {
                                     list.push(own[i])
                                 return list.slice(0, Math.min(width > 100 ? 3 : 2, _stickerFit))
                             }
+                            property int _stickerSlots: 0
+                            on_StickersChanged: _stickerSlots = Math.max(_stickerSlots, _stickers.length)
                             property bool _tipWanted: false
                             readonly property var _tip: tipLoader.item
                             readonly property int _stickerSize: height > 80 ? 26 : 20
@@ -401,13 +403,15 @@ Item {
                                 spacing: -6
                                 layoutDirection: Qt.RightToLeft
 
-                                // By count: a new list of as many stickers keeps the pictures'
-                                // items and hands them the new ids.
+                                // As many pictures as the cell has shown at most: a day with
+                                // fewer stickers hides the rest, so a switch hands the kept
+                                // pictures new ids instead of making and dropping them.
                                 Repeater {
-                                    model: cell._stickers.length
+                                    model: cell._stickerSlots
                                     delegate: Sticker {
                                         required property int index
-                                        sticker: String(cell._stickers[index] || "")
+                                        visible: index < cell._stickers.length
+                                        sticker: visible ? String(cell._stickers[index] || "") : ""
                                         size: cell._stickerSize
                                     }
                                 }

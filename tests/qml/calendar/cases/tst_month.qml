@@ -220,7 +220,7 @@ Item {
             wait(0)
             for (let i = 0; i < row.children.length; ++i) {
                 const sticker = row.children[i]
-                if (sticker.width > 0)
+                if (sticker.visible && sticker.width > 0)
                     verify(sticker.mapToItem(cell, 0, 0).x >= clearOf,
                            "sticker " + i + " at " + sticker.mapToItem(cell, 0, 0).x)
             }
@@ -290,7 +290,7 @@ Item {
                 const row = findAll(cell, "stickerRow")[0]
                 const out = []
                 for (let i = 0; i < row.children.length; ++i) {
-                    if (row.children[i].sticker !== undefined)
+                    if (row.children[i].sticker !== undefined && row.children[i].visible)
                         out.push(row.children[i].sticker)
                 }
                 return out
