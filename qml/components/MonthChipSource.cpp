@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QPainter>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QTextLayout>
@@ -14,6 +15,8 @@ namespace {
 
 // Enough for the titles of the shown month and its neighbours; past it the list starts again.
 constexpr qsizetype kMostTitlesKept = 1500;
+// A few tints (the event colours in use) at one or two cell widths.
+constexpr qsizetype kMostGroundsKept = 64;
 
 QString text(const QVariantMap &map, const QString &key)
 {
@@ -76,7 +79,10 @@ QVariantMap monthRows(QObject *model, const char *method, int year, int month, i
 MonthChipSource::MonthChipSource(QObject *parent)
     : QObject(parent)
 {
-    connect(this, &MonthChipSource::lookChanged, this, [this] { m_titles.clear(); });
+    connect(this, &MonthChipSource::lookChanged, this, [this] {
+        m_titles.clear();
+        m_times.clear();
+    });
 }
 
 void MonthChipSource::read(QObject *calendar, QObject *tasks, int year, int month, int rows)
@@ -132,10 +138,9 @@ QString MonthChipSource::timeText(int minute) const
 
 const QList<QGlyphRun> &MonthChipSource::titleRuns(const QString &title, bool struckOut, qreal room)
 {
-    if (m_titlesThread != QThread::currentThread() || m_titles.size() >= kMostTitlesKept) {
+    keepTextsOfThisThread();
+    if (m_titles.size() >= kMostTitlesKept)
         m_titles.clear();
-        m_titlesThread = QThread::currentThread();
-    }
     const QString key = QString::number(qRound(room * 64)) + (struckOut ? u'x' : u'-') + title;
     const auto kept = m_titles.constFind(key);
     if (kept != m_titles.cend())
@@ -150,6 +155,52 @@ const QList<QGlyphRun> &MonthChipSource::titleRuns(const QString &title, bool st
     layout.createLine();
     layout.endLayout();
     return m_titles.insert(key, layout.glyphRuns()).value();
+}
+
+const MonthChipSource::TimeRuns &MonthChipSource::timeRuns(const QString &time)
+{
+    keepTextsOfThisThread();
+    const auto kept = m_times.constFind(time);
+    if (kept != m_times.cend())
+        return kept.value();
+    QTextLayout layout(time, m_timeFont);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return m_times
+        .insert(time, {layout.glyphRuns(), QFontMetricsF(m_timeFont).horizontalAdvance(time)})
+        .value();
+}
+
+void MonthChipSource::keepTextsOfThisThread()
+{
+    if (m_titlesThread == QThread::currentThread())
+        return;
+    m_titles.clear();
+    m_times.clear();
+    m_titlesThread = QThread::currentThread();
+}
+
+QImage MonthChipSource::chipGround(const QColor &tint, qreal width, qreal height, qreal radius)
+{
+    const QString key = tint.name(QColor::HexArgb) + u'/' + QString::number(width, 'g', 17) + u'/' +
+                        QString::number(height) + u'/' + QString::number(radius);
+    const auto kept = m_grounds.constFind(key);
+    if (kept != m_grounds.cend())
+        return kept.value();
+    if (m_grounds.size() >= kMostGroundsKept)
+        m_grounds.clear();
+    QImage ground(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)),
+                  QImage::Format_ARGB32_Premultiplied);
+    ground.fill(Qt::transparent);
+    QPainter painter(&ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tint);
+    painter.drawRoundedRect(QRectF(0, 0, width, height), radius, radius);
+    painter.end();
+    m_grounds.insert(key, ground);
+    return ground;
 }
 
 QImage MonthChipSource::taskIcon(bool completed, qreal size, qreal ratio)

@@ -72,6 +72,18 @@ public:
     // to the month.
     const QList<QGlyphRun> &titleRuns(const QString &title, bool struckOut, qreal room);
 
+    // A start time as drawn in the time font, and how far it reaches; kept as the titles are.
+    struct TimeRuns
+    {
+        QList<QGlyphRun> runs;
+        qreal width = 0;
+    };
+    const TimeRuns &timeRuns(const QString &time);
+
+    // A chip's rounded ground in `tint`, `width` by `height` pixels with corners of `radius`,
+    // as drawn where a pixel of the chip is a pixel of the picture; kept per tint and size.
+    QImage chipGround(const QColor &tint, qreal width, qreal height, qreal radius);
+
     // Drawn at `size` logical pixels on a screen of `ratio` device pixels each; loaded once.
     QImage taskIcon(bool completed, qreal size, qreal ratio);
     QImage sticker(const QString &id, qreal size, qreal ratio);
@@ -83,9 +95,14 @@ signals:
     void lookChanged();
 
 private:
+    // Laid-out texts hold fonts of the thread that laid them out: another thread starts anew.
+    void keepTextsOfThisThread();
+
     QHash<int, Day> m_days;
     QHash<QString, QImage> m_images;
     QHash<QString, QList<QGlyphRun>> m_titles;
+    QHash<QString, TimeRuns> m_times;
+    QHash<QString, QImage> m_grounds;
     // The thread that shaped the kept titles: their fonts belong to its font cache.
     const QThread *m_titlesThread = nullptr;
     QFont m_titleFont;

@@ -182,6 +182,24 @@ void MonthDayChips::paint(QPainter *painter)
     }
 }
 
+// Where the chip lands on whole pixels of the item's picture, its ground is the kept picture
+// of that tint and width; elsewhere (a scaled or fractional place) it is drawn as a path.
+void MonthDayChips::paintGround(QPainter *painter, const QColor &tint, qreal y)
+{
+    const QTransform &device = painter->deviceTransform();
+    const QPointF at = device.map(QPointF(0, y));
+    const bool wholePixels = device.type() <= QTransform::TxTranslate &&
+                             at.x() == std::round(at.x()) && at.y() == std::round(at.y());
+    if (wholePixels) {
+        painter->drawImage(QPointF(0, y),
+                           m_source->chipGround(tint, m_chipWidth, kChipHeight, kChipRadius));
+        return;
+    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(tint);
+    painter->drawRoundedRect(QRectF(0, y, m_chipWidth, kChipHeight), kChipRadius, kChipRadius);
+}
+
 void MonthDayChips::paintChip(QPainter *painter, const MonthChipSource::Chip &chip,
                               const QString &time, qreal y)
 {
@@ -190,9 +208,7 @@ void MonthDayChips::paintChip(QPainter *painter, const MonthChipSource::Chip &ch
     const QColor color = m_source->chipColor(chip);
     QColor tint = color;
     tint.setAlphaF(chip.allDay ? (dark ? 0.42 : 0.30) : (dark ? 0.24 : 0.15));
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(tint);
-    painter->drawRoundedRect(QRectF(0, y, m_chipWidth, kChipHeight), kChipRadius, kChipRadius);
+    paintGround(painter, tint, y);
     if (timed)
         painter->fillRect(QRectF(0, y, 3, kChipHeight), color);
 
@@ -216,12 +232,12 @@ void MonthDayChips::paintChip(QPainter *painter, const MonthChipSource::Chip &ch
         x += kStickerSize + kGap;
     }
     if (!time.isEmpty()) {
-        const QFont &font = m_source->timeFont();
-        const QFontMetricsF metrics(font);
-        painter->setFont(font);
+        const MonthChipSource::TimeRuns &shaped = m_source->timeRuns(time);
         painter->setPen(dark ? color.lighter(120) : color.darker(135));
-        painter->drawText(QPointF(x, middle - metrics.height() / 2 + metrics.ascent()), time);
-        x += metrics.horizontalAdvance(time) + kGap;
+        const QPointF top(x, middle - QFontMetricsF(m_source->timeFont()).height() / 2);
+        for (const QGlyphRun &run : shaped.runs)
+            painter->drawGlyphRun(top, run);
+        x += shaped.width + kGap;
     }
     const qreal room = std::max<qreal>(0, right - x);
     if (room <= 0)

@@ -67,6 +67,7 @@ private:
     void invalidate();
     const Shown &shown() const;
     Shown layOut() const;
+    void paintGround(QPainter *painter, const QColor &tint, qreal y);
     void paintChip(QPainter *painter, const MonthChipSource::Chip &chip, const QString &time,
                    qreal y);
 

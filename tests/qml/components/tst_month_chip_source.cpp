@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QThread>
 
@@ -75,17 +76,54 @@ private slots:
         QCOMPARE(source.titleRuns(title, struckOut, room), runs);
     }
 
-    // A new title font (a theme or a size setting) lays the kept titles out again.
-    void titleRunsFollowTheFont()
+    // New fonts (a theme or a size setting) lay the kept titles and times out again.
+    void textsFollowTheFonts()
     {
         MonthChipSource source;
         QFont font;
         font.setPixelSize(10);
         source.setProperty("titleFont", font);
+        source.setProperty("timeFont", font);
         QCOMPARE(source.titleRuns("Lecture", false, 100).constFirst().rawFont().pixelSize(), 10);
+        QCOMPARE(source.timeRuns("9a").runs.constFirst().rawFont().pixelSize(), 10);
+        QCOMPARE(source.timeRuns("9a").width, QFontMetricsF(font).horizontalAdvance("9a"));
         font.setPixelSize(20);
         source.setProperty("titleFont", font);
+        source.setProperty("timeFont", font);
         QCOMPARE(source.titleRuns("Lecture", false, 100).constFirst().rawFont().pixelSize(), 20);
+        QCOMPARE(source.timeRuns("9a").runs.constFirst().rawFont().pixelSize(), 20);
+        QCOMPARE(source.timeRuns("9a").width, QFontMetricsF(font).horizontalAdvance("9a"));
+    }
+
+    // The kept ground of a chip is the rounded shape as it would be drawn in place, also at a
+    // width that ends inside a pixel.
+    void groundIsTheChipAsDrawn_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<QColor>("tint");
+        QTest::newRow("whole width") << 100.0 << QColor(80, 120, 255, 38);
+        QTest::newRow("width inside a pixel") << 97.3 << QColor(230, 90, 60, 107);
+    }
+    void groundIsTheChipAsDrawn()
+    {
+        QFETCH(qreal, width);
+        QFETCH(QColor, tint);
+        MonthChipSource source;
+        QImage drawn(120, 40, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QImage kept = drawn;
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(tint);
+            painter.drawRoundedRect(QRectF(0, 18, width, 16), 5, 5);
+        }
+        {
+            QPainter painter(&kept);
+            painter.drawImage(QPointF(0, 18), source.chipGround(tint, width, 16, 5));
+        }
+        QCOMPARE(kept, drawn);
     }
 };
 
