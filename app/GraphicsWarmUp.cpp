@@ -1,10 +1,15 @@
 #include "app/GraphicsWarmUp.h"
+#include "app/RasteriserWarmUp.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QOffscreenSurface>
+#include <QPlatformSurfaceEvent>
 #include <QQuickGraphicsDevice>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+
+#include <future>
 
 namespace {
 
@@ -24,6 +29,21 @@ QSurfaceFormat windowFormat()
         format.setStencilBufferSize(8);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     return format;
+}
+
+// Compiles the software rasteriser's drawing paths with the new context, on a surface of its own
+// that lives only as long as this.
+void prepareRasteriser(QOpenGLContext *context)
+{
+    if (!context->isValid())
+        return;
+    QOffscreenSurface surface;
+    surface.setFormat(context->format());
+    surface.create();
+    if (surface.isValid() && context->makeCurrent(&surface)) {
+        RasteriserWarmUp::prepare(context);
+        context->doneCurrent();
+    }
 }
 
 void waitFor(const std::unique_ptr<QThread> &thread)
@@ -46,8 +66,12 @@ void GraphicsWarmUp::start()
     m_format = windowFormat();
     m_context = std::make_unique<QOpenGLContext>();
     m_context->setFormat(m_format);
-    m_making.reset(QThread::create([context = m_context.get()] {
+    std::promise<void> made;
+    m_made = made.get_future().share();
+    m_making.reset(QThread::create([context = m_context.get(), made = std::move(made)]() mutable {
         context->create();
+        made.set_value();
+        prepareRasteriser(context);
         // The window's render thread takes it over; until then it belongs to no thread.
         context->moveToThread(nullptr);
     }));
@@ -63,28 +87,44 @@ void GraphicsWarmUp::finish()
 
 bool GraphicsWarmUp::handTo(QQuickWindow *window)
 {
-    waitFor(m_making);
+    // The context is needed made here, not yet done with on its side thread.
+    if (m_made.valid())
+        m_made.wait();
     if (!m_context || !m_context->isValid() || window->requestedFormat() != m_format)
         return false;
     // The context is made current by more than one thread in turn, never by two at once.
     QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
     window->setGraphicsDevice(QQuickGraphicsDevice::fromOpenGLContext(m_context.get()));
-    if (window->handle() && !m_binding) {
-        // The first binding sets up the window's buffers in the driver. The render thread starts
-        // when the window is first on screen and waits for this one there.
-        m_binding.reset(QThread::create([context = m_context.get(), window] {
-            if (context->makeCurrent(window))
-                context->doneCurrent();
-        }));
-        window->installEventFilter(this);
-        m_binding->start();
-    }
+    window->installEventFilter(this);
+    if (window->handle())
+        bind(window);
     return true;
+}
+
+void GraphicsWarmUp::bind(QQuickWindow *window)
+{
+    if (m_binding)
+        return;
+    // The first binding sets up the window's buffers in the driver, once the side thread that
+    // made the context is done with it. The render thread starts when the window is first on
+    // screen and waits for this one there.
+    m_binding.reset(QThread::create([context = m_context.get(), making = m_making.get(), window] {
+        making->wait();
+        if (context->makeCurrent(window))
+            context->doneCurrent();
+    }));
+    m_binding->start();
 }
 
 bool GraphicsWarmUp::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Expose) {
+    if (event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceCreated) {
+        bind(static_cast<QQuickWindow *>(watched));
+    } else if (event->type() == QEvent::Expose) {
+        // The render thread starts now and makes the context current at once.
+        waitFor(m_making);
         waitFor(m_binding);
         watched->removeEventFilter(this);
     }

@@ -5,15 +5,18 @@
 #include <QSurfaceFormat>
 #include <QThread>
 
+#include <future>
 #include <memory>
 
 class QQuickWindow;
 
-// Loading the OpenGL driver, making a context and binding it to the window are the first steps
-// of the first frame on a software rasteriser (llvmpipe builds its threads, code generator and
-// window buffers), and they would wait until the first page is built. So the window's context is
-// made on a side thread while the database opens and the screens are read, bound to the window
-// once on another while the first page is built, and the window draws with it.
+// Loading the OpenGL driver, making a context, compiling the software rasteriser's drawing
+// paths and binding the context to the window are the first steps of the first frame on a
+// software rasteriser (llvmpipe builds its threads, code generator and window buffers), and they
+// would wait until the first page is built. So the window's context is made on a side thread
+// while the database opens and the screens are read, which then compiles those paths (see
+// RasteriserWarmUp); it is bound to the window once on another as soon as the window exists,
+// while the first page is built, and the window draws with it.
 class GraphicsWarmUp : public QObject
 {
 public:
@@ -37,7 +40,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void bind(QQuickWindow *window);
+
     std::unique_ptr<QThread> m_making;
+    std::shared_future<void> m_made;
     std::unique_ptr<QThread> m_binding;
     std::unique_ptr<QOpenGLContext> m_context;
     QSurfaceFormat m_format;

@@ -1,6 +1,9 @@
 #include "app/GraphicsWarmUp.h"
+#include "app/RasteriserWarmUp.h"
 #include "tests/common/TestMain.h"
 
+#include <QOffscreenSurface>
+#include <QOpenGLExtraFunctions>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -17,6 +20,7 @@ class TestGraphicsWarmUp : public QObject
 private slots:
     void windowDrawsWithTheContextMadeAhead_data();
     void windowDrawsWithTheContextMadeAhead();
+    void rasteriserWarmUpLeavesNothingBound();
 };
 
 namespace {
@@ -29,8 +33,26 @@ std::unique_ptr<QQuickWindow> colouredWindow(const QColor &colour, const QSurfac
         window->setFormat(*format);
     window->setColor(colour);
     window->resize(64, 48);
-    window->create();
     return window;
+}
+
+// The context's bindings and switches that later drawing takes for granted, and its viewport.
+QList<GLint> drawingState(QOpenGLExtraFunctions *gl)
+{
+    QList<GLint> values;
+    for (const GLenum name : {GL_FRAMEBUFFER_BINDING, GL_RENDERBUFFER_BINDING,
+                              GL_ARRAY_BUFFER_BINDING, GL_VERTEX_ARRAY_BINDING}) {
+        GLint value = -1;
+        gl->glGetIntegerv(name, &value);
+        values << value;
+    }
+    // The assembly programs of the compatibility profile, vertex and fragment.
+    for (const GLenum stage : {0x8620, 0x8804})
+        values << gl->glIsEnabled(stage);
+    GLint viewport[4] = {};
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    values << viewport[0] << viewport[1] << viewport[2] << viewport[3];
+    return values;
 }
 
 QOpenGLContext *drawingContext(QQuickWindow *window)
@@ -44,15 +66,19 @@ QOpenGLContext *drawingContext(QQuickWindow *window)
 void TestGraphicsWarmUp::windowDrawsWithTheContextMadeAhead_data()
 {
     QTest::addColumn<bool>("otherFormat");
+    QTest::addColumn<bool>("madeFirst");
     QTest::addColumn<bool>("takesIt");
-    QTest::newRow("the scene graph's own format") << false << true;
+    QTest::newRow("the scene graph's own format") << false << true << true;
+    // As in the planner: the window goes to the window system only when it is first shown.
+    QTest::newRow("a window made when shown") << false << false << true;
     // A window asking for other buffers makes a context of its own.
-    QTest::newRow("a window with an alpha channel") << true << false;
+    QTest::newRow("a window with an alpha channel") << true << true << false;
 }
 
 void TestGraphicsWarmUp::windowDrawsWithTheContextMadeAhead()
 {
     QFETCH(bool, otherFormat);
+    QFETCH(bool, madeFirst);
     QFETCH(bool, takesIt);
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
         QSKIP("needs OpenGL");
@@ -62,6 +88,8 @@ void TestGraphicsWarmUp::windowDrawsWithTheContextMadeAhead()
     withAlpha.setAlphaBufferSize(8);
     const auto window =
         colouredWindow(QColor(0x2a, 0x80, 0xc0), otherFormat ? &withAlpha : nullptr);
+    if (madeFirst)
+        window->create();
     QCOMPARE(warmUp.handTo(window.get()), takesIt);
 
     QSignalSpy swapped(window.get(), &QQuickWindow::frameSwapped);
@@ -71,6 +99,28 @@ void TestGraphicsWarmUp::windowDrawsWithTheContextMadeAhead()
     const QImage frame = window->grabWindow();
     QCOMPARE(frame.pixelColor(frame.width() / 2, frame.height() / 2), QColor(0x2a, 0x80, 0xc0));
     window->hide();
+}
+
+// The warm-up draws with the context the window will draw with; whatever it binds, the scene
+// graph would find bound and draw into.
+void TestGraphicsWarmUp::rasteriserWarmUpLeavesNothingBound()
+{
+    QOpenGLContext context;
+    QVERIFY(context.create());
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    QVERIFY(context.makeCurrent(&surface));
+    QOpenGLExtraFunctions *gl = context.extraFunctions();
+    const QByteArray renderer = reinterpret_cast<const char *>(gl->glGetString(GL_RENDERER));
+    if (!renderer.contains("llvmpipe"))
+        QSKIP("needs the software rasteriser");
+    const QList<GLint> before = drawingState(gl);
+
+    QVERIFY(RasteriserWarmUp::prepare(&context));
+    QCOMPARE(drawingState(gl), before);
+    QCOMPARE(gl->glGetError(), GLenum(GL_NO_ERROR));
+    context.doneCurrent();
 }
 
 TANDRY_TEST_MAIN(TestGraphicsWarmUp)
