@@ -177,20 +177,27 @@ int PlannerViewModel::journalCount() const
 
 int PlannerViewModel::journalStreak() const
 {
-    const auto hasText = [this](const QDate &date) {
-        return !entry(date.year(), date.month(), date.day())
-                    .value(QStringLiteral("journal"))
-                    .toString()
-                    .trimmed()
-                    .isEmpty();
-    };
-    QDate day = Clock::today();
-    if (!hasText(day))
-        day = day.addDays(-1);
+    // The days with a note up to today, newest first, read in one go: the streak is the unbroken
+    // run of them that ends today, or yesterday while today has no words yet.
+    QSqlQuery query =
+        prepared(QStringLiteral("SELECT date, journal FROM day_entries "
+                                "WHERE date <= ? AND journal <> '' ORDER BY date DESC"));
+    const QDate today = Clock::today();
+    query.addBindValue(dayKey(today));
+    if (!query.exec())
+        return 0;
+    QDate expected = today;
     int count = 0;
-    while (day.isValid() && hasText(day)) {
+    while (query.next()) {
+        if (query.value(1).toString().trimmed().isEmpty())
+            continue;
+        const QDate day = QDate::fromString(query.value(0).toString(), Qt::ISODate);
+        if (count == 0 && day == today.addDays(-1))
+            expected = day;
+        if (day != expected)
+            break;
         ++count;
-        day = day.addDays(-1);
+        expected = expected.addDays(-1);
     }
     return count;
 }

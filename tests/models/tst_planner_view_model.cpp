@@ -209,6 +209,12 @@ void TestPlannerViewModel::streak_data()
         << 2;
     QTest::newRow("stickers alone end it")
         << QStringList{"2025-03-01", "2025-02-27"} << QStringList{"2025-02-28"} << 1;
+    QTest::newRow("a long run across the year") << [] {
+        QStringList run;
+        for (QDate day(2024, 12, 20); day <= QDate(2025, 3, 1); day = day.addDays(1))
+            run << day.toString(Qt::ISODate);
+        return run;
+    }() << QStringList() << 72;
 }
 
 void TestPlannerViewModel::streak()
