@@ -66,7 +66,11 @@ WidgetFrame {
         objectName: "dueList"
         anchors.fill: parent
         visible: count > 0
-        clip: contentHeight > height
+        // At rest at its top the list shows the rows that fit whole and hides the rest, so it
+        // needs no clip: a clipped list makes the renderer build pipelines of its own. Scrolled
+        // or moving, it clips what runs past its edges.
+        readonly property bool resting: !moving && contentY <= originY
+        clip: contentHeight > height && !resting
         spacing: 6
         boundsBehavior: Flickable.StopAtBounds
         model: widget._tasks
@@ -88,6 +92,7 @@ WidgetFrame {
             objectName: "dueRow_" + index
             width: ListView.view.width
             height: 50
+            visible: !dueList.resting || y - dueList.originY + height <= dueList.height
             spacing: 6
 
             TandryIconButton {

@@ -195,7 +195,8 @@ Item {
         }
 
         // A clip costs the renderer pipelines of its own: the page and its lists clip only while
-        // their content runs past their edge, and then always.
+        // their content runs past their edge, and then always, except the due list, which at
+        // rest at its top hides the rows that do not fit whole instead.
         function test_clipsOnlyWhatOverflows() {
             addEvent("Lecture", at(0, 9), at(0, 10))
             addTask("Essay", dayText(at(0, 0)))
@@ -216,8 +217,29 @@ Item {
             win.height = 500
             for (const area of areas) {
                 tryVerify(() => area.contentHeight > area.height, 5000, (area.objectName || "journal text") + " overflows")
-                verify(area.clip, (area.objectName || "journal text") + " overflows")
+                verify(area.clip === (area !== areas[2]), (area.objectName || "journal text") + " overflows")
             }
+
+            const due = areas[2]
+            const shown = () => {
+                due.forceLayout()
+                const rows = []
+                for (let i = 0; i < due.count; ++i) {
+                    const row = findChild(due, "dueRow_" + i)
+                    if (row && row.visible)
+                        rows.push({ top: row.y - due.contentY, bottom: row.y - due.contentY + row.height })
+                }
+                return rows
+            }
+            const resting = shown()
+            verify(resting.length > 0, "rows that fit are shown")
+            for (const row of resting)
+                verify(row.top >= 0 && row.bottom <= due.height, "a shown row fits whole: " + JSON.stringify(row))
+            due.contentY = 30
+            verify(due.clip, "scrolled, the due list clips")
+            verify(shown().some(row => row.top < 0 || row.bottom > due.height), "scrolled, rows run past its edges")
+            due.contentY = due.originY
+            verify(!due.clip, "back at its top")
         }
 
         function test_defaultLayoutLoadsItsWidgets() {
