@@ -136,18 +136,17 @@ QString MonthChipSource::timeText(int minute) const
            QLatin1Char(hour >= 12 ? 'p' : 'a');
 }
 
-const QList<QGlyphRun> &MonthChipSource::titleRuns(const QString &title, bool struckOut, qreal room)
+const QList<QGlyphRun> &MonthChipSource::titleRuns(const QString &title, qreal room)
 {
     keepTextsOfThisThread();
     if (m_titles.size() >= kMostTitlesKept)
         m_titles.clear();
-    const QString key = QString::number(qRound(room * 64)) + (struckOut ? u'x' : u'-') + title;
+    const QString key = QString::number(qRound(room * 64)) + u'/' + title;
     const auto kept = m_titles.constFind(key);
     if (kept != m_titles.cend())
         return kept.value();
-    QFont font = m_titleFont;
-    font.setStrikeOut(struckOut);
-    QTextLayout layout(QFontMetricsF(font).elidedText(title, Qt::ElideRight, room), font);
+    QTextLayout layout(QFontMetricsF(m_titleFont).elidedText(title, Qt::ElideRight, room),
+                       m_titleFont);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);

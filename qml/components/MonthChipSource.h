@@ -67,10 +67,9 @@ public:
     QString timeText(int minute) const;
 
     // A chip's title as drawn in `room` pixels, shortened with an ellipsis where it runs past,
-    // laid out in the title font (struck out for a completed task). Shaped once and kept while
-    // the look stays: a month's titles come back with every week of a series and every return
-    // to the month.
-    const QList<QGlyphRun> &titleRuns(const QString &title, bool struckOut, qreal room);
+    // laid out in the title font. Shaped once and kept while the look stays: a month's titles
+    // come back with every week of a series and every return to the month.
+    const QList<QGlyphRun> &titleRuns(const QString &title, qreal room);
 
     // A start time as drawn in the time font, and how far it reaches; kept as the titles are.
     struct TimeRuns

@@ -242,10 +242,20 @@ void MonthDayChips::paintChip(QPainter *painter, const MonthChipSource::Chip &ch
     const qreal room = std::max<qreal>(0, right - x);
     if (room <= 0)
         return;
-    const bool struckOut = chip.task && chip.completed;
-    painter->setPen(struckOut ? m_source->textMuted() : m_source->textPrimary());
+    if (chip.task && chip.completed) {
+        // A done task's line is struck through as a line of text strikes it.
+        QFont font = m_source->titleFont();
+        font.setStrikeOut(true);
+        const QFontMetricsF metrics(font);
+        painter->setFont(font);
+        painter->setPen(m_source->textMuted());
+        painter->drawText(QPointF(x, middle - metrics.height() / 2 + metrics.ascent()),
+                          metrics.elidedText(chip.title, Qt::ElideRight, room));
+        return;
+    }
+    painter->setPen(m_source->textPrimary());
     // The runs are laid out from the line's top, their baseline at the font's ascent.
     const QPointF top(x, middle - QFontMetricsF(m_source->titleFont()).height() / 2);
-    for (const QGlyphRun &run : m_source->titleRuns(chip.title, struckOut, room))
+    for (const QGlyphRun &run : m_source->titleRuns(chip.title, room))
         painter->drawGlyphRun(top, run);
 }

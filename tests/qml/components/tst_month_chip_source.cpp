@@ -10,6 +10,8 @@
 #include <QRawFont>
 #include <QThread>
 
+#include <functional>
+
 namespace {
 
 int glyphCount(const QList<QGlyphRun> &runs)
@@ -47,33 +49,72 @@ private slots:
         QCOMPARE(source.sticker("no-such-sticker", 14, 1), QImage());
     }
 
-    // A title is drawn whole where it fits, shortened with an ellipsis where it runs past,
-    // struck out for a done task; asked again, the same as first laid out.
+    // A title is drawn whole where it fits, shortened with an ellipsis where it runs past;
+    // asked again, the same as first laid out.
     void titleRunsAreTheTitleAsItFits_data()
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<qreal>("room");
-        QTest::addColumn<bool>("struckOut");
-        QTest::newRow("fits") << "Gym" << 200.0 << false;
-        QTest::newRow("runs past") << "Chemistry lab with the whole group" << 60.0 << false;
-        QTest::newRow("done task, runs past") << "Read chapter four of the novel" << 60.0 << true;
+        QTest::newRow("fits") << "Gym" << 200.0;
+        QTest::newRow("runs past") << "Chemistry lab with the whole group" << 60.0;
     }
     void titleRunsAreTheTitleAsItFits()
     {
         QFETCH(QString, title);
         QFETCH(qreal, room);
-        QFETCH(bool, struckOut);
         MonthChipSource source;
         QFont font;
         font.setPixelSize(10);
         source.setProperty("titleFont", font);
         const QString shown = QFontMetricsF(font).elidedText(title, Qt::ElideRight, room);
 
-        const QList<QGlyphRun> runs = source.titleRuns(title, struckOut, room);
+        const QList<QGlyphRun> runs = source.titleRuns(title, room);
         QVERIFY(!runs.isEmpty());
         QCOMPARE(glyphCount(runs), shown.size());
-        QCOMPARE(runs.constFirst().strikeOut(), struckOut);
-        QCOMPARE(source.titleRuns(title, struckOut, room), runs);
+        QCOMPARE(source.titleRuns(title, room), runs);
+    }
+
+    // Drawn from the kept runs, a title looks as drawn straight from its text, on a screen of
+    // one or two device pixels per pixel.
+    void titleRunsDrawAsTheText_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+        QTest::newRow("1.5x") << 1.5;
+    }
+    void titleRunsDrawAsTheText()
+    {
+        QFETCH(qreal, ratio);
+        MonthChipSource source;
+        QFont font;
+        font.setPixelSize(10);
+        font.setBold(true);
+        source.setProperty("titleFont", font);
+        const QString title = QStringLiteral("Chemistry lab with the whole group");
+        const qreal room = 90;
+        const QFontMetricsF metrics(font);
+
+        const auto draw = [&](const std::function<void(QPainter &)> &text) {
+            QImage image(QSize(120, 30) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.scale(ratio, ratio);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::black);
+            text(painter);
+            return image;
+        };
+        const QImage fromText = draw([&](QPainter &painter) {
+            painter.setFont(font);
+            painter.drawText(QPointF(7, 4 + metrics.ascent()),
+                             metrics.elidedText(title, Qt::ElideRight, room));
+        });
+        const QImage fromRuns = draw([&](QPainter &painter) {
+            for (const QGlyphRun &run : source.titleRuns(title, room))
+                painter.drawGlyphRun(QPointF(7, 4), run);
+        });
+        QCOMPARE(fromRuns, fromText);
     }
 
     // New fonts (a theme or a size setting) lay the kept titles and times out again.
@@ -84,13 +125,13 @@ private slots:
         font.setPixelSize(10);
         source.setProperty("titleFont", font);
         source.setProperty("timeFont", font);
-        QCOMPARE(source.titleRuns("Lecture", false, 100).constFirst().rawFont().pixelSize(), 10);
+        QCOMPARE(source.titleRuns("Lecture", 100).constFirst().rawFont().pixelSize(), 10);
         QCOMPARE(source.timeRuns("9a").runs.constFirst().rawFont().pixelSize(), 10);
         QCOMPARE(source.timeRuns("9a").width, QFontMetricsF(font).horizontalAdvance("9a"));
         font.setPixelSize(20);
         source.setProperty("titleFont", font);
         source.setProperty("timeFont", font);
-        QCOMPARE(source.titleRuns("Lecture", false, 100).constFirst().rawFont().pixelSize(), 20);
+        QCOMPARE(source.titleRuns("Lecture", 100).constFirst().rawFont().pixelSize(), 20);
         QCOMPARE(source.timeRuns("9a").runs.constFirst().rawFont().pixelSize(), 20);
         QCOMPARE(source.timeRuns("9a").width, QFontMetricsF(font).horizontalAdvance("9a"));
     }
