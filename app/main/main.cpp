@@ -18,6 +18,7 @@
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -85,6 +86,15 @@ void afterFirstFrame(QQuickWindow *window, const QString &connectionName, EventV
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
+// The database's driver is a plugin: loaded before the graphics warm-up (see runPlanner), it
+// does not wait for the graphics driver to load. The database itself opens afterwards.
+void loadDatabaseDriver()
+{
+    const QString probe = QStringLiteral("driver");
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), probe);
+    QSqlDatabase::removeDatabase(probe);
+}
+
 // The window's graphics context is made beside the rest of the start, from here to the window.
 void startGraphics(GraphicsWarmUp *graphicsWarmUp)
 {
@@ -96,11 +106,16 @@ void startGraphics(GraphicsWarmUp *graphicsWarmUp)
 int runPlanner(QApplication *application, SystemZone *zone, GraphicsWarmUp *graphicsWarmUp)
 {
     // Loading the OpenGL driver holds the program loader for about 100 ms, and a thread started
-    // or a plugin loaded meanwhile waits for it: the engine, which starts a thread, comes first,
-    // so that the fonts and the screens' data are read while the driver loads.
+    // or a plugin loaded meanwhile waits for it: the engine, which starts a thread, comes first
+    // (and the database's driver before it), so that the database opens and the fonts and the
+    // screens' data are read while the graphics driver loads.
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     startGraphics(graphicsWarmUp);
+    if (!Database::instance().initialize()) {
+        qCritical() << "Failed to initialize database. Exiting.";
+        return 1;
+    }
     SystemServices::registerFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     ContextPublisher publisher(engine.rootContext());
@@ -194,11 +209,7 @@ int main(int argc, char *argv[])
     SystemServices::protectPrivateFiles();
     SystemServices::startLogging();
     SystemServices::applyPendingRestore();
-    // Before the graphics warm-up (see runPlanner): the database's driver is a plugin.
-    if (!Database::instance().initialize()) {
-        qCritical() << "Failed to initialize database. Exiting.";
-        return 1;
-    }
+    loadDatabaseDriver();
     zone->watch();
 
     // The engine goes inside runPlanner, before the application object and its services.
