@@ -120,7 +120,9 @@ WidgetFrame {
             Text {
                 objectName: "streak"
                 visible: widget._streak > 1
-                text: "\uD83D\uDD25 " + widget._streak + "-day streak"
+                // Laid out only while shown: the flame comes from the colour emoji font, which
+                // would otherwise be loaded at every start for a line that is not there.
+                text: widget._streak > 1 ? "\uD83D\uDD25 " + widget._streak + "-day streak" : ""
                 font: Theme.caption
                 color: Theme.accentStrong
             }
