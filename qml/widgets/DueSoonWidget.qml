@@ -73,6 +73,9 @@ WidgetFrame {
         clip: contentHeight > height && !resting
         spacing: 6
         boundsBehavior: Flickable.StopAtBounds
+        // Rows are made as they scroll into view, not a screenful ahead: the list shows two or
+        // three, and most starts never scroll it.
+        cacheBuffer: 0
         model: widget._tasks
         // The list shows no highlight: one that glides after the current row would run frames
         // after every change with nothing to show.
