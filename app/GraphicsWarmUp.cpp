@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QPlatformSurfaceEvent>
 #include <QQuickGraphicsDevice>
@@ -35,7 +36,9 @@ QSurfaceFormat windowFormat()
 // that lives only as long as this.
 void prepareRasteriser(QOpenGLContext *context)
 {
-    if (!context->isValid())
+    // On X11 the surface is a pixel buffer, which any thread may make; elsewhere it can be a
+    // hidden window, which only the GUI thread may.
+    if (!context->isValid() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     QOffscreenSurface surface;
     surface.setFormat(context->format());
