@@ -122,18 +122,14 @@ private slots:
     {
         MonthChipSource source;
         QFont font;
-        font.setPixelSize(10);
-        source.setProperty("titleFont", font);
-        source.setProperty("timeFont", font);
-        QCOMPARE(source.titleRuns("Lecture", 100).constFirst().rawFont().pixelSize(), 10);
-        QCOMPARE(source.timeRuns("9a").runs.constFirst().rawFont().pixelSize(), 10);
-        QCOMPARE(source.timeRuns("9a").width, QFontMetricsF(font).horizontalAdvance("9a"));
-        font.setPixelSize(20);
-        source.setProperty("titleFont", font);
-        source.setProperty("timeFont", font);
-        QCOMPARE(source.titleRuns("Lecture", 100).constFirst().rawFont().pixelSize(), 20);
-        QCOMPARE(source.timeRuns("9a").runs.constFirst().rawFont().pixelSize(), 20);
-        QCOMPARE(source.timeRuns("9a").width, QFontMetricsF(font).horizontalAdvance("9a"));
+        for (const int size : {10, 20}) {
+            font.setPixelSize(size);
+            source.setProperty("titleFont", font);
+            source.setProperty("timeFont", font);
+            QCOMPARE(source.titleRuns("Lecture", 100).constFirst().rawFont().pixelSize(), size);
+            QCOMPARE(source.timeRuns("9a").runs.constFirst().rawFont().pixelSize(), size);
+            QCOMPARE(source.timeRuns("9a").width, QFontMetricsF(font).horizontalAdvance("9a"));
+        }
     }
 
     // The kept ground of a chip is the rounded shape as it would be drawn in place, also at a
