@@ -19,6 +19,8 @@ namespace {
 
 // Below this many tasks, one count over their own steps beats one over every step.
 constexpr int kGroupedCountThreshold = 512;
+// Past the page's fade-in, so the read does not hold one of its frames.
+constexpr int kLoadWhenIdleMs = 500;
 
 QString isoOrEmpty(const QDate &date)
 {
@@ -61,6 +63,9 @@ TaskViewModel::TaskViewModel(QObject *parent)
     // of the stored tasks reloads, so they are what the database holds.
     connect(this, &TaskViewModel::filterChanged, this, &TaskViewModel::relist,
             Qt::DirectConnection);
+    m_loadWhenIdle.setSingleShot(true);
+    m_loadWhenIdle.setInterval(kLoadWhenIdleMs);
+    connect(&m_loadWhenIdle, &QTimer::timeout, this, [this] { loadOnce(); });
     // The first listing: the tasks themselves are read when something first needs them.
     relist();
 }
@@ -577,13 +582,26 @@ QVariantMap TaskViewModel::dueMonth(int year, int month, int rowsPerDay) const
     if (!first.isValid())
         return result;
     // The month view reads months again at every switch: from the whole list, with the maps
-    // it keeps, each read costs no statement.
-    loadOnce();
-    const QMap<int, DueDay> perDay = dueDaysOf(m_topLevel, first, rowsPerDay);
+    // it keeps, each read costs no statement. Before it is read, the month is read alone.
+    QList<Task> read;
+    const QList<Task> &rows = dueCandidates(first, first.addMonths(1).addDays(-1), read);
+    if (!m_loaded)
+        m_loadWhenIdle.start();
+    const QMap<int, DueDay> perDay = dueDaysOf(rows, first, rowsPerDay);
+    // The maps of every day at once: tasks read alone count their steps in one statement.
+    QList<qsizetype> shown;
+    if (rowsPerDay > 0) {
+        for (const DueDay &day : perDay)
+            shown.append(day.first);
+    }
+    const QVariantList maps = dueMaps(rows, shown);
+    qsizetype next = 0;
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
         QVariantMap day{{QStringLiteral("total"), it->total}, {QStringLiteral("open"), it->open}};
-        if (rowsPerDay >= 0)
-            day.insert(QStringLiteral("tasks"), topLevelMaps(it->first));
+        if (rowsPerDay >= 0) {
+            day.insert(QStringLiteral("tasks"), maps.mid(next, it->first.size()));
+            next += it->first.size();
+        }
         result.insert(QString::number(it.key()), day);
     }
     return result;

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -147,6 +148,9 @@ private:
     TaskRepository m_repository;
     // Whether m_topLevel has been read: until then the due queries read what they show.
     bool m_loaded = false;
+    // Reads the whole list a while after a month was read alone: the month view's first frame
+    // waits for its own month only, its later months come from the list.
+    mutable QTimer m_loadWhenIdle;
     // Every top-level task as of the last reload, in stored order. The due-date queries answer
     // from it: every change of tasks goes through a reload (the importers and the data import
     // call refresh), so it is what the database holds.

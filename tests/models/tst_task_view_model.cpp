@@ -349,15 +349,19 @@ void TestTaskViewModel::dueQueries()
 void TestTaskViewModel::dueRowsMatchTheDayQueries_data()
 {
     QTest::addColumn<int>("rows");
-    QTest::newRow("counts only") << 0;
-    QTest::newRow("one row") << 1;
-    QTest::newRow("three rows") << 3;
-    QTest::newRow("every row") << 50;
+    QTest::addColumn<bool>("wholeListRead");
+    QTest::newRow("counts only") << 0 << false;
+    QTest::newRow("one row") << 1 << false;
+    QTest::newRow("three rows") << 3 << false;
+    QTest::newRow("every row") << 50 << false;
+    QTest::newRow("one row from the whole list") << 1 << true;
+    QTest::newRow("every row from the whole list") << 50 << true;
 }
 
 void TestTaskViewModel::dueRowsMatchTheDayQueries()
 {
     QFETCH(int, rows);
+    QFETCH(bool, wholeListRead);
     TaskViewModel model;
     // Both edges of the month and the days beside it, timed and untimed tasks, equal sort
     // orders, done tasks, a task with steps and a step due in the month.
@@ -375,6 +379,8 @@ void TestTaskViewModel::dueRowsMatchTheDayQueries()
     model.addSubtask(idOf("task 1"), "step two");
     model.toggleCompleted(idOf("step two"));
     exec("UPDATE tasks SET due_date = '2025-03-01' WHERE title = 'step one'");
+    if (wholeListRead)
+        QCOMPARE(model.totalCount(), 24);
 
     QVariantMap expected;
     for (int day = 1; day <= 31; ++day) {
