@@ -188,7 +188,9 @@ QList<Task> TaskRepository::findByPriority(int priority) const
 
 QList<Task> TaskRepository::findDueBetween(const QDate &from, const QDate &to) const
 {
-    return findWhere(QStringLiteral("WHERE parent_task_id IS NULL AND due_date >= ? AND due_date "
+    // A day or a month: the due date's index finds its few rows. The unary + keeps SQLite from
+    // the parent's index, which it takes for as selective yet holds every top-level task.
+    return findWhere(QStringLiteral("WHERE +parent_task_id IS NULL AND due_date >= ? AND due_date "
                                     "<= ?") +
                          kDueOrder,
                      {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findDueBetween");
