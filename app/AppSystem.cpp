@@ -117,7 +117,10 @@ void AppSystem::start()
     // hold the window up; a start hidden in the tray has nothing to show but the icon.
     if (!m_config.trayAfterFirstFrame || startsInTray())
         createTray();
-    initStartWithWindows();
+    // A first start writes the start-at-login entry and then the settings, each synced to disk:
+    // with a window to draw, that waits for its first frame.
+    if (!m_config.startEntryAfterFirstFrame || startsInTray())
+        initStartWithWindows();
     if (m_config.autoBackup) {
         m_firstBackupTimer->start();
         m_backupTimer->start();
@@ -292,6 +295,10 @@ void AppSystem::attachWindow(QQuickWindow *window)
         connect(window, &QQuickWindow::frameSwapped, this, &AppSystem::createTray,
                 static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
+    if (m_config.startEntryAfterFirstFrame && !m_startEntryChecked) {
+        connect(window, &QQuickWindow::frameSwapped, this, &AppSystem::initStartWithWindows,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
     if (window->isVisible())
         return;
     if (startsInTray() && m_tray)
@@ -347,6 +354,8 @@ bool AppSystem::eventFilter(QObject *watched, QEvent *event)
     // Closed before the first frame brought the icon: it comes now, so the close hides as usual.
     if (m_config.trayAfterFirstFrame)
         createTray();
+    if (m_config.startEntryAfterFirstFrame)
+        initStartWithWindows();
     if (m_tray && closeToTray()) {
         event->ignore();
         m_window->hide();
@@ -478,6 +487,9 @@ void AppSystem::applyTitleBarColors()
 
 void AppSystem::initStartWithWindows()
 {
+    if (m_startEntryChecked)
+        return;
+    m_startEntryChecked = true;
     if (m_settings->value(keyStartDefaulted, false).toBool()) {
         m_startup.refreshPath();
         return;

@@ -141,6 +141,7 @@ private:
     QPointer<QQuickWindow> m_window;
     QSize m_designedMinimum;
     bool m_fittedOnce = false;
+    bool m_startEntryChecked = false;
     QIcon m_appIcon;
     QDeadlineTimer m_quittingUntil;
     int m_lastKind = NoMessage;

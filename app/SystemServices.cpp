@@ -167,6 +167,7 @@ AppSystemConfig systemConfig(const QString &connectionName)
     config.appName = QStringLiteral("Tandry");
     config.trayEnabled = true;
     config.trayAfterFirstFrame = true;
+    config.startEntryAfterFirstFrame = true;
     config.autoBackup = true;
     config.databaseReadOnly = Database::instance().isReadOnly();
     return config;

@@ -133,6 +133,8 @@ private slots:
     void automaticBackupIsScheduled_data();
     void automaticBackupIsScheduled();
     void startWithLoginIsTurnedOnOnce();
+    void startEntryWaitsForTheFirstFrame_data();
+    void startEntryWaitsForTheFirstFrame();
     void backupFailureAndFolders();
     void titleBarColoursOffWindows();
     void userIdleFollowsInput();
@@ -148,6 +150,7 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
     std::chrono::milliseconds m_idleAfter{10000};
     bool m_trayAfterFirstFrame = false;
+    bool m_startEntryAfterFirstFrame = false;
 };
 
 void TestAppSystem::init()
@@ -156,6 +159,7 @@ void TestAppSystem::init()
     qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toLocal8Bit());
     m_window = std::make_unique<QQuickWindow>();
     m_trayAfterFirstFrame = false;
+    m_startEntryAfterFirstFrame = false;
 }
 
 void TestAppSystem::cleanup()
@@ -177,6 +181,7 @@ AppSystem *TestAppSystem::make(bool tray, bool autoBackup)
     config.autoBackup = autoBackup;
     config.idleAfter = m_idleAfter;
     config.trayAfterFirstFrame = m_trayAfterFirstFrame;
+    config.startEntryAfterFirstFrame = m_startEntryAfterFirstFrame;
     auto platform = std::make_unique<FakePlatform>();
     platform->trayAvailable = tray;
     m_platform = platform.get();
@@ -627,6 +632,35 @@ void TestAppSystem::startWithLoginIsTurnedOnOnce()
     // The user's "off" holds across starts.
     AppSystem *second = make(false);
     QVERIFY(!second->startWithWindows());
+}
+
+// A first start writes its entry (and the settings) once the window's first frame is shown, or
+// at a close that comes before that frame.
+void TestAppSystem::startEntryWaitsForTheFirstFrame_data()
+{
+    QTest::addColumn<bool>("closedFirst");
+    QTest::newRow("first frame") << false;
+    QTest::newRow("closed before the first frame") << true;
+}
+
+void TestAppSystem::startEntryWaitsForTheFirstFrame()
+{
+    QFETCH(bool, closedFirst);
+    m_startEntryAfterFirstFrame = true;
+    AppSystem *system = make(false);
+    QVERIFY(!system->startWithWindows());
+    QVERIFY(!system->settings()->contains(QStringLiteral("system/startWithWindowsDefaulted")));
+    QSignalSpy changed(system, &AppSystem::startWithWindowsChanged);
+    QTest::ignoreMessage(QtInfoMsg, "Start at login: turned on (first run)");
+    system->attachWindow(m_window.get());
+    if (closedFirst) {
+        m_window->close();
+        QVERIFY(system->startWithWindows());
+    } else {
+        QTRY_VERIFY(system->startWithWindows());
+    }
+    QVERIFY(system->settings()->value(QStringLiteral("system/startWithWindowsDefaulted")).toBool());
+    QCOMPARE(changed.size(), 1);
 }
 
 void TestAppSystem::backupFailureAndFolders()
