@@ -182,8 +182,7 @@ void MonthChipSource::keepTextsOfThisThread()
 
 QImage MonthChipSource::chipGround(const QColor &tint, qreal width, qreal height, qreal radius)
 {
-    const QString key = tint.name(QColor::HexArgb) + u'/' + QString::number(width, 'g', 17) + u'/' +
-                        QString::number(height) + u'/' + QString::number(radius);
+    const GroundKey key{tint.rgba(), width, height, radius};
     const auto kept = m_grounds.constFind(key);
     if (kept != m_grounds.cend())
         return kept.value();

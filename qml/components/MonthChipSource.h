@@ -71,7 +71,8 @@ public:
     // come back with every week of a series and every return to the month.
     const QList<QGlyphRun> &titleRuns(const QString &title, qreal room);
 
-    // A start time as drawn in the time font, and how far it reaches; kept as the titles are.
+    // A start time or a "+N more" line as drawn in the time font, and how far it reaches; kept
+    // as the titles are.
     struct TimeRuns
     {
         QList<QGlyphRun> runs;
@@ -94,6 +95,19 @@ signals:
     void lookChanged();
 
 private:
+    struct GroundKey
+    {
+        QRgb tint;
+        qreal width;
+        qreal height;
+        qreal radius;
+        bool operator==(const GroundKey &other) const = default;
+        friend size_t qHash(const GroundKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.tint, key.width, key.height, key.radius);
+        }
+    };
+
     // Laid-out texts hold fonts of the thread that laid them out: another thread starts anew.
     void keepTextsOfThisThread();
 
@@ -101,7 +115,7 @@ private:
     QHash<QString, QImage> m_images;
     QHash<QString, QList<QGlyphRun>> m_titles;
     QHash<QString, TimeRuns> m_times;
-    QHash<QString, QImage> m_grounds;
+    QHash<GroundKey, QImage> m_grounds;
     // The thread that shaped the kept titles: their fonts belong to its font cache.
     const QThread *m_titlesThread = nullptr;
     QFont m_titleFont;

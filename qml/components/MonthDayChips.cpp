@@ -174,11 +174,12 @@ void MonthDayChips::paint(QPainter *painter)
     for (qsizetype i = 0; i < now.chips.size(); ++i)
         paintChip(painter, now.chips.at(i), now.times.at(i), i * kChipStep);
     if (now.more > 0) {
-        const QFont &font = m_source->timeFont();
-        painter->setFont(font);
+        // In the time font, so it is kept shaped with the times: most days of a busy month
+        // say the same few counts.
         painter->setPen(m_source->textSecondary());
-        painter->drawText(
-            QPointF(kGap, now.chips.size() * kChipStep + QFontMetricsF(font).ascent()), moreText());
+        const QPointF top(kGap, now.chips.size() * kChipStep);
+        for (const QGlyphRun &run : m_source->timeRuns(moreText()).runs)
+            painter->drawGlyphRun(top, run);
     }
 }
 

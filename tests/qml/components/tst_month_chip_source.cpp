@@ -74,8 +74,8 @@ private slots:
         QCOMPARE(source.titleRuns(title, room), runs);
     }
 
-    // Drawn from the kept runs, a title looks as drawn straight from its text, on a screen of
-    // one or two device pixels per pixel.
+    // Drawn from the kept runs, a title or a line in the time font looks as drawn straight from
+    // its text, on a screen of one or two device pixels per pixel.
     void titleRunsDrawAsTheText_data()
     {
         QTest::addColumn<qreal>("ratio");
@@ -91,7 +91,9 @@ private slots:
         font.setPixelSize(10);
         font.setBold(true);
         source.setProperty("titleFont", font);
+        source.setProperty("timeFont", font);
         const QString title = QStringLiteral("Chemistry lab with the whole group");
+        const QString more = QStringLiteral("+12 more");
         const qreal room = 90;
         const QFontMetricsF metrics(font);
 
@@ -115,6 +117,16 @@ private slots:
                 painter.drawGlyphRun(QPointF(7, 4), run);
         });
         QCOMPARE(fromRuns, fromText);
+
+        const QImage moreFromText = draw([&](QPainter &painter) {
+            painter.setFont(font);
+            painter.drawText(QPointF(4, 13 + metrics.ascent()), more);
+        });
+        const QImage moreFromRuns = draw([&](QPainter &painter) {
+            for (const QGlyphRun &run : source.timeRuns(more).runs)
+                painter.drawGlyphRun(QPointF(4, 13), run);
+        });
+        QCOMPARE(moreFromRuns, moreFromText);
     }
 
     // New fonts (a theme or a size setting) lay the kept titles and times out again.
@@ -146,6 +158,11 @@ private slots:
         QFETCH(qreal, width);
         QFETCH(QColor, tint);
         MonthChipSource source;
+        // Grounds kept before of a tint only as clear, or a width a fraction away, are others.
+        QColor clearer = tint;
+        clearer.setAlpha(tint.alpha() / 2);
+        source.chipGround(clearer, width, 16, 5);
+        source.chipGround(tint, width + 0.25, 16, 5);
         QImage drawn(120, 40, QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::transparent);
         QImage kept = drawn;
