@@ -82,6 +82,7 @@ MonthChipSource::MonthChipSource(QObject *parent)
     connect(this, &MonthChipSource::lookChanged, this, [this] {
         m_titles.clear();
         m_times.clear();
+        m_timeWidths.clear();
     });
 }
 
@@ -169,6 +170,14 @@ const MonthChipSource::TimeRuns &MonthChipSource::timeRuns(const QString &time)
     return m_times
         .insert(time, {layout.glyphRuns(), QFontMetricsF(m_timeFont).horizontalAdvance(time)})
         .value();
+}
+
+qreal MonthChipSource::timeWidth(const QString &text)
+{
+    const auto kept = m_timeWidths.constFind(text);
+    if (kept != m_timeWidths.cend())
+        return kept.value();
+    return m_timeWidths.insert(text, QFontMetricsF(m_timeFont).horizontalAdvance(text)).value();
 }
 
 void MonthChipSource::keepTextsOfThisThread()

@@ -79,6 +79,9 @@ public:
         qreal width = 0;
     };
     const TimeRuns &timeRuns(const QString &time);
+    // How far a line in the time font reaches, for the cells' sizes: measured on the window's
+    // thread while the runs may be shaped on the render thread, so kept apart from them.
+    qreal timeWidth(const QString &text);
 
     // A chip's rounded ground in `tint`, `width` by `height` pixels with corners of `radius`,
     // as drawn where a pixel of the chip is a pixel of the picture; kept per tint and size.
@@ -115,6 +118,7 @@ private:
     QHash<QString, QImage> m_images;
     QHash<QString, QList<QGlyphRun>> m_titles;
     QHash<QString, TimeRuns> m_times;
+    QHash<QString, qreal> m_timeWidths;
     QHash<GroundKey, QImage> m_grounds;
     // The thread that shaped the kept titles: their fonts belong to its font cache.
     const QThread *m_titlesThread = nullptr;

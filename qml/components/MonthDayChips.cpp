@@ -85,9 +85,7 @@ void MonthDayChips::updatePolish()
     const Shown before = m_shown;
     const Shown &now = shown();
     const QString more = moreText();
-    setImplicitWidth(more.isEmpty() || !m_source
-                         ? 0
-                         : kGap + QFontMetricsF(m_source->timeFont()).horizontalAdvance(more));
+    setImplicitWidth(more.isEmpty() || !m_source ? 0 : kGap + m_source->timeWidth(more));
     if (now == before)
         return;
     update();

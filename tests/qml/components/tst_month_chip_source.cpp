@@ -129,7 +129,8 @@ private slots:
         QCOMPARE(moreFromRuns, moreFromText);
     }
 
-    // New fonts (a theme or a size setting) lay the kept titles and times out again.
+    // New fonts (a theme or a size setting) lay the kept titles and times out again, and
+    // measure them again.
     void textsFollowTheFonts()
     {
         MonthChipSource source;
@@ -141,6 +142,7 @@ private slots:
             QCOMPARE(source.titleRuns("Lecture", 100).constFirst().rawFont().pixelSize(), size);
             QCOMPARE(source.timeRuns("9a").runs.constFirst().rawFont().pixelSize(), size);
             QCOMPARE(source.timeRuns("9a").width, QFontMetricsF(font).horizontalAdvance("9a"));
+            QCOMPARE(source.timeWidth("+3 more"), QFontMetricsF(font).horizontalAdvance("+3 more"));
         }
     }
 
