@@ -34,18 +34,23 @@ const QString kTouchingLong =
 const QString kTouchingDayRecent = QStringLiteral(
     "FROM events WHERE start_time >= b.lb AND start_time < b.e AND (end_time > b.s OR "
     "start_time >= b.s)");
-const QString kTouchingDayLong = QStringLiteral(
-    "FROM events WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > b.s AND "
-    "start_time < b.e AND start_time < b.lb");
+// Of the long events touching the run, read once into `longs` (see kFirstOfDays).
+const QString kTouchingDayLong =
+    QStringLiteral("FROM longs WHERE end_time > b.s AND start_time < b.e AND start_time < b.lb");
 
 // Each day of a run that events touch, with their number and the ids of its first few in
-// findByDate's order, both from the indexes; whole rows are read only for those ids. Bound
-// values: the first and the last day ("yyyy-MM-dd"), the rows per day.
+// findByDate's order, both from the indexes; whole rows are read only for those ids. The long
+// events touching the run are read once: each day would read every long event ending after it.
+// Bound values: the first and the last day ("yyyy-MM-dd"), the midnights that start the first
+// day and end the last, the rows per day.
 const QString kFirstOfDays =
     QStringLiteral("WITH RECURSIVE days(day) AS (SELECT ? UNION ALL SELECT date(day, '+1 day') "
                    "FROM days WHERE day < ?), "
                    "bounds(day, s, e, lb) AS (SELECT day, day || 'T00:00:00', date(day, '+1 day') "
                    "|| 'T00:00:00', date(day, '-1 day') || 'T00:00:00' FROM days), "
+                   "longs(id, all_day, start_time, end_time) AS MATERIALIZED (SELECT id, all_day, "
+                   "start_time, end_time FROM events WHERE julianday(end_time) - "
+                   "julianday(start_time) > 1 AND end_time > ? AND start_time < ?), "
                    "counted(day, s, e, lb, total) AS MATERIALIZED (SELECT day, s, e, lb, "
                    "(SELECT COUNT(*) ") +
     kTouchingDayRecent + QStringLiteral(") + (SELECT COUNT(*) ") + kTouchingDayLong +
@@ -348,7 +353,9 @@ QMap<QDate, DayHead> EventRepository::findFirstOfDays(const QDate &first, const 
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     // At least one place per day, so every day with events comes back with its count.
-    if (!runBound(query, kFirstOfDays, {dateText(first), dateText(last), std::max(rows, 1)},
+    if (!runBound(query, kFirstOfDays,
+                  {dateText(first), dateText(last), dayStartTimestamp(first),
+                   dayStartTimestamp(last.addDays(1)), std::max(rows, 1)},
                   "EventRepository::findFirstOfDays"))
         return heads;
     while (query.next()) {
