@@ -17,7 +17,7 @@ namespace {
 const auto kFileName = QStringLiteral("tandry_planner.db");
 
 // A migration's version is its position in this list, counted from 1.
-const std::array<const char *, 9> kMigrations = {
+const std::array<const char *, 10> kMigrations = {
     ":/migrations/001_initial_schema.sql",
     ":/migrations/002_local_timestamps.sql",
     ":/migrations/003_tandry2.sql",
@@ -27,6 +27,7 @@ const std::array<const char *, 9> kMigrations = {
     ":/migrations/007_event_series_index.sql",
     ":/migrations/008_utc_time_index.sql",
     ":/migrations/009_event_marked_index.sql",
+    ":/migrations/010_pending_reminder_index.sql",
 };
 
 // Dropped by a reset, children before their parents.
