@@ -60,7 +60,11 @@ export DISPLAY=":$(head -n1 "$WORK/display")"
 SEEDED=""
 if ((EVENTS > 0)); then
   SEEDED="$WORK/seeded.db"
-  "$BUILD/bench/startup/bench_startup_seed" "$SEEDED" "$EVENTS" >/dev/null 2>&1
+  # Written by the timed planner's own build, so an older build (one knowing fewer migrations)
+  # opens a database of its own schema.
+  SEEDER="$(dirname "$PLANNER")/bench/startup/bench_startup_seed"
+  [[ -x "$SEEDER" ]] || SEEDER="$BUILD/bench/startup/bench_startup_seed"
+  "$SEEDER" "$SEEDED" "$EVENTS" >/dev/null 2>&1
 else
   COLD=1
 fi
