@@ -151,6 +151,17 @@ Item {
         }
         return -1
     }
+    // A new selection changes two cells: only they are told, not all 42 asked again.
+    property int _markedIndex: -1
+    on_SelectedIndexChanged: {
+        const before = cellItems.itemAt(_markedIndex)
+        if (before)
+            before._isSelected = false
+        _markedIndex = _selectedIndex
+        const now = cellItems.itemAt(_markedIndex)
+        if (now)
+            now._isSelected = true
+    }
 
     on_RowsWantedChanged: _sync()
     onVisibleChanged: _sync()
@@ -290,7 +301,8 @@ Item {
                             property int _year: 0
                             property var _decor: undefined
                             property var _holiday: undefined
-                            readonly property bool _isSelected: index === root._selectedIndex
+                            // Kept by the grid as the selection moves.
+                            property bool _isSelected: false
                             readonly property bool _isWeekend: root._isWeekendCol(index % 7)
 
                             // Writes only what changed: an unchanged day, month or mark is not
@@ -310,6 +322,7 @@ Item {
                                 const day = root._data.cells[index]
                                 if (day)
                                     _show(day)
+                                _isSelected = index === root._selectedIndex
                             }
                             readonly property var _stickers: {
                                 const list = []

@@ -141,6 +141,18 @@ Item {
             compare(chips(first).times, ["22:00"])
         }
 
+        // One cell is marked, the selected day's, as the selection moves inside the month, to a
+        // day shown from the next month, and back through a day shown from the one before.
+        function test_onlyTheSelectedDayIsMarked() {
+            const steps = [[2025, 3, 12], [2025, 3, 20], [2025, 4, 1], [2025, 3, 31], [2025, 3, 12]]
+            for (const [y, m, d] of steps) {
+                selectDay(y, m, d)
+                const marked = cells().filter(c => c._isSelected)
+                compare(marked.length, 1, "marked after " + [y, m, d])
+                compare([marked[0]._year, marked[0]._month, marked[0]._day], [y, m, d])
+            }
+        }
+
         function test_tapOnACellOfAnotherMonthSelectsIt() {
             selectDay(2025, 3, 12)
             const outside = cells()[0]
