@@ -69,9 +69,15 @@ WidgetFrame {
         objectName: "todayList"
         anchors.fill: parent
         visible: widget._items.length > 0
-        clip: contentHeight > height
+        // At rest at its top the list shows the rows that fit whole and hides the rest, so it
+        // needs no clip: a clipped list makes the renderer build pipelines of its own. Scrolled
+        // or moving, it clips what runs past its edges.
+        readonly property bool resting: !moving && contentY <= originY
+        clip: contentHeight > height && !resting
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
+        // Rows are made as they scroll into view, not a screenful ahead: a busy day has dozens.
+        cacheBuffer: 0
         model: widget._items
         // The list shows no highlight: one that glides after the current row would run frames
         // after every change with nothing to show.
@@ -92,6 +98,7 @@ WidgetFrame {
             objectName: "todayRow_" + index
             width: ListView.view.width
             height: 54
+            visible: !list.resting || y - list.originY + height <= list.height
             radius: Theme.radiusMedium
             color: Qt.rgba(_c.r, _c.g, _c.b, _now ? 0.22 : (Theme.darkMode ? 0.14 : 0.10))
             opacity: _past ? 0.55 : 1

@@ -194,9 +194,9 @@ Item {
             compare(fades.count, 0)
         }
 
-        // A clip costs the renderer pipelines of its own: the page and its lists clip only while
-        // their content runs past their edge, and then always, except the due list, which at
-        // rest at its top hides the rows that do not fit whole instead.
+        // A clip costs the renderer pipelines of its own: the page and the journal clip only
+        // while their content runs past their edge; the today and due lists, at rest at their
+        // top, hide the rows that do not fit whole instead, and clip only once scrolled.
         function test_clipsOnlyWhatOverflows() {
             addEvent("Lecture", at(0, 9), at(0, 10))
             addTask("Essay", dayText(at(0, 0)))
@@ -217,29 +217,33 @@ Item {
             win.height = 500
             for (const area of areas) {
                 tryVerify(() => area.contentHeight > area.height, 5000, (area.objectName || "journal text") + " overflows")
-                verify(area.clip === (area !== areas[2]), (area.objectName || "journal text") + " overflows")
+                const resting = area === areas[1] || area === areas[2]
+                verify(area.clip !== resting, (area.objectName || "journal text") + " overflows")
             }
 
-            const due = areas[2]
-            const shown = () => {
-                due.forceLayout()
-                const rows = []
-                for (let i = 0; i < due.count; ++i) {
-                    const row = findChild(due, "dueRow_" + i)
-                    if (row && row.visible)
-                        rows.push({ top: row.y - due.contentY, bottom: row.y - due.contentY + row.height })
+            for (const [list, rowName] of [[areas[1], "todayRow_"], [areas[2], "dueRow_"]]) {
+                const shown = () => {
+                    list.forceLayout()
+                    const rows = []
+                    for (let i = 0; i < list.count; ++i) {
+                        const row = findChild(list, rowName + i)
+                        if (row && row.visible)
+                            rows.push({ top: row.y - list.contentY, bottom: row.y - list.contentY + row.height })
+                    }
+                    return rows
                 }
-                return rows
+                const resting = shown()
+                verify(resting.length > 0, list.objectName + ": rows that fit are shown")
+                for (const row of resting)
+                    verify(row.top >= 0 && row.bottom <= list.height,
+                           list.objectName + ": a shown row fits whole: " + JSON.stringify(row))
+                list.contentY = list.originY + 30
+                verify(list.clip, list.objectName + ": scrolled, the list clips")
+                verify(shown().some(row => row.top < 0 || row.bottom > list.height),
+                       list.objectName + ": scrolled, rows run past its edges")
+                list.contentY = list.originY
+                verify(!list.clip, list.objectName + ": back at its top")
             }
-            const resting = shown()
-            verify(resting.length > 0, "rows that fit are shown")
-            for (const row of resting)
-                verify(row.top >= 0 && row.bottom <= due.height, "a shown row fits whole: " + JSON.stringify(row))
-            due.contentY = 30
-            verify(due.clip, "scrolled, the due list clips")
-            verify(shown().some(row => row.top < 0 || row.bottom > due.height), "scrolled, rows run past its edges")
-            due.contentY = due.originY
-            verify(!due.clip, "back at its top")
         }
 
         function test_defaultLayoutLoadsItsWidgets() {
