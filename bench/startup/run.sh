@@ -101,16 +101,39 @@ measure() { # <label> <program>
   rm -rf "$dir"
 }
 
-# One untimed start of each warms the file cache.
-measure warm "$BUILD/bench/startup/bench_startup_floor"
-measure warm "$PLANNER"
+# Untimed starts of each warm the file cache and, unless cold, the program's kept caches: Mesa
+# keeps each compiled shader variant the first time it meets it, and a program's first few starts
+# each meet some it has not kept yet (the planner's second to fourth starts did). A returning
+# user's caches have stopped growing, so each program starts until one start adds nothing.
+WARMED=""
+warm() { # <program>
+  local cache before after starts=0
+  if ((COLD)); then
+    measure warm "$1"
+    return
+  fi
+  cache="$WORK/cache-$(basename "$1")"
+  mkdir -p "$cache"
+  for _ in $(seq 8); do
+    before="$(find "$cache" -type f | wc -l)"
+    measure warm "$1"
+    starts=$((starts + 1))
+    after="$(find "$cache" -type f | wc -l)"
+    if ((after == before)); then
+      break
+    fi
+  done
+  WARMED+=" $(basename "$1") $starts"
+}
+warm "$BUILD/bench/startup/bench_startup_floor"
+warm "$PLANNER"
 : >"$WORK/results"
 for i in $(seq "$RUNS"); do
   measure floor "$BUILD/bench/startup/bench_startup_floor"
   measure planner "$PLANNER"
 done
 
-echo "start-up, $RUNS rounds$( ((EVENTS > 0)) && echo ", returning user with $EVENTS events" || echo ", first start")$( ((COLD)) && echo ", empty caches" || echo ", kept caches")"
+echo "start-up, $RUNS rounds$( ((EVENTS > 0)) && echo ", returning user with $EVENTS events" || echo ", first start")$( ((COLD)) && echo ", empty caches" || echo ", kept caches (warm starts:$WARMED)")"
 python3 - "$WORK/results" <<'PY'
 import statistics, sys
 rows = {"floor": [], "planner": []}
