@@ -2,12 +2,12 @@
 # Start-up benchmark: the planner against a bare Qt Quick Controls window (toolbar and a 50-row
 # list), started in turn under Xvfb and one D-Bus session, as on a desktop. Each start gets a
 # profile of its own with a copy of the seeded database when there is one. A returning user
-# keeps the caches of earlier starts (each program its own: Qt's and Mesa's compiled shaders);
-# a first start, or --cold, begins with empty ones. Per start it measures
-# the time from exec to the first mapped window, to the first page's content on screen (the
-# window showing what it settles to), the resident memory 5 s after the map and, with --idle,
-# the CPU used over 10 s without input from 15 s after the map. It prints min / median / max of
-# each and the median of the per-round ratios planner / floor.
+# keeps the caches of earlier starts (each program its own: Qt's and Mesa's compiled shaders,
+# filled by untimed starts until one adds nothing); a first start, or --cold, begins with empty
+# ones. Per start it measures the time from exec to the first mapped window, to the first
+# page's content on screen (the window showing what it settles to), the resident memory 5 s
+# after the map and, with --idle, the CPU used over 10 s without input from 15 s after the map.
+# It prints min / median / max of each and the median of the per-round ratios planner / floor.
 # Usage: bench/startup/run.sh [build dir] [--events N] [--runs N] [--idle] [--no-build]
 #                             [--planner EXECUTABLE]
 #   --events N  a returning user's database of N events (with tasks and reminders); without it a
