@@ -431,18 +431,24 @@ void CalendarViewModel::refreshEvents()
 // ---------------------------------------------------------------------------------------------
 // Read ahead
 
-QString CalendarViewModel::storeStamp() const
+QString CalendarViewModel::storeStamp()
 {
     // Rows changed through this connection, and commits made through any other: a write that
     // never reached refreshEvents() still drops what was read ahead.
-    QSqlQuery query(Database::instance().connection());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT total_changes(), (SELECT data_version FROM pragma_data_version)")) ||
-        !query.next())
+    if (m_stampQuery.lastQuery().isEmpty()) {
+        m_stampQuery = QSqlQuery(Database::instance().connection());
+        m_stampQuery.setForwardOnly(true);
+        if (!m_stampQuery.prepare(QStringLiteral(
+                "SELECT total_changes(), (SELECT data_version FROM pragma_data_version)")))
+            return {};
+    }
+    if (!m_stampQuery.exec() || !m_stampQuery.next())
         return {};
-    return QString::number(m_revision) + u'/' + query.value(0).toString() + u'/' +
-           query.value(1).toString();
+    const QString stamp = QString::number(m_revision) + u'/' + m_stampQuery.value(0).toString() +
+                          u'/' + m_stampQuery.value(1).toString();
+    // A statement left open would keep its read transaction.
+    m_stampQuery.finish();
+    return stamp;
 }
 
 bool CalendarViewModel::readAheadCurrent()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSqlQuery>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
@@ -110,12 +111,14 @@ private:
     QVariantMap readMonthRows(const QDate &first, int rowsPerDay);
     void readAheadStep();
     bool readAheadCurrent();
-    QString storeStamp() const;
+    QString storeStamp();
 
     EventRepository m_events;
     QTimer m_readAheadTimer;
     int m_rowsPerDay = -1;
     QString m_readAheadStamp;
+    // Asked at every read: prepared once.
+    QSqlQuery m_stampQuery;
     QHash<QDate, QMap<QDate, int>> m_countsAhead;
     QHash<QDate, QVariantMap> m_rowsAhead;
     QHash<QDate, QVariantList> m_dayAhead;
