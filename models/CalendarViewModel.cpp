@@ -46,6 +46,54 @@ bool touchesDay(const Event &event, const QDate &day)
     return start.date() <= day && (endsAfterMidnight || start.date() >= day);
 }
 
+// The clock time of a map's "yyyy-MM-ddTHH:mm" text: "09:05" or "9:05 AM".
+QString clockText(const QVariant &localText, bool use24Hour)
+{
+    const QString text = localText.toString();
+    const qsizetype at = text.indexOf(u'T');
+    if (at < 0 || text.size() < at + 6 || text.at(at + 3) != u':')
+        return {};
+    bool hourOk = false;
+    bool minuteOk = false;
+    const int hour = QStringView(text).mid(at + 1, 2).toInt(&hourOk);
+    const int minute = QStringView(text).mid(at + 4, 2).toInt(&minuteOk);
+    if (!hourOk || !minuteOk)
+        return {};
+    const QString paddedMinute = QString::number(minute).rightJustified(2, u'0');
+    if (use24Hour)
+        return QString::number(hour).rightJustified(2, u'0') + u':' + paddedMinute;
+    return QString::number(hour % 12 == 0 ? 12 : hour % 12) + u':' + paddedMinute +
+           (hour >= 12 ? QLatin1String(" PM") : QLatin1String(" AM"));
+}
+
+bool spansTheDay(const QVariantMap &occurrence)
+{
+    return occurrence.value(QStringLiteral("allDay")).toBool() ||
+           (occurrence.value(QStringLiteral("continuesBefore")).toBool() &&
+            occurrence.value(QStringLiteral("continuesAfter")).toBool());
+}
+
+// The day panel's two time lines of an occurrence: its start, or "Until" when it began on an
+// earlier day, over its end, or "Next day" when it runs past the next midnight.
+QString rowTimeText(const QVariantMap &occurrence, bool use24Hour)
+{
+    if (spansTheDay(occurrence))
+        return QStringLiteral("All day");
+    if (occurrence.value(QStringLiteral("continuesBefore")).toBool())
+        return QStringLiteral("Until");
+    return clockText(occurrence.value(QStringLiteral("startTime")), use24Hour);
+}
+
+QString rowTimeSubText(const QVariantMap &occurrence, bool use24Hour)
+{
+    if (spansTheDay(occurrence))
+        return {};
+    if (!occurrence.value(QStringLiteral("continuesBefore")).toBool() &&
+        occurrence.value(QStringLiteral("continuesAfter")).toBool())
+        return QStringLiteral("Next day");
+    return clockText(occurrence.value(QStringLiteral("endTime")), use24Hour);
+}
+
 // What a widget asks of the agenda's events; see agendaEvents().
 struct AgendaFilter
 {
@@ -292,8 +340,21 @@ QVariantList CalendarViewModel::eventsForDate(int year, int month, int day)
 QVariantMap CalendarViewModel::eventsForDateHead(int year, int month, int day, int count)
 {
     const QVariantList events = dayEvents(QDate(year, month, day));
+    const QVariantList head = events.mid(0, std::max(0, count));
+    const bool use24Hour = SettingsManager::instance()->use24Hour();
+    QStringList timeTexts;
+    QStringList timeSubTexts;
+    timeTexts.reserve(head.size());
+    timeSubTexts.reserve(head.size());
+    for (const QVariant &event : head) {
+        const QVariantMap map = event.toMap();
+        timeTexts.append(rowTimeText(map, use24Hour));
+        timeSubTexts.append(rowTimeSubText(map, use24Hour));
+    }
     return {{QStringLiteral("total"), events.size()},
-            {QStringLiteral("events"), events.mid(0, std::max(0, count))}};
+            {QStringLiteral("events"), head},
+            {QStringLiteral("timeTexts"), timeTexts},
+            {QStringLiteral("timeSubTexts"), timeSubTexts}};
 }
 
 QVariantList CalendarViewModel::eventsForWeek(int year, int month, int day)

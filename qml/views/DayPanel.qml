@@ -32,6 +32,9 @@ GlassCard {
     // The first of them as far as the view reaches, all of them once the rows run past those,
     // and how many there are in all: a busy day's later events are read when scrolled to.
     property var _events: []
+    // The time lines of each of _events, worked out by the model.
+    property var _timeTexts: []
+    property var _timeSubTexts: []
     property int _eventTotal: 0
     property var _eventsDay: null
     property int _tasksRev: -1
@@ -115,7 +118,7 @@ GlassCard {
     function _buildRowsInView() {
         const rows = _rowsInView()
         if (rows > _events.length && _eventsDay)
-            _events = calendarVM.eventsForDate(_eventsDay.y, _eventsDay.m, _eventsDay.d) || []
+            _showEvents(calendarVM.eventsForDateHead(_eventsDay.y, _eventsDay.m, _eventsDay.d, _eventTotal))
         _appendUpTo(builtRows, rows)
         _appendUpTo(taskRows, _taskRowsInView())
         if (!journalBox.active && _journalInView())
@@ -133,20 +136,26 @@ GlassCard {
     // What the shown lists were read for: the day and both models' revisions.
     property string _readFor: ""
 
+    // Read once as lists of their own: the property's list would be read again from the
+    // model at every use.
+    function _showEvents(head) {
+        _eventTotal = head.total || 0
+        _timeTexts = head.timeTexts || []
+        _timeSubTexts = head.timeSubTexts || []
+        _events = head.events || []
+    }
+
     function _refreshEvents(force) {
         if (!visible && force !== true)
             return
         const day = _day
         const key = day.y + "-" + day.m + "-" + day.d + "/" + calendarVM.revision + "/" + taskVM.revision
+                    + "/" + SettingsManager.use24Hour
         if (key === _readFor)
             return
         _readFor = key
-        // Read once as a list of its own: the property's list would be read again from the
-        // model at every use.
-        const head = calendarVM.eventsForDateHead(day.y, day.m, day.d, _rowsFitting())
         _eventsDay = day
-        _eventTotal = head.total || 0
-        _events = head.events || []
+        _showEvents(calendarVM.eventsForDateHead(day.y, day.m, day.d, _rowsFitting()))
         _dropRowsPastView(builtRows, _rowsInView())
         _dropRowsPastView(taskRows, _taskRowsInView())
         _buildRowsInView()
@@ -161,6 +170,10 @@ GlassCard {
     Connections {
         target: taskVM
         function onTasksChanged() { root._refreshEvents() }
+    }
+    Connections {
+        target: SettingsManager
+        function onUse24HourChanged() { root._refreshEvents() }
     }
 
     function pickSticker() {
@@ -180,35 +193,6 @@ GlassCard {
 
     function _pad2(n) {
         return n < 10 ? "0" + n : "" + n
-    }
-
-    function _formatTime(iso) {
-        const m = String(iso).match(/T(\d+):(\d+)/)
-        if (!m)
-            return ""
-        const h = parseInt(m[1], 10)
-        const min = parseInt(m[2], 10)
-        if (SettingsManager.use24Hour)
-            return _pad2(h) + ":" + _pad2(min)
-        return (h % 12 === 0 ? 12 : h % 12) + ":" + _pad2(min) + (h >= 12 ? " PM" : " AM")
-    }
-
-    function _timeLabel(ev) {
-        if (ev.allDay === true || (ev.continuesBefore === true && ev.continuesAfter === true))
-            return "All day"
-        if (ev.continuesBefore === true)
-            return "Until"
-        return _formatTime(ev.startTime)
-    }
-
-    function _timeSubLabel(ev) {
-        if (ev.allDay === true || (ev.continuesBefore === true && ev.continuesAfter === true))
-            return ""
-        if (ev.continuesBefore === true)
-            return _formatTime(ev.endTime)
-        if (ev.continuesAfter === true)
-            return "Next day"
-        return _formatTime(ev.endTime)
     }
 
     function _dueLabel(task) {
@@ -429,8 +413,8 @@ GlassCard {
 
                         ev: root._events[at] || ({})
                         width: body.width
-                        timeText: root._timeLabel(ev)
-                        timeSubText: root._timeSubLabel(ev)
+                        timeText: root._timeTexts[at] || ""
+                        timeSubText: root._timeSubTexts[at] || ""
                         onOpened: eventId => root.openEvent(eventId)
                         onMenuRequested: ev => root._openEventMenu(ev)
                     }

@@ -11,9 +11,12 @@ Rectangle {
     property var ev: ({})
     property string timeText: ""
     property string timeSubText: ""
-    readonly property var _ev: ev
-    readonly property color _c: _ev.color ? _ev.color : Theme.accent
-    readonly property bool _repeats: _ev.recurrenceId > 0
+    // What the parts below read of the event: each is worked out once per event, and a part
+    // is told only when its value changed.
+    readonly property color _c: ev.color ? ev.color : Theme.accent
+    readonly property bool _repeats: ev.recurrenceId > 0
+    readonly property string _icon: ev.icon || ""
+    readonly property string _location: ev.location || ""
 
     signal opened(int eventId)
     signal menuRequested(var ev)
@@ -79,16 +82,16 @@ Rectangle {
 
                 Sticker {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: !!eventRow._ev.icon
-                    sticker: eventRow._ev.icon || ""
+                    visible: eventRow._icon !== ""
+                    sticker: eventRow._icon
                     size: 20
                 }
                 Text {
                     objectName: "eventTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(0, details.width - (eventRow._ev.icon ? 26 : 0)
+                    width: Math.max(0, details.width - (eventRow._icon !== "" ? 26 : 0)
                                     - (eventRow._repeats ? 22 : 0))
-                    text: eventRow._ev.title || ""
+                    text: eventRow.ev.title || ""
                     textFormat: Text.PlainText
                     font: Theme.bodyStrong
                     color: Theme.textPrimary
@@ -104,12 +107,12 @@ Rectangle {
                 }
             }
             Row {
-                visible: !!eventRow._ev.location
+                visible: eventRow._location !== ""
                 spacing: 4
 
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: eventRow._ev.location ? "map-pin" : ""
+                    name: eventRow._location !== "" ? "map-pin" : ""
                     size: 13
                     color: Theme.textMuted
                 }
@@ -117,7 +120,7 @@ Rectangle {
                     objectName: "eventLocation"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(0, Math.min(implicitWidth, eventRow.width - 140))
-                    text: eventRow._ev.location || ""
+                    text: eventRow._location
                     textFormat: Text.PlainText
                     font: Theme.caption
                     color: Theme.textSecondary
@@ -133,13 +136,13 @@ Rectangle {
     }
     TapHandler {
         gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: eventRow.opened(eventRow._ev.id)
-        onLongPressed: eventRow.menuRequested(eventRow._ev)
+        onTapped: eventRow.opened(eventRow.ev.id)
+        onLongPressed: eventRow.menuRequested(eventRow.ev)
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
         acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
         gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: eventRow.menuRequested(eventRow._ev)
+        onTapped: eventRow.menuRequested(eventRow.ev)
     }
 }

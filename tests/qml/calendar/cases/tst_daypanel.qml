@@ -129,27 +129,40 @@ Item {
             compare(panel()._isWebLink(data.url), data.shown)
         }
 
+        // The time lines in 12-hour and, once the setting changes, in 24-hour form.
         function test_eventRowTimes_data() {
             return [
-                { tag: "morning to noon", s: [4, 0, 5], e: [4, 12, 30], label: "12:05 AM", sub: "12:30 PM" },
-                { tag: "from yesterday", s: [3, 22, 0], e: [4, 10, 30], label: "Until", sub: "10:30 AM" },
-                { tag: "into tomorrow", s: [4, 22, 0], e: [5, 2, 0], label: "10:00 PM", sub: "Next day" },
-                { tag: "to midnight", s: [4, 22, 0], e: [5, 0, 0], label: "10:00 PM", sub: "12:00 AM" },
-                { tag: "across the day", s: [3, 22, 0], e: [5, 2, 0], label: "All day", sub: "" },
+                { tag: "morning to noon", s: [4, 0, 5], e: [4, 12, 30], label: "12:05 AM", sub: "12:30 PM",
+                  label24: "00:05", sub24: "12:30" },
+                { tag: "from yesterday", s: [3, 22, 0], e: [4, 10, 30], label: "Until", sub: "10:30 AM",
+                  label24: "Until", sub24: "10:30" },
+                { tag: "into tomorrow", s: [4, 22, 0], e: [5, 2, 0], label: "10:00 PM", sub: "Next day",
+                  label24: "22:00", sub24: "Next day" },
+                { tag: "to midnight", s: [4, 22, 0], e: [5, 0, 0], label: "10:00 PM", sub: "12:00 AM",
+                  label24: "22:00", sub24: "00:00" },
+                { tag: "across the day", s: [3, 22, 0], e: [5, 2, 0], label: "All day", sub: "",
+                  label24: "All day", sub24: "" },
+                { tag: "all-day event", s: [4, 0, 0], e: [4, 0, 0], allDay: true, label: "All day", sub: "",
+                  label24: "All day", sub24: "" },
             ]
         }
         function test_eventRowTimes(data) {
             selectDay(2025, 3, 4)
             addEvent("<b>Shift</b>", at(2025, 3, data.s[0], data.s[1], data.s[2]),
-                     at(2025, 3, data.e[0], data.e[1], data.e[2]), { location: "<a href='x'>Store</a>" })
+                     at(2025, 3, data.e[0], data.e[1], data.e[2]),
+                     { location: "<a href='x'>Store</a>", allDay: data.allDay === true })
             const rows = findAll(page, "eventRow")
             compare(rows.length, 1)
-            compare(findAll(rows[0], "timeLabel")[0].text, data.label)
-            const sub = findAll(rows[0], "timeSubLabel")
-            compare(sub.length ? sub[0].text : "", data.sub)
+            const times = () => {
+                const sub = findAll(rows[0], "timeSubLabel")
+                return [findAll(rows[0], "timeLabel")[0].text, sub.length ? sub[0].text : ""]
+            }
+            compare(times(), [data.label, data.sub])
             const title = findAll(rows[0], "eventTitle")[0]
             compare([title.text, title.textFormat], ["<b>Shift</b>", Text.PlainText])
             compare(findAll(rows[0], "eventLocation")[0].textFormat, Text.PlainText)
+            SettingsManager.use24Hour = true
+            compare(times(), [data.label24, data.sub24])
         }
 
         // A day with more events than the panel shows builds the rows in view, the others as
