@@ -157,6 +157,8 @@ void TaskViewModel::load()
 void TaskViewModel::readTopLevel()
 {
     m_topLevel = m_repository.findTopLevel();
+    m_dueOrder.clear();
+    m_dueOrderMade = false;
     m_totalCount = static_cast<int>(m_topLevel.size());
     m_completedCount = static_cast<int>(std::count_if(
         m_topLevel.cbegin(), m_topLevel.cend(), [](const Task &task) { return task.isCompleted; }));
@@ -499,6 +501,33 @@ QList<qsizetype> TaskViewModel::dueBetween(const QList<Task> &rows, const QDate 
     return found;
 }
 
+QList<qsizetype> TaskViewModel::dueInOrder(const QList<Task> &rows, const QDate &from,
+                                           const QDate &to) const
+{
+    if (&rows != &m_topLevel) {
+        QList<qsizetype> due = dueBetween(rows, from, to);
+        sortAsDue(rows, due);
+        return due;
+    }
+    if (!m_dueOrderMade) {
+        for (qsizetype i = 0; i < m_topLevel.size(); ++i) {
+            if (m_topLevel.at(i).dueDate.isValid())
+                m_dueOrder.append(i);
+        }
+        sortAsDue(m_topLevel, m_dueOrder);
+        m_dueOrderMade = true;
+    }
+    const auto dueDate = [this](qsizetype position) { return m_topLevel.at(position).dueDate; };
+    const auto begin = std::lower_bound(
+        m_dueOrder.cbegin(), m_dueOrder.cend(), from,
+        [&](qsizetype position, const QDate &day) { return dueDate(position) < day; });
+    const auto end =
+        std::upper_bound(begin, m_dueOrder.cend(), to, [&](const QDate &day, qsizetype position) {
+            return day < dueDate(position);
+        });
+    return QList<qsizetype>(begin, end);
+}
+
 const QList<Task> &TaskViewModel::dueCandidates(const QDate &from, const QDate &to,
                                                 QList<Task> &storage) const
 {
@@ -527,9 +556,7 @@ QVariantList TaskViewModel::tasksDueOn(int year, int month, int day)
         return {};
     QList<Task> read;
     const QList<Task> &rows = dueCandidates(date, date, read);
-    QList<qsizetype> due = dueBetween(rows, date, date);
-    sortAsDue(rows, due);
-    return dueMaps(rows, due);
+    return dueMaps(rows, dueInOrder(rows, date, date));
 }
 
 void TaskViewModel::sortAsDue(const QList<Task> &rows, QList<qsizetype> &positions)
@@ -547,13 +574,11 @@ void TaskViewModel::sortAsDue(const QList<Task> &rows, QList<qsizetype> &positio
     });
 }
 
-QMap<int, TaskViewModel::DueDay> TaskViewModel::dueDaysOf(const QList<Task> &rows,
-                                                          const QDate &first, int rowsPerDay)
+QMap<int, TaskViewModel::DueDay>
+TaskViewModel::dueDaysOf(const QList<Task> &rows, const QList<qsizetype> &due, int rowsPerDay)
 {
     QMap<int, DueDay> perDay;
     // In the day query's order, so each day's share keeps it.
-    QList<qsizetype> due = dueBetween(rows, first, first.addMonths(1).addDays(-1));
-    sortAsDue(rows, due);
     for (const qsizetype position : due) {
         const Task &task = rows.at(position);
         DueDay &day = perDay[task.dueDate.day()];
@@ -584,10 +609,11 @@ QVariantMap TaskViewModel::dueMonth(int year, int month, int rowsPerDay) const
     // The month view reads months again at every switch: from the whole list, with the maps
     // it keeps, each read costs no statement. Before it is read, the month is read alone.
     QList<Task> read;
-    const QList<Task> &rows = dueCandidates(first, first.addMonths(1).addDays(-1), read);
+    const QDate last = first.addMonths(1).addDays(-1);
+    const QList<Task> &rows = dueCandidates(first, last, read);
     if (!m_loaded)
         m_loadWhenIdle.start();
-    const QMap<int, DueDay> perDay = dueDaysOf(rows, first, rowsPerDay);
+    const QMap<int, DueDay> perDay = dueDaysOf(rows, dueInOrder(rows, first, last), rowsPerDay);
     // The maps of every day at once: tasks read alone count their steps in one statement.
     QList<qsizetype> shown;
     if (rowsPerDay > 0) {

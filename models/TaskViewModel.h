@@ -120,7 +120,9 @@ private:
     // Step counts of the given tasks (of every task when none is given) that have steps, in
     // one grouped statement.
     QHash<int, StepCounts> stepCounts(const QList<int> &parentIds) const;
-    static QMap<int, DueDay> dueDaysOf(const QList<Task> &rows, const QDate &first, int rowsPerDay);
+    // Per day of the month, the tasks at these positions of `rows`, given in tasksDueOn's order.
+    static QMap<int, DueDay> dueDaysOf(const QList<Task> &rows, const QList<qsizetype> &due,
+                                       int rowsPerDay);
     // Per-day counts of a month with each day's first `rowsPerDay` maps; counts alone when
     // `rowsPerDay` is negative.
     QVariantMap dueMonth(int year, int month, int rowsPerDay) const;
@@ -142,6 +144,8 @@ private:
     static void sortAsDueSoon(QList<DueTask> &tasks, const QDate &today);
     // Positions in `rows` of the tasks due from `from` through `to`.
     static QList<qsizetype> dueBetween(const QList<Task> &rows, const QDate &from, const QDate &to);
+    // The same positions in tasksDueOn's order; from m_topLevel, a slice of m_dueOrder.
+    QList<qsizetype> dueInOrder(const QList<Task> &rows, const QDate &from, const QDate &to) const;
     // Sorts positions in tasksDueOn's order: by day, due time (untimed last), manual order.
     static void sortAsDue(const QList<Task> &rows, QList<qsizetype> &positions);
 
@@ -156,6 +160,10 @@ private:
     // call refresh), so it is what the database holds.
     QList<Task> m_topLevel;
     QList<qsizetype> m_listed; // positions in m_topLevel: the filtered, sorted list
+    // Positions in m_topLevel of the tasks with a due date, in tasksDueOn's order: the month
+    // view asks for a day and a month at every switch. Made when first needed after a reload.
+    mutable QList<qsizetype> m_dueOrder;
+    mutable bool m_dueOrderMade = false;
     // Made when first needed after a reload: a reload nobody reads costs no maps.
     mutable QHash<int, StepCounts> m_steps;
     mutable bool m_stepsRead = false;

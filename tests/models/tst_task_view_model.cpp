@@ -73,6 +73,7 @@ private slots:
     void dueQueries();
     void dueRowsMatchTheDayQueries_data();
     void dueRowsMatchTheDayQueries();
+    void dueListsFollowTheStore_data();
     void dueListsFollowTheStore();
     void dueSoonFollowsChangesAndTheDay_data();
     void dueSoonFollowsChangesAndTheDay();
@@ -419,10 +420,18 @@ void TestTaskViewModel::courseSummary()
     }
 }
 
+void TestTaskViewModel::dueListsFollowTheStore_data()
+{
+    QTest::addColumn<bool>("wholeListRead");
+    QTest::newRow("before the whole list is read") << false;
+    QTest::newRow("after the whole list is read") << true;
+}
+
 // The model answers its due lists from the tasks it last read; they must be what the store's
 // own due queries give: tasks due on a day, overdue tasks then those due soon, per-day counts.
 void TestTaskViewModel::dueListsFollowTheStore()
 {
+    QFETCH(bool, wholeListRead);
     // Ties on purpose: imported tasks all have sort order 0; some have a due time.
     const char *rows[] = {
         "('a', '2025-03-08', NULL, 0, 0)",    "('b', '2025-03-08', '09:00', 0, 0)",
@@ -443,6 +452,8 @@ void TestTaskViewModel::dueListsFollowTheStore()
     model.addSubtask(idOf("a"), "step");
     exec("UPDATE tasks SET due_date = '2025-03-08' WHERE title = 'step'");
     model.toggleCompleted(idOf("e"));
+    if (wholeListRead)
+        QCOMPARE(model.totalCount(), 16);
 
     const TaskRepository store(Database::instance().connection(), &Clock::today);
     const auto titlesOf = [](const QList<Task> &tasks) {
