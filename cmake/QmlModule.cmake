@@ -83,6 +83,7 @@ file(GLOB_RECURSE _qml_present CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/qm
 qt_add_library(TandryQml STATIC
   qml/components/MonthChipSource.cpp qml/components/MonthChipSource.h
   qml/components/MonthDayChips.cpp qml/components/MonthDayChips.h
+  qml/components/MonthDayNumber.cpp qml/components/MonthDayNumber.h
   qml/components/RepaintArea.cpp qml/components/RepaintArea.h
 )
 target_include_directories(TandryQml PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_SOURCE_DIR}/qml/components)

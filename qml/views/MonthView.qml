@@ -187,6 +187,10 @@ Item {
     readonly property bool _holidaysOn: Holidays.enabled
     on_HolidaysOnChanged: _sync()
 
+    // Under the software renderer the cells' day numbers are painted (see MonthDayNumber);
+    // elsewhere a Text draws them as the rest of the window's text is drawn.
+    readonly property bool _paintedNumbers: GraphicsInfo.api === GraphicsInfo.Software
+
     function _isWeekendCol(colIndex) {
         const weekday = ((SettingsManager.firstDayOfWeek - 1 + colIndex) % 7) + 1
         return weekday === 6 || weekday === 7
@@ -338,6 +342,14 @@ Item {
                             property bool _tipWanted: false
                             readonly property var _tip: tipLoader.item
                             readonly property int _stickerSize: height > 80 ? 26 : 20
+                            readonly property font _numberFont: Qt.font({
+                                family: Theme.fontBody, pixelSize: Theme.px(13),
+                                weight: _isToday || _isSelected ? Font.ExtraBold : Font.Bold
+                            })
+                            readonly property color _numberColor: _isToday ? Theme.onAccent
+                                                                  : !_inMonth ? Theme.textMuted
+                                                                  : _isSelected ? Theme.accentStrong
+                                                                  : Theme.textPrimary
                             // Stickers keep clear of the day number and the journal mark: in a
                             // narrow cell fewer of them show, or none.
                             readonly property int _stickerFit: {
@@ -384,16 +396,24 @@ Item {
                                 color: cell._isToday ? Theme.accent : "transparent"
 
                                 Text {
+                                    objectName: "cellNumberText"
+                                    visible: !root._paintedNumbers
                                     anchors.centerIn: parent
-                                    text: cell._day
-                                    font.family: Theme.fontBody
-                                    font.pixelSize: Theme.px(13)
-                                    font.weight: cell._isToday || cell._isSelected ? Font.ExtraBold : Font.Bold
-                                    color: cell._isToday ? Theme.onAccent
-                                         : !cell._inMonth ? Theme.textMuted
-                                         : cell._isSelected ? Theme.accentStrong
-                                         : Theme.textPrimary
+                                    text: visible ? cell._day : ""
+                                    font: cell._numberFont
+                                    color: cell._numberColor
                                     opacity: cell._inMonth ? 1 : 0.55
+                                }
+
+                                MonthDayNumber {
+                                    objectName: "cellNumber"
+                                    anchors.fill: parent
+                                    visible: root._paintedNumbers
+                                    text: visible ? cell._day : ""
+                                    font: cell._numberFont
+                                    color: cell._numberColor
+                                    textOpacity: cell._inMonth ? 1 : 0.55
+                                    place: Qt.point(cell.x, cell.y)
                                 }
                             }
 

@@ -153,6 +153,19 @@ Item {
             }
         }
 
+        // Every cell shows its own day's number after a move to another month, drawn by
+        // whichever of the two the renderer uses.
+        function test_cellsShowTheirDayAfterASwitch() {
+            selectDay(2025, 3, 12)
+            selectDay(2025, 4, 3)
+            for (const cell of cells()) {
+                const painted = find("cellNumber", cell)
+                const text = find("cellNumberText", cell)
+                verify(painted.visible !== text.visible, "one of the two shows")
+                compare((painted.visible ? painted : text).text, String(cell._day))
+            }
+        }
+
         function test_tapOnACellOfAnotherMonthSelectsIt() {
             selectDay(2025, 3, 12)
             const outside = cells()[0]
