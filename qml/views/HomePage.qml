@@ -439,7 +439,9 @@ Item {
                 id: grid
                 objectName: "widgetGrid"
                 readonly property int columns: page._columns
-                readonly property real columnWidth: (width - (columns - 1) * 14) / columns
+                // From the column's width, which the grid fills: its own is set only when the
+                // layout runs, after the widgets are made, and each would be laid out twice.
+                readonly property real columnWidth: (column.width - (columns - 1) * 14) / columns
                 readonly property var _places: page.placeCells(page._layout, columns)
                 Layout.fillWidth: true
                 Layout.preferredHeight: _places.rows * (page._rowHeight + 14) - (_places.rows > 0 ? 14 : 0)
