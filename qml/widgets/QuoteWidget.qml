@@ -65,7 +65,9 @@ WidgetFrame {
             Layout.fillWidth: true
             Layout.fillHeight: true
             verticalAlignment: Text.AlignVCenter
-            text: widget._quotes[widget._index][0]
+            // Set once the row has its size: fitted into none, the text would try each smaller
+            // size down to the least, and each size loads a font of its own.
+            text: width > 0 && quoteRow.height > 0 ? widget._quotes[widget._index][0] : ""
             font.family: Theme.fontDisplay
             font.pixelSize: Theme.px(19)
             font.weight: Font.Medium

@@ -92,55 +92,59 @@ WidgetFrame {
         onTapped: ApplicationWindow.window.openEditEvent(widget._next.id)
     }
 
-    ColumnLayout {
+    // Made only while there is a shift to show: many never import a schedule.
+    Loader {
         anchors.fill: parent
-        spacing: 0
-        visible: widget._next !== null
+        active: widget._next !== null
+        sourceComponent: ColumnLayout {
+            spacing: 0
 
-        Text {
-            objectName: "shiftDay"
-            text: widget._next ? U.relativeDay(U.parseLocal(widget._next.startTime), widget.today) : ""
-            font: Theme.label
-            color: Theme.textMuted
-        }
-        Text {
-            objectName: "shiftRange"
-            Layout.fillWidth: true
-            text: widget._next ? U.time(widget._next.startTime, SettingsManager.use24Hour) + " \u2013 "
-                                 + U.time(widget._next.endTime, SettingsManager.use24Hour)
-                               : ""
-            font.family: Theme.fontDisplay
-            font.pixelSize: Theme.px(26)
-            font.weight: Font.DemiBold
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 16
-            color: Theme.textPrimary
-        }
-        Text {
-            objectName: "shiftCountdown"
-            visible: widget._span > 0 && widget._span < 86400000
-            text: visible ? U.countdown(widget._span) : ""
-            font: Theme.bodySmall
-            color: Theme.accentStrong
-        }
-        Item { Layout.fillHeight: true }
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 8
             Text {
-                objectName: "weekHours"
-                Layout.fillWidth: true
-                text: "This week: " + widget.hoursText(widget._weekHours) + " hrs"
-                font: Theme.caption
-                color: Theme.textSecondary
-                elide: Text.ElideRight
+                objectName: "shiftDay"
+                text: widget._next ? U.relativeDay(U.parseLocal(widget._next.startTime), widget.today) : ""
+                font: Theme.label
+                color: Theme.textMuted
             }
-            TandryButton {
-                text: "Copy"
-                icon: "copy"
-                variant: "secondary"
-                compact: true
-                onClicked: ApplicationWindow.window.copyWorkSchedule()
+            Text {
+                objectName: "shiftRange"
+                Layout.fillWidth: true
+                // Set once the layout has given it a width, as for any text fitted to its box.
+                text: width > 0 && widget._next ? U.time(widget._next.startTime, SettingsManager.use24Hour)
+                                                  + " \u2013 " + U.time(widget._next.endTime, SettingsManager.use24Hour)
+                                                : ""
+                font.family: Theme.fontDisplay
+                font.pixelSize: Theme.px(26)
+                font.weight: Font.DemiBold
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 16
+                color: Theme.textPrimary
+            }
+            Text {
+                objectName: "shiftCountdown"
+                visible: widget._span > 0 && widget._span < 86400000
+                text: visible ? U.countdown(widget._span) : ""
+                font: Theme.bodySmall
+                color: Theme.accentStrong
+            }
+            Item { Layout.fillHeight: true }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    objectName: "weekHours"
+                    Layout.fillWidth: true
+                    text: "This week: " + widget.hoursText(widget._weekHours) + " hrs"
+                    font: Theme.caption
+                    color: Theme.textSecondary
+                    elide: Text.ElideRight
+                }
+                TandryButton {
+                    text: "Copy"
+                    icon: "copy"
+                    variant: "secondary"
+                    compact: true
+                    onClicked: ApplicationWindow.window.copyWorkSchedule()
+                }
             }
         }
     }
