@@ -65,6 +65,7 @@ GlassCard {
                     color: Theme.accent
                 }
                 Text {
+                    objectName: "frameTitle"
                     Layout.fillWidth: true
                     text: frame.title
                     font.family: Theme.fontBody
@@ -74,13 +75,18 @@ GlassCard {
                     color: Theme.textSecondary
                     elide: Text.ElideRight
                 }
-                TandryIconButton {
-                    objectName: "headerAction"
-                    icon: frame.headerActionIcon
-                    size: 34
-                    tooltip: frame.headerActionTip
-                    visible: frame.headerActionIcon !== "" && !frame.editing
-                    onClicked: frame.headerAction()
+                // Made only for a widget that has an action: a button without an icon would
+                // make its glyph text, and load a font, for nothing.
+                Loader {
+                    active: frame.headerActionIcon !== ""
+                    visible: active && !frame.editing
+                    sourceComponent: TandryIconButton {
+                        objectName: "headerAction"
+                        icon: frame.headerActionIcon
+                        size: 34
+                        tooltip: frame.headerActionTip
+                        onClicked: frame.headerAction()
+                    }
                 }
             }
 

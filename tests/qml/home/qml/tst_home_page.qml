@@ -337,6 +337,39 @@ Item {
             verify(!widgetOf("today").editing)
         }
 
+        // A header shows its widget's action, if the widget has one, and not while the page is
+        // customised; a header without one keeps no room for it.
+        function test_headerActionOnlyWhereThereIsOne_data() {
+            return [
+                { tag: "today", action: true }, { tag: "upnext", action: false },
+                { tag: "shift", action: false }, { tag: "countdown", action: true },
+                { tag: "quote", action: false }, { tag: "due", action: true },
+                { tag: "journal", action: true },
+            ]
+        }
+        function test_headerActionOnlyWhereThereIsOne(row) {
+            win.visible = true
+            const w = widgetOf(row.tag)
+            const header = findChild(w, "frameHeader")
+            const title = findChild(w, "frameTitle")
+            const button = findChild(w, "headerAction")
+            const titleEndsAt = end => tryVerify(() => Math.abs(title.x + title.width - end) < 0.5, 5000,
+                                                 "title ends at " + (title.x + title.width) + ", not " + end)
+            if (!row.action) {
+                compare(button, null)
+                titleEndsAt(header.width)
+                return
+            }
+            verify(button.visible)
+            titleEndsAt(header.width - header.spacing - button.width)
+            page.editing = true
+            verify(!button.visible)
+            titleEndsAt(header.width)
+            page.editing = false
+            verify(button.visible)
+            titleEndsAt(header.width - header.spacing - button.width)
+        }
+
         // An import or an erase rewrites the row behind the page's back; the page follows.
         function test_layoutIsReadAgainAfterAnImport() {
             verify(sql.exec("INSERT OR REPLACE INTO user_settings (key, value) VALUES "
