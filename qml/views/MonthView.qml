@@ -23,9 +23,10 @@ Item {
     // and task counts with the first rows that fit a cell go to the chip source, read once for
     // all the cells.
     property var _data: ({ cells: [], rows: 0, year: 0, month: 0 })
-    // The month's stickers and notes, and its holidays, by day: read for _data only.
-    property var _decor: ({})
-    property var _holidays: ({})
+    // The cells of the last few months shown, by what they were made from: most switches go
+    // back to a month seen a moment ago, and read no grid, stickers or holidays again.
+    property var _keptCells: ({})
+    property var _keptOrder: []
     property int _eventsSeen: -1
     property int _tasksSeen: -1
     property int _plannerSeen: -1
@@ -68,7 +69,7 @@ Item {
         return a === b || (!!a && !!b && a.name === b.name && a.sticker === b.sticker)
     }
 
-    function _cellsOf(grid) {
+    function _cellsOf(grid, decor, holidays) {
         const cells = []
         for (let i = 0; i < grid.length; ++i) {
             const day = grid[i]
@@ -76,10 +77,30 @@ Item {
             cells.push({
                 day: day.day, month: day.month, year: day.year, isCurrentMonth: inMonth,
                 isToday: day.isToday === true,
-                decor: inMonth ? _decor[String(day.day)] : undefined,
-                holiday: inMonth ? _holidays[day.day] : undefined
+                decor: inMonth ? decor[String(day.day)] : undefined,
+                holiday: inMonth ? holidays[day.day] : undefined
             })
         }
+        return cells
+    }
+
+    // Everything the cells of a month show depends on, besides the month.
+    function _cellsKey(year, month, plannerRevision) {
+        return year + "-" + month + "/" + plannerRevision + "/" + _holidaysOn + "/" + calendarVM.dayStamp
+                + "/" + SettingsManager.firstDayOfWeek
+    }
+
+    function _monthCells(grid, year, month, plannerRevision) {
+        const key = _cellsKey(year, month, plannerRevision)
+        const kept = _keptCells[key]
+        if (kept)
+            return kept
+        const decor = _hasPlanner ? (planner.monthDecor(year, month) || {}) : {}
+        const cells = _cellsOf(grid, decor, _holidaysOf(year, month))
+        _keptCells[key] = cells
+        _keptOrder.push(key)
+        if (_keptOrder.length > 12)
+            delete _keptCells[_keptOrder.shift()]
         return cells
     }
 
@@ -109,18 +130,13 @@ Item {
             repaintArea.repaint()
         }
         const plannerRevision = _hasPlanner ? planner.revision : 0
-        if (monthMoved || _plannerSeen !== plannerRevision) {
+        if (_plannerSeen !== plannerRevision || _holidaysSeen !== _holidaysOn) {
             _plannerSeen = plannerRevision
-            _decor = _hasPlanner ? (planner.monthDecor(year, month) || {}) : {}
-            cellsMoved = true
-        }
-        if (monthMoved || _holidaysSeen !== _holidaysOn) {
             _holidaysSeen = _holidaysOn
-            _holidays = _holidaysOf(year, month)
             cellsMoved = true
         }
         if (cellsMoved || rows !== _data.rows) {
-            const cells = cellsMoved ? _cellsOf(grid) : _data.cells
+            const cells = cellsMoved ? _monthCells(grid, year, month, plannerRevision) : _data.cells
             if (cellsMoved)
                 _showCells(cells)
             _data = { cells: cells, rows: rows, year: year, month: month }
@@ -140,10 +156,15 @@ Item {
 
     // The selected day's place in the grid; -1 when the grid shows another month.
     readonly property int _selectedIndex: {
-        const cells = _data.cells
+        const data = _data
         const year = calendarVM.currentYear
         const month = calendarVM.currentMonth
         const day = calendarVM.currentDay
+        // A switch announces the new date before the grid moves: no cell of the month it
+        // leaves is marked in between.
+        if (data.year !== year || data.month !== month)
+            return -1
+        const cells = data.cells
         for (let i = 0; i < cells.length; ++i) {
             const cell = cells[i]
             if (cell.day === day && cell.month === month && cell.year === year)

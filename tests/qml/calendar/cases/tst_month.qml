@@ -332,6 +332,35 @@ Item {
             dropWindow()
         }
 
+        // A month shown again shows what changed while another was shown: its holidays turned
+        // off, another first day of the week, a sticker added.
+        function test_monthShownAgainShowsWhatChangedMeanwhile_data() {
+            return [
+                { tag: "holidays turned off", change: "holidays", before: [true, [6, 30], []], after: [false, [6, 30], []] },
+                { tag: "week starts on Sunday", change: "week", before: [true, [6, 30], []], after: [true, [6, 29], []] },
+                { tag: "sticker added", change: "sticker", before: [true, [6, 30], []], after: [true, [6, 30], ["star"]] },
+            ]
+        }
+        function test_monthShownAgainShowsWhatChangedMeanwhile(data) {
+            const shown = () => {
+                const first = cells()[0]
+                const decor = cellOf(2025, 7, 10)._decor
+                return [cellOf(2025, 7, 4)._holiday !== undefined, [first._month, first._day],
+                        decor && decor.stickers ? decor.stickers : []]
+            }
+            selectDay(2025, 7, 15)
+            compare(shown(), data.before)
+            calendarVM.navigateMonth(1)
+            if (data.change === "holidays")
+                Holidays.enabled = false
+            else if (data.change === "week")
+                SettingsManager.firstDayOfWeek = 7
+            else
+                planner.addSticker(2025, 7, 10, "star")
+            calendarVM.navigateMonth(-1)
+            compare(shown(), data.after)
+        }
+
         // A holiday names itself on hover; a cell's tooltip is made only then.
         function test_holidayTooltipOnHover() {
             selectDay(2025, 7, 1)
