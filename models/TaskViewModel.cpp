@@ -559,6 +559,18 @@ QVariantList TaskViewModel::tasksDueOn(int year, int month, int day)
     return dueMaps(rows, dueInOrder(rows, date, date));
 }
 
+QVariantMap TaskViewModel::tasksDueOnHead(int year, int month, int day, int count)
+{
+    const QDate date(year, month, day);
+    QList<qsizetype> due;
+    QList<Task> read;
+    const QList<Task> &rows = date.isValid() ? dueCandidates(date, date, read) : read;
+    if (date.isValid())
+        due = dueInOrder(rows, date, date);
+    return {{QStringLiteral("total"), due.size()},
+            {QStringLiteral("tasks"), dueMaps(rows, due.mid(0, std::max(0, count)))}};
+}
+
 void TaskViewModel::sortAsDue(const QList<Task> &rows, QList<qsizetype> &positions)
 {
     // By due time, the tasks without one after the timed ones, then by manual order; the id

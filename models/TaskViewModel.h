@@ -56,6 +56,9 @@ public:
     Q_INVOKABLE QVariantMap getTask(int id);
     Q_INVOKABLE void refresh();
     Q_INVOKABLE QVariantList tasksDueOn(int year, int month, int day);
+    // The first `count` of tasksDueOn's list ("tasks") and the list's length ("total"): a busy
+    // day's tasks sit below its schedule, out of view, and turn into script objects only there.
+    Q_INVOKABLE QVariantMap tasksDueOnHead(int year, int month, int day, int count);
     Q_INVOKABLE QVariantMap dueCountsForMonth(int year, int month);
     // dueCountsForMonth with each day's first `rowsPerDay` maps of tasksDueOn under "tasks",
     // from one read of the month.

@@ -37,11 +37,10 @@ GlassCard {
     property var _timeSubTexts: []
     property int _eventTotal: 0
     property var _eventsDay: null
-    property int _tasksRev: -1
-    readonly property var _tasks: {
-        root._tasksRev
-        return taskVM.tasksDueOn(_day.y, _day.m, _day.d) || []
-    }
+    // The day's tasks due as the events are: the first of them as far as the view reaches, all
+    // once the rows run past those, and how many there are in all.
+    property var _tasks: []
+    property int _taskTotal: 0
     readonly property var _entry: {
         if (_hasPlanner)
             planner.revision
@@ -66,10 +65,6 @@ GlassCard {
     ListModel {
         id: taskRows
     }
-    on_TasksChanged: {
-        _dropRowsPastView(taskRows, _taskRowsInView())
-        _buildRowsInView()
-    }
 
     // The bottom of the view in the list's coordinates.
     function _viewBottom() {
@@ -85,11 +80,15 @@ GlassCard {
         return Math.min(_eventTotal, _rowsFitting())
     }
 
-    function _taskRowsInView() {
+    function _taskRowsFitting() {
         // The tasks start below the schedule's header, its rows (each at least 58 px high, or
         // the empty schedule's note) and their own header; task rows are 52 px high.
         const above = 34 + (_eventTotal > 0 ? _eventTotal * (58 + body.spacing) : 0) + 42
-        return Math.min(_tasks.length, Math.max(0, Math.ceil((_viewBottom() - above) / (52 + body.spacing)) + 1))
+        return Math.max(0, Math.ceil((_viewBottom() - above) / (52 + body.spacing)) + 1)
+    }
+
+    function _taskRowsInView() {
+        return Math.min(_taskTotal, _taskRowsFitting())
     }
 
     // The rows already built stay and re-read their entry: making rows costs far more than
@@ -110,7 +109,7 @@ GlassCard {
     // Whether the top of the note's box is in view: it sits below the day's rows and the
     // tasks' and its own header.
     function _journalInView() {
-        const tasks = _tasks.length > 0 ? 42 + body.spacing + _tasks.length * (52 + body.spacing) : 0
+        const tasks = _taskTotal > 0 ? 42 + body.spacing + _taskTotal * (52 + body.spacing) : 0
         const above = 34 + body.spacing + _eventTotal * (58 + body.spacing) + tasks + 42 + body.spacing
         return _viewBottom() > above
     }
@@ -120,7 +119,10 @@ GlassCard {
         if (rows > _events.length && _eventsDay)
             _showEvents(calendarVM.eventsForDateHead(_eventsDay.y, _eventsDay.m, _eventsDay.d, _eventTotal))
         _appendUpTo(builtRows, rows)
-        _appendUpTo(taskRows, _taskRowsInView())
+        const taskRowsWanted = _taskRowsInView()
+        if (taskRowsWanted > _tasks.length && _eventsDay)
+            _showTasks(taskVM.tasksDueOnHead(_eventsDay.y, _eventsDay.m, _eventsDay.d, _taskTotal))
+        _appendUpTo(taskRows, taskRowsWanted)
         if (!journalBox.active && _journalInView())
             journalBox.active = true
     }
@@ -145,6 +147,11 @@ GlassCard {
         _events = head.events || []
     }
 
+    function _showTasks(head) {
+        _taskTotal = head.total || 0
+        _tasks = head.tasks || []
+    }
+
     function _refreshEvents(force) {
         if (!visible && force !== true)
             return
@@ -156,10 +163,10 @@ GlassCard {
         _readFor = key
         _eventsDay = day
         _showEvents(calendarVM.eventsForDateHead(day.y, day.m, day.d, _rowsFitting()))
+        _showTasks(taskVM.tasksDueOnHead(day.y, day.m, day.d, _taskRowsFitting()))
         _dropRowsPastView(builtRows, _rowsInView())
         _dropRowsPastView(taskRows, _taskRowsInView())
         _buildRowsInView()
-        _tasksRev = taskVM.revision
     }
 
     onVisibleChanged: _refreshEvents()
@@ -428,10 +435,10 @@ GlassCard {
                 }
 
                 DayPanelSectionHeader {
-                    visible: root._tasks.length > 0
+                    visible: root._taskTotal > 0
                     height: visible ? 34 + topGap : 0
                     text: "DUE"
-                    count: String(root._tasks.length)
+                    count: String(root._taskTotal)
                     topGap: 8
                 }
 
@@ -450,7 +457,7 @@ GlassCard {
                 }
                 Item {
                     objectName: "taskRowsNotBuilt"
-                    readonly property int _left: Math.max(0, root._tasks.length - taskRows.count)
+                    readonly property int _left: Math.max(0, root._taskTotal - taskRows.count)
                     visible: _left > 0
                     width: body.width
                     height: _left * (52 + body.spacing) - body.spacing

@@ -463,8 +463,12 @@ void TestTaskViewModel::dueListsFollowTheStore()
         return result;
     };
     for (QDate day(2025, 2, 26); day <= QDate(2025, 4, 2); day = day.addDays(1)) {
-        QCOMPARE(titles(model.tasksDueOn(day.year(), day.month(), day.day())),
-                 titlesOf(store.findDueBetween(day, day)));
+        const QVariantList due = model.tasksDueOn(day.year(), day.month(), day.day());
+        QCOMPARE(titles(due), titlesOf(store.findDueBetween(day, day)));
+        // The day panel's read: the first rows of the same list, and its length.
+        const QVariantMap head = model.tasksDueOnHead(day.year(), day.month(), day.day(), 2);
+        QCOMPARE(head.value("total"), QVariant(due.size()));
+        QCOMPARE(head.value("tasks").toList(), due.mid(0, 2));
     }
     for (const int days : {-1, 0, 2, 7, 30}) {
         QList<Task> expected;
