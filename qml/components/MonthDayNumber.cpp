@@ -34,8 +34,12 @@ void MonthDayNumber::setFont(const QFont &font)
 {
     if (m_font == font)
         return;
+    // The kept numbers are by weight as well: the selection's bolder weight comes and goes.
+    QFont sameWeight = m_font;
+    sameWeight.setWeight(font.weight());
+    if (sameWeight != font)
+        m_shaped.clear();
     m_font = font;
-    m_shaped.clear();
     emit fontChanged();
     update();
 }

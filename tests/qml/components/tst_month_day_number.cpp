@@ -80,12 +80,26 @@ Window {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-        const QImage shot = window->grabWindow();
+        // As first drawn, then after the weight flips and back (a selection coming and going)
+        // and after the size changes: no number is kept from another font.
         const QRect upper = QRect(at.toPoint(), QSize(26, 26)).adjusted(-3, -3, 3, 3);
-        const QImage text_ = shot.copy(upper);
-        const QImage painted = shot.copy(upper.translated(0, 60));
-        QVERIFY2(text_ != shot.copy(upper.translated(0, 120)), "the Text drew something");
-        QCOMPARE(painted, text_);
+        const auto compareBadges = [&](const char *when) {
+            const QImage shot = window->grabWindow();
+            const QImage drawnByText = shot.copy(upper);
+            QVERIFY2(drawnByText != shot.copy(upper.translated(0, 120)), when);
+            QVERIFY2(shot.copy(upper.translated(0, 60)) == drawnByText, when);
+        };
+        compareBadges("first drawn");
+        QFont font = window->property("numberFont").value<QFont>();
+        font.setWeight(weight == 700 ? QFont::ExtraBold : QFont::Bold);
+        window->setProperty("numberFont", font);
+        compareBadges("other weight");
+        font.setWeight(QFont::Weight(weight));
+        window->setProperty("numberFont", font);
+        compareBadges("weight back");
+        font.setPixelSize(17);
+        window->setProperty("numberFont", font);
+        compareBadges("larger");
     }
 };
 
