@@ -198,10 +198,12 @@ QList<Task> TaskRepository::findDueBetween(const QDate &from, const QDate &to) c
 
 QList<DueTask> TaskRepository::findOpenDue(const QDate &from, const QDate &to) const
 {
+    // The unary plus keeps SQLite off the parent index, which would visit every top-level task;
+    // the due-date index visits only those due by the end of the range.
     return selectRows<DueTask>(
         m_db,
         QStringLiteral("SELECT id, sort_order, due_date, due_time, title, course, url FROM tasks "
-                       "WHERE parent_task_id IS NULL AND is_completed = 0 AND due_date >= ? AND "
+                       "WHERE +parent_task_id IS NULL AND is_completed = 0 AND due_date >= ? AND "
                        "due_date <= ?"),
         {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findOpenDue",
         [](const QSqlQuery &query) {
