@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "models/Clock.h"
 #include "models/EventMaps.h"
+#include "models/FixedKeyMap.h"
 
 #include <QSqlQuery>
 
@@ -339,22 +340,22 @@ QVariantList CalendarViewModel::eventsForDate(int year, int month, int day)
 
 QVariantMap CalendarViewModel::eventsForDateHead(int year, int month, int day, int count)
 {
+    static const FixedKeyMap shape{"color",        "icon",        "id",       "location",
+                                   "recurrenceId", "timeSubText", "timeText", "title"};
     const QVariantList events = dayEvents(QDate(year, month, day));
-    const QVariantList head = events.mid(0, std::max(0, count));
     const bool use24Hour = SettingsManager::instance()->use24Hour();
-    QStringList timeTexts;
-    QStringList timeSubTexts;
-    timeTexts.reserve(head.size());
-    timeSubTexts.reserve(head.size());
-    for (const QVariant &event : head) {
+    QVariantList rows;
+    rows.reserve(std::clamp<qsizetype>(count, 0, events.size()));
+    for (const QVariant &event : events.mid(0, std::max(0, count))) {
         const QVariantMap map = event.toMap();
-        timeTexts.append(rowTimeText(map, use24Hour));
-        timeSubTexts.append(rowTimeSubText(map, use24Hour));
+        rows.append((shape.fill()
+                     << map.value(QStringLiteral("color")) << map.value(QStringLiteral("icon"))
+                     << map.value(QStringLiteral("id")) << map.value(QStringLiteral("location"))
+                     << map.value(QStringLiteral("recurrenceId")) << rowTimeSubText(map, use24Hour)
+                     << rowTimeText(map, use24Hour) << map.value(QStringLiteral("title")))
+                        .take());
     }
-    return {{QStringLiteral("total"), events.size()},
-            {QStringLiteral("events"), head},
-            {QStringLiteral("timeTexts"), timeTexts},
-            {QStringLiteral("timeSubTexts"), timeSubTexts}};
+    return {{QStringLiteral("total"), events.size()}, {QStringLiteral("rows"), rows}};
 }
 
 QVariantList CalendarViewModel::eventsForWeek(int year, int month, int day)

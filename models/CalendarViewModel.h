@@ -56,10 +56,10 @@ public:
     Q_INVOKABLE void navigateDay(int delta);
     Q_INVOKABLE void selectDate(int year, int month, int day);
     Q_INVOKABLE QVariantList eventsForDate(int year, int month, int day);
-    // The first `count` of eventsForDate's list ("events"), the list's length ("total") and the
-    // two time lines of each of those events as the day panel shows them ("timeTexts",
-    // "timeSubTexts"): a view that shows the first few of a busy day turns no more of them into
-    // script objects.
+    // The day panel's rows of the first `count` of eventsForDate's list ("rows": each event's
+    // id, title, colour, icon, place and series with its two time lines, "timeText" and
+    // "timeSubText") and the list's length ("total"): a view that shows the first few of a
+    // busy day turns no more of them, and no more of each, into script objects.
     Q_INVOKABLE QVariantMap eventsForDateHead(int year, int month, int day, int count);
     Q_INVOKABLE QVariantList eventsForWeek(int year, int month, int day);
     Q_INVOKABLE QVariantMap eventCountsForMonth(int year, int month);

@@ -31,10 +31,8 @@ GlassCard {
     // The day's events, re-read while the panel is shown; a hidden panel catches up when shown.
     // The first of them as far as the view reaches, all of them once the rows run past those,
     // and how many there are in all: a busy day's later events are read when scrolled to.
+    // The events' rows as the model gives them: what a row shows, its time lines among it.
     property var _events: []
-    // The time lines of each of _events, worked out by the model.
-    property var _timeTexts: []
-    property var _timeSubTexts: []
     property int _eventTotal: 0
     property var _eventsDay: null
     // The day's tasks due as the events are: the first of them as far as the view reaches, all
@@ -142,9 +140,7 @@ GlassCard {
     // model at every use.
     function _showEvents(head) {
         _eventTotal = head.total || 0
-        _timeTexts = head.timeTexts || []
-        _timeSubTexts = head.timeSubTexts || []
-        _events = head.events || []
+        _events = head.rows || []
     }
 
     function _showTasks(head) {
@@ -420,8 +416,8 @@ GlassCard {
 
                         ev: root._events[at] || ({})
                         width: body.width
-                        timeText: root._timeTexts[at] || ""
-                        timeSubText: root._timeSubTexts[at] || ""
+                        timeText: ev.timeText || ""
+                        timeSubText: ev.timeSubText || ""
                         onOpened: eventId => root.openEvent(eventId)
                         onMenuRequested: ev => root._openEventMenu(ev)
                     }

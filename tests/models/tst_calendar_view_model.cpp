@@ -417,16 +417,12 @@ void TestCalendarViewModel::readsMatchPlainQueries()
             const QStringList plain = plainDay(day);
             const QVariantList events = model.eventsForDate(day.year(), day.month(), day.day());
             QCOMPARE(idsOf(events), plain);
-            // The head of a busy day: its first rows as the whole list has them, its length and
-            // a pair of time lines for each of those rows.
+            // The head of a busy day: its first rows as the whole list has them, and its length.
             for (const int count : {0, 3}) {
                 const QVariantMap head =
                     model.eventsForDateHead(day.year(), day.month(), day.day(), count);
-                const QVariantList rows = events.mid(0, count);
                 QCOMPARE(head.value("total"), QVariant(events.size()));
-                QCOMPARE(head.value("events").toList(), rows);
-                QCOMPARE(head.value("timeTexts").toStringList().size(), rows.size());
-                QCOMPARE(head.value("timeSubTexts").toStringList().size(), rows.size());
+                QCOMPARE(idsOf(head.value("rows").toList()), idsOf(events.mid(0, count)));
             }
             if (!plain.isEmpty())
                 plainAgenda.insert(day.toString(Qt::ISODate), plain);
