@@ -13,10 +13,10 @@ class QQuickWindow;
 // Loading the OpenGL driver, making a context, compiling the software rasteriser's drawing
 // paths and binding the context to the window are the first steps of the first frame on a
 // software rasteriser (llvmpipe builds its threads, code generator and window buffers), and they
-// would wait until the first page is built. So the window's context is made on a side thread
+// would wait until the window is on screen. So the window's context is made on a side thread
 // while the database opens and the screens are read, which then compiles those paths (see
 // RasteriserWarmUp); it is bound to the window once on another as soon as the window exists,
-// while the first page is built, and the window draws with it.
+// until the window is first on screen, and the window draws with it.
 class GraphicsWarmUp : public QObject
 {
 public:

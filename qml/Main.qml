@@ -17,8 +17,8 @@ ApplicationWindow {
 
     property int currentPage: 0
     // Set by the planner's start-up, so that the window opens without waiting for its first
-    // page: the page is built when the start-up clears this (once the window has been handed to
-    // the window system, before or while its first frame is drawn) or once that frame is shown.
+    // page: the page is built when the start-up clears this (in the window's first frame, before
+    // that frame is drawn) or once that frame is shown.
     // A page built before any frame is on screen shows at once; one built later fades in as every
     // page does. The start-up sets firstFrameShown.
     property bool deferFirstPage: false

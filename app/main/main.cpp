@@ -1,5 +1,6 @@
 #include "app/AppSystem.h"
 #include "app/ContextPublisher.h"
+#include "app/FirstPolish.h"
 #include "app/GraphicsWarmUp.h"
 #include "app/PipelineCache.h"
 #include "app/StartupMemory.h"
@@ -49,22 +50,13 @@ void quitOnTermination()
         QCoreApplication::quit();
 }
 
-// The first page is built once the window has gone to the window system, before its first
-// frame is drawn: the map does not wait for the page, and the first frame shows the window
-// whole. A frame of the backdrop alone would hold this thread until it is on screen and cost a
-// frame more. Should that frame come first all the same (a window started hidden, or an early
-// expose), the page is built as soon as the frame has been handed to the render thread, and
-// still shows whole with the next one. afterSynchronizing comes from the render thread; the
-// queued call runs here.
+// The first page is built in the window's first frame, once the window is on screen and its
+// render thread has started: the map does not wait for the page, the render thread sets itself
+// up while the page is built, and that frame shows the window whole. A frame of the backdrop
+// alone would hold this thread until it is on screen and cost a frame more.
 void buildFirstPage(QQuickWindow *window)
 {
-    const auto build = [window] { window->setProperty("deferFirstPage", false); };
-    if (window->isVisible())
-        QTimer::singleShot(0, window, build);
-    QObject::connect(
-        window, &QQuickWindow::afterSynchronizing, window,
-        [window, build] { QMetaObject::invokeMethod(window, build, Qt::QueuedConnection); },
-        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    FirstPolish::schedule(window, [window] { window->setProperty("deferFirstPage", false); });
 }
 
 // Once the first frame is on screen, the repeating series are written up to their horizon
