@@ -179,6 +179,8 @@ AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *applic
 {
     AppSystemConfig config = systemConfig(connectionName);
     config.autoBackup = outside.schedules;
+    if (outside.idleAfter)
+        config.idleAfter = *outside.idleAfter;
     theAppSystem = new AppSystem(
         config, outside.desktop ? outside.desktop() : std::make_unique<DesktopPlatform>(),
         application);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppSystem;
 class ContextPublisher;
@@ -32,6 +33,8 @@ struct Outside
     std::function<std::unique_ptr<DesktopPlatform>()> desktop;
     // The timed update check, feed sync and backup; off, they run only when asked.
     bool schedules = true;
+    // How long the window goes without input before decoration rests; empty: the planner's own.
+    std::optional<std::chrono::milliseconds> idleAfter;
 };
 
 void setIdentity(QApplication *application);

@@ -38,6 +38,7 @@ set(TANDRY_QML_TYPES
   dialogs/EditorTogglePill dialogs/EditorNumberBox dialogs/EditorPopupField dialogs/EditorFieldPopup dialogs/EditorOptionRow
   dialogs/EventReminderSection dialogs/EventDetailsSection dialogs/EventTimeSection dialogs/EventRepeatSection
   dialogs/EventEditorFooter
+  components/AmbientMotion
 )
 # Scripts imported by relative path, not listed as qmldir entries.
 set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js dialogs/eventTimes.js

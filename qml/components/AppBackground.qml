@@ -97,17 +97,18 @@ Item {
         objectName: "particles"
 
         // Drifting only while the planner is in front and shown; a minimised or hidden window
-        // draws nothing.
-        readonly property bool running: visible && Application.state === Qt.ApplicationActive
-                                        && root.Window.visibility !== Window.Minimized
-                                        && root.Window.visibility !== Window.Hidden
-        // While the user leaves the window alone the stickers hold still where they are and
-        // drift on from there with the next input, so an idle window needs no frames.
-        readonly property bool resting: typeof appSystem !== "undefined" && appSystem !== null
-                                        && appSystem.userIdle === true
+        // draws nothing. While the user leaves the window alone the stickers hold still where
+        // they are and drift on from there with the next input, so an idle window needs no
+        // frames.
+        readonly property bool running: motion.running
+        readonly property bool resting: motion.resting
 
         anchors.fill: parent
         visible: Theme.particlesEnabled && Theme.particles.length > 0
+
+        AmbientMotion {
+            id: motion
+        }
 
         Repeater {
             model: particles.visible && root.stickersWanted ? 9 : 0
@@ -134,7 +135,7 @@ Item {
                     duration: Math.floor(38000 + floater._seed * 26000)
                     loops: Animation.Infinite
                     running: particles.running
-                    paused: particles.resting
+                    paused: running && particles.resting
                 }
 
                 NumberAnimation on _phase {
@@ -143,7 +144,7 @@ Item {
                     duration: Math.floor(9000 + floater._seed * 5000)
                     loops: Animation.Infinite
                     running: particles.running
-                    paused: particles.resting
+                    paused: running && particles.resting
                 }
             }
         }

@@ -60,6 +60,8 @@ public slots:
             return std::make_unique<TandryTest::QuietDesktop>(&probe->m_opened, &probe->m_messages);
         };
         outside.schedules = false;
+        // Tests that wait for the decoration to rest need not wait the planner's own delay.
+        outside.idleAfter = std::chrono::milliseconds(1500);
         ContextPublisher publisher(engine->rootContext());
         SystemServices::publishAll(*engine, publisher, qobject_cast<QApplication *>(qApp),
                                    Database::instance().connection().connectionName(), outside);
@@ -105,6 +107,9 @@ QObject *RealWindow::open(int width, int height)
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    connect(
+        window, &QQuickWindow::frameSwapped, this, [this] { m_frames.fetch_add(1); },
+        Qt::DirectConnection);
     // Handed over as start-up hands it over, with a remembered normal window of this size.
     AppSystem *system = SystemServices::appSystem();
     system->settings()->setValue(QStringLiteral("window/state"), QStringLiteral("normal"));

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
+
 class InputLeakWatch;
 class QQmlEngine;
 class QQuickWindow;
@@ -36,11 +38,13 @@ class QQuickWindow;
 //                                         // (or beneath the popup layer, given a popup or menu)
 //   realWindow.leaks()         // what was recorded ("press: MouseArea in monthView"); stops
 //   realWindow.warnings()      // the QML warnings since the last call
+//   realWindow.frames()        // frames the open window has swapped so far
 //   realWindow.opened, realWindow.messages              // links opened, tray messages shown
 //   realWindow.fileDialogs     // every file dialog opened, newest last (title, visible, ...)
 //   realWindow.answerFileDialog(["file:///..."])        // picks files in the newest open one
 //
-// Mouse input goes through TestCase as usual: mouseClick(item) finds the item's window.
+// Mouse input goes through TestCase as usual: mouseClick(item) finds the item's window. The
+// window counts as left alone (appSystem.userIdle) after 1.5 s without input.
 class RealWindow : public QObject
 {
     Q_OBJECT
@@ -67,6 +71,7 @@ public:
     Q_INVOKABLE void type(QObject *window, const QString &text);
 
     Q_INVOKABLE QStringList warnings();
+    Q_INVOKABLE int frames() const { return m_frames.load(); }
 
     Q_INVOKABLE void watchBeneath(QObject *window, QObject *item);
     Q_INVOKABLE QStringList leaks();
@@ -87,6 +92,8 @@ private:
     QStringList m_opened;
     QStringList m_messages;
     QList<QPointer<QObject>> m_fileDialogs;
+    // Counted where the frames are swapped, on the render thread where there is one.
+    std::atomic<int> m_frames{0};
 
     friend class RealWindowSetup;
 };
