@@ -231,6 +231,7 @@ EventViewModel *publishServices(QQmlEngine &engine, ContextPublisher &publisher,
     publisher.publish(QStringLiteral("planner"), new PlannerViewModel(application));
     publisher.publish(QStringLiteral("Prefs"), new Prefs(application));
     publisher.publish(QStringLiteral("SettingsManager"), SettingsManager::instance());
+    SettingsManager::shareWithScripts(engine);
     publisher.publish(QStringLiteral("categoryVM"), new CategoryViewModel(application));
     // The series' top-up past what the first screen shows waits for the window (main.cpp).
     auto *eventViewModel = new EventViewModel(application, EventViewModel::SeriesTopUp::WhenShown);

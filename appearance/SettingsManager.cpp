@@ -1,5 +1,8 @@
 #include "appearance/SettingsManager.h"
 
+#include "appearance/DateWords.h"
+
+#include <QJSEngine>
 #include <QtGlobal>
 
 namespace {
@@ -121,4 +124,38 @@ void SettingsManager::setAccentColorIndex(int index)
         return;
     m_store.setValue(kAccentColor, index);
     emit accentColorIndexChanged();
+}
+
+QString SettingsManager::clockText(int hour, int minute, bool use24Hour) const
+{
+    return DateWords::clock(hour, minute, use24Hour);
+}
+
+QString SettingsManager::hourText(int hour, bool use24Hour) const
+{
+    return DateWords::hour(hour, use24Hour);
+}
+
+QString SettingsManager::shortClockText(int hour, int minute, bool use24Hour) const
+{
+    return DateWords::shortClock(hour, minute, use24Hour);
+}
+
+int SettingsManager::daysIntoWeek(int weekday, int firstDayOfWeek) const
+{
+    return DateWords::daysIntoWeek(weekday, firstDayOfWeek);
+}
+
+int SettingsManager::weekdayAt(int column, int firstDayOfWeek) const
+{
+    return DateWords::weekdayAt(column, firstDayOfWeek);
+}
+
+void SettingsManager::shareWithScripts(QJSEngine &engine)
+{
+    SettingsManager *manager = instance();
+    // Without a parent the engine would take the instance for its own and collect it.
+    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty(QStringLiteral("SettingsManager"),
+                                      engine.newQObject(manager));
 }

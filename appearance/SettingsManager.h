@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QString>
 
+class QJSEngine;
+
 // The typed application-wide settings, read from and written to the native settings store on
 // every access. One instance per process, reached through instance().
 class SettingsManager : public QObject
@@ -39,6 +41,18 @@ public:
     void setNotificationsEnabled(bool on);
     void setDefaultReminderMinutes(int minutes);
     void setAccentColorIndex(int index);
+
+    // The date and time wording of DateWords for QML, with the choice passed in so that a
+    // binding that passes SettingsManager.use24Hour or firstDayOfWeek follows it.
+    Q_INVOKABLE QString clockText(int hour, int minute, bool use24Hour) const;
+    Q_INVOKABLE QString hourText(int hour, bool use24Hour) const;
+    Q_INVOKABLE QString shortClockText(int hour, int minute, bool use24Hour) const;
+    Q_INVOKABLE int daysIntoWeek(int weekday, int firstDayOfWeek) const;
+    Q_INVOKABLE int weekdayAt(int column, int firstDayOfWeek) const;
+
+    // A shared script library (util.js) sees no root-context object, only the engine's global
+    // object: the instance goes there too, under its root-context name, for the wording.
+    static void shareWithScripts(QJSEngine &engine);
 
 signals:
     void darkModeChanged();

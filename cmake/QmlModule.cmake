@@ -88,7 +88,7 @@ qt_add_library(TandryQml STATIC
   qml/components/RepaintArea.cpp qml/components/RepaintArea.h
 )
 target_include_directories(TandryQml PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_SOURCE_DIR}/qml/components)
-target_link_libraries(TandryQml PUBLIC Qt6::Quick)
+target_link_libraries(TandryQml PUBLIC TandryAppearance Qt6::Quick)
 # The generated registration of those items is referenced by nothing else: without this, the
 # linker would leave it out of the static archive's users and the items would not exist.
 target_link_options(TandryQml INTERFACE

@@ -1,5 +1,6 @@
 #include "integrations/ScheduleImporter.h"
 
+#include "appearance/DateWords.h"
 #include "data/Database.h"
 #include "integrations/ImportFile.h"
 #include "integrations/SchedulePdfParser.h"
@@ -188,11 +189,9 @@ QString ScheduleImporter::formatHourMinute(const QTime &time)
 
 QString ScheduleImporter::formatClockTime(const QTime &time, bool withSuffix)
 {
-    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    QString text = QStringLiteral("%1:%2").arg(hour).arg(time.minute(), 2, 10, QLatin1Char('0'));
-    if (withSuffix)
-        text += time.hour() >= 12 ? QStringLiteral(" PM") : QStringLiteral(" AM");
-    return text;
+    const QString text = DateWords::clock(time.hour(), time.minute(), false);
+    // The range's end says the half of the day for both ends when they share it.
+    return withSuffix ? text : text.chopped(3);
 }
 
 QString ScheduleImporter::formatTimeRange(const QTime &start, const QTime &end)

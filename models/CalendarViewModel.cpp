@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "appearance/DateWords.h"
 #include "appearance/SettingsManager.h"
 #include "data/Database.h"
 #include "models/Clock.h"
@@ -60,11 +61,7 @@ QString clockText(const QVariant &localText, bool use24Hour)
     const int minute = QStringView(text).mid(at + 4, 2).toInt(&minuteOk);
     if (!hourOk || !minuteOk)
         return {};
-    const QString paddedMinute = QString::number(minute).rightJustified(2, u'0');
-    if (use24Hour)
-        return QString::number(hour).rightJustified(2, u'0') + u':' + paddedMinute;
-    return QString::number(hour % 12 == 0 ? 12 : hour % 12) + u':' + paddedMinute +
-           (hour >= 12 ? QLatin1String(" PM") : QLatin1String(" AM"));
+    return DateWords::clock(hour, minute, use24Hour);
 }
 
 bool spansTheDay(const QVariantMap &occurrence)
@@ -242,7 +239,7 @@ QVariantList CalendarViewModel::weekDays() const
     const QLocale locale = QLocale::system();
     QVariantList names;
     for (int k = 0; k < 7; ++k)
-        names.append(locale.dayName((first - 1 + k) % 7 + 1, QLocale::ShortFormat));
+        names.append(locale.dayName(DateWords::weekdayAt(k, first), QLocale::ShortFormat));
     return names;
 }
 
@@ -250,7 +247,7 @@ void CalendarViewModel::rebuildMonthGrid()
 {
     const QDate first(m_selectedDate.year(), m_selectedDate.month(), 1);
     const QDate today = Clock::today();
-    const int leading = (first.dayOfWeek() - firstDayOfWeek() + 7) % 7;
+    const int leading = DateWords::daysIntoWeek(first.dayOfWeek(), firstDayOfWeek());
     const auto counts = monthCounts(first);
 
     QVariantList grid;

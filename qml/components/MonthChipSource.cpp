@@ -1,5 +1,7 @@
 #include "qml/components/MonthChipSource.h"
 
+#include "appearance/DateWords.h"
+
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
@@ -34,11 +36,6 @@ int minuteOf(const QString &isoTime)
     const int hour = QStringView(isoTime).mid(t + 1, 2).toInt(&hourRead);
     const int minute = QStringView(isoTime).mid(t + 4, 2).toInt(&minuteRead);
     return hourRead && minuteRead ? hour * 60 + minute : -1;
-}
-
-QString pad2(int n)
-{
-    return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
 }
 
 MonthChipSource::Chip eventChip(const QVariantMap &event)
@@ -128,13 +125,7 @@ QString MonthChipSource::timeText(int minute) const
 {
     if (minute < 0)
         return {};
-    const int hour = minute / 60;
-    const int min = minute % 60;
-    if (m_use24Hour)
-        return pad2(hour) + QLatin1Char(':') + pad2(min);
-    const int shown = hour % 12 == 0 ? 12 : hour % 12;
-    return QString::number(shown) + (min != 0 ? QLatin1Char(':') + pad2(min) : QString()) +
-           QLatin1Char(hour >= 12 ? 'p' : 'a');
+    return DateWords::shortClock(minute / 60, minute % 60, m_use24Hour, DateWords::Suffix::Letter);
 }
 
 const QList<QGlyphRun> &MonthChipSource::titleRuns(const QString &title, qreal room)
