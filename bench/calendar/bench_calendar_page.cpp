@@ -171,6 +171,7 @@ int main(int argc, char *argv[])
     context->setContextProperty(QStringLiteral("planner"), new PlannerViewModel(&app));
     context->setContextProperty(QStringLiteral("Prefs"), prefs);
     context->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
+    SettingsManager::shareWithScripts(engine);
     context->setContextProperty(QStringLiteral("categoryVM"), new CategoryViewModel(&app));
     context->setContextProperty(QStringLiteral("eventVM"), events);
     context->setContextProperty(QStringLiteral("calendarVM"), calendar);

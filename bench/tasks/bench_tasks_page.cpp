@@ -133,6 +133,7 @@ struct Services
         context->setContextProperty(QStringLiteral("planner"), planner);
         context->setContextProperty(QStringLiteral("Prefs"), prefs);
         context->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
+        SettingsManager::shareWithScripts(*context->engine());
         context->setContextProperty(QStringLiteral("categoryVM"), categories);
         context->setContextProperty(QStringLiteral("eventVM"), events);
         context->setContextProperty(QStringLiteral("calendarVM"), calendar);

@@ -1,5 +1,6 @@
 import QtQuick
 import TandryPlanner
+import "../widgets/util.js" as U
 
 // One timed event in an hour grid. A tap opens it; dragging the body moves it by quarter hours
 // (and by whole day columns where the host gives a column width); dragging the bottom edge moves
@@ -67,17 +68,9 @@ Rectangle {
         return _roundHalfUp(px / hourHeight * 4) * 15
     }
 
-    function _pad2(n) {
-        return n < 10 ? "0" + n : "" + n
-    }
-
     function _clock(mins) {
         const wrapped = ((Math.round(mins) % 1440) + 1440) % 1440
-        const h = Math.floor(wrapped / 60)
-        const m = wrapped % 60
-        if (SettingsManager.use24Hour)
-            return _pad2(h) + ":" + _pad2(m)
-        return (h % 12 === 0 ? 12 : h % 12) + (m !== 0 ? ":" + _pad2(m) : "") + (h >= 12 ? "pm" : "am")
+        return U.shortClock(Math.floor(wrapped / 60), wrapped % 60, SettingsManager.use24Hour)
     }
 
     function _timeLabel() {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import "../widgets/util.js" as U
 
 // Month calendar for choosing one day. A controlled input: the owner binds selectedDate and
 // stores what dateSelected reports; the picker only moves the month it shows.
@@ -13,12 +14,12 @@ Item {
 
     readonly property var _monthNames: ["January", "February", "March", "April", "May", "June",
         "July", "August", "September", "October", "November", "December"]
-    readonly property int _firstDow: SettingsManager.firstDayOfWeek % 7
+    readonly property int _firstDayOfWeek: SettingsManager.firstDayOfWeek
     readonly property var _dayLabels: {
         const names = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
         const out = []
         for (let i = 0; i < 7; ++i)
-            out.push(names[(_firstDow + i) % 7])
+            out.push(names[U.weekdayAt(i, _firstDayOfWeek)])
         return out
     }
     readonly property int _year: currentMonth.getFullYear()
@@ -61,7 +62,7 @@ Item {
         const year = currentMonth.getFullYear()
         const month = currentMonth.getMonth()
         const first = _dateOf(year, month, 1)
-        const lead = (first.getDay() - _firstDow + 7) % 7
+        const lead = U.daysIntoWeek(first, _firstDayOfWeek)
         const cells = []
         for (let i = 0; i < 42; ++i) {
             const d = _dateOf(year, month, 1 - lead + i)
@@ -94,7 +95,7 @@ Item {
     }
 
     onCurrentMonthChanged: _buildCalendarModel()
-    on_FirstDowChanged: _buildCalendarModel()
+    on_FirstDayOfWeekChanged: _buildCalendarModel()
     onSelectedDateChanged: showMonthOf(selectedDate)
     Component.onCompleted: _buildCalendarModel()
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import TandryPlanner
 import "ruleWords.js" as Words
+import "../widgets/util.js" as U
 
 // The event editor's top: title and sticker, all day, start, end, category and priority.
 // The editor owns the values and keeps start and end in step; the section shows them and
@@ -47,11 +48,7 @@ Column {
     }
 
     function _formatTime(h, m) {
-        const use24 = typeof SettingsManager !== "undefined" && SettingsManager.use24Hour
-        if (use24)
-            return Words.pad2(h) + ":" + Words.pad2(m)
-        const shown = h % 12 === 0 ? 12 : h % 12
-        return shown + ":" + Words.pad2(m) + (h >= 12 ? " PM" : " AM")
+        return U.clock(h, m, SettingsManager.use24Hour)
     }
 
     width: parent ? parent.width : 0

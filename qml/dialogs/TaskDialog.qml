@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import TandryPlanner
+import "../widgets/util.js" as U
 
 // The task form. It lives inside the tasks page, so its scrim covers the page only and the
 // navigation rail stays usable; switching pages hides it without closing it.
@@ -127,8 +128,8 @@ Item {
         const minute = parseInt(parts[1], 10)
         if (isNaN(hour) || isNaN(minute))
             return timeStr
-        const shown = hour % 12 === 0 ? 12 : hour % 12
-        return shown + ":" + _pad2(minute) + " " + (hour >= 12 ? "PM" : "AM")
+        // Always on the 12-hour clock; only the picker's wheels follow the setting.
+        return U.clock(hour, minute, false)
     }
 
     function _taskMap() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import TandryPlanner
+import "../widgets/util.js" as U
 
 // The calendar: a toolbar over five views of the selected date. The date and the view mode
 // live in the calendar model, so a change made elsewhere shows here at once.
@@ -30,7 +31,7 @@ Item {
 
     function _weekRange() {
         const sd = _selectedLocalDate()
-        const offset = (sd.getDay() - (SettingsManager.firstDayOfWeek % 7) + 7) % 7
+        const offset = U.daysIntoWeek(sd, SettingsManager.firstDayOfWeek)
         const start = new Date(sd.getFullYear(), sd.getMonth(), sd.getDate() - offset)
         const end = new Date(start.getFullYear(), start.getMonth(), start.getDate() + 6)
         return [start, end]

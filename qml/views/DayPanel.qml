@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import TandryPlanner
+import "../widgets/util.js" as U
 
 // The selected day's page beside the month grid: date, holiday, stickers, schedule, tasks due
 // and a journal note that saves itself 700 ms after typing stops.
@@ -194,20 +195,12 @@ GlassCard {
 
     // ---- Texts ----------------------------------------------------------------------------
 
-    function _pad2(n) {
-        return n < 10 ? "0" + n : "" + n
-    }
-
     function _dueLabel(task) {
         const due = task.dueTime ? String(task.dueTime) : ""
         if (due === "")
             return "Due today"
-        if (SettingsManager.use24Hour)
-            return "Due " + due
         const parts = due.split(":")
-        const h = parseInt(parts[0], 10)
-        const m = parseInt(parts[1], 10)
-        return "Due " + (h % 12 === 0 ? 12 : h % 12) + ":" + _pad2(m) + (h >= 12 ? " PM" : " AM")
+        return "Due " + U.clock(parseInt(parts[0], 10), parseInt(parts[1], 10), SettingsManager.use24Hour)
     }
 
     function _isWebLink(url) {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import TandryPlanner
 import "EventLayout.js" as EventLayout
+import "../widgets/util.js" as U
 
 // The selected day as a 24-hour timeline: an all-day banner, then the hour grid with the timed
 // events side by side where they overlap, the current time, and a two-tap new-event marker.
@@ -59,26 +60,12 @@ Item {
         return new Date(calendarVM.currentYear, calendarVM.currentMonth - 1, calendarVM.currentDay)
     }
 
-    function _pad2(n) {
-        return n < 10 ? "0" + n : "" + n
-    }
-
     function _formatHour(h) {
-        if (SettingsManager.use24Hour)
-            return _pad2(h) + ":00"
-        if (h === 0)
-            return "12 AM"
-        if (h < 12)
-            return h + " AM"
-        if (h === 12)
-            return "12 PM"
-        return (h - 12) + " PM"
+        return U.hourLabel(h, SettingsManager.use24Hour)
     }
 
     function _formatClock(h, m) {
-        if (SettingsManager.use24Hour)
-            return _pad2(h) + ":" + _pad2(m)
-        return (h % 12 === 0 ? 12 : h % 12) + ":" + _pad2(m) + (h < 12 ? " AM" : " PM")
+        return U.clock(h, m, SettingsManager.use24Hour)
     }
 
     function _createAtSlot(slot) {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import TandryPlanner
+import "../widgets/util.js" as U
 
 // The month of the selected date as a 7 x 6 grid beside the selected day's panel.
 //
@@ -213,8 +214,8 @@ Item {
     readonly property bool _paintedNumbers: GraphicsInfo.api === GraphicsInfo.Software
 
     function _isWeekendCol(colIndex) {
-        const weekday = ((SettingsManager.firstDayOfWeek - 1 + colIndex) % 7) + 1
-        return weekday === 6 || weekday === 7
+        const weekday = U.weekdayAt(colIndex, SettingsManager.firstDayOfWeek)
+        return weekday === 6 || weekday === 0
     }
 
     // The chips' entries and look, shared by the cells.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import TandryPlanner
 import "EventLayout.js" as EventLayout
+import "../widgets/util.js" as U
 
 // The week of the selected day: a header of seven days, an all-day strip and a 24-hour grid in
 // which events open on tap and move or resize by dragging, across the days shown too.
@@ -38,8 +39,7 @@ Item {
         if (_selYear === 0)
             return []
         const d = new Date(_selYear, _selMonth - 1, _selDay)
-        const first = SettingsManager.firstDayOfWeek % 7
-        const offset = (d.getDay() - first + 7) % 7
+        const offset = U.daysIntoWeek(d, SettingsManager.firstDayOfWeek)
         const dates = []
         for (let i = 0; i < 7; ++i)
             dates.push(new Date(d.getFullYear(), d.getMonth(), d.getDate() - offset + i))
@@ -126,26 +126,12 @@ Item {
         calendarVM.viewMode = 2
     }
 
-    function _pad2(n) {
-        return n < 10 ? "0" + n : "" + n
-    }
-
     function _formatHour(h) {
-        if (SettingsManager.use24Hour)
-            return _pad2(h) + ":00"
-        if (h === 0)
-            return "12 AM"
-        if (h < 12)
-            return h + " AM"
-        if (h === 12)
-            return "12 PM"
-        return (h - 12) + " PM"
+        return U.hourLabel(h, SettingsManager.use24Hour)
     }
 
     function _formatClock(h, m) {
-        if (SettingsManager.use24Hour)
-            return _pad2(h) + ":" + _pad2(m)
-        return (h % 12 === 0 ? 12 : h % 12) + (m !== 0 ? ":" + _pad2(m) : "") + (h >= 12 ? "pm" : "am")
+        return U.shortClock(h, m, SettingsManager.use24Hour)
     }
 
     function _scrollToFocus() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import TandryPlanner
+import "../widgets/util.js" as U
 
 // The selected date's year at a glance: twelve small months whose days are shaded by how many
 // events touch them. A tap on a month or a day opens it in the month view.
@@ -14,12 +15,11 @@ Item {
     readonly property var _monthNames: ["January", "February", "March", "April", "May", "June",
                                         "July", "August", "September", "October", "November",
                                         "December"]
-    readonly property int _firstDowJS: SettingsManager.firstDayOfWeek % 7
     readonly property var _dayLetters: {
         const letters = ["S", "M", "T", "W", "T", "F", "S"]
         const out = []
         for (let i = 0; i < 7; ++i)
-            out.push(letters[(_firstDowJS + i) % 7])
+            out.push(letters[U.weekdayAt(i, SettingsManager.firstDayOfWeek)])
         return out
     }
     // The year and event counter as last seen while shown; a hidden view catches up when shown.
@@ -55,8 +55,7 @@ Item {
     }
 
     function _firstDayOffset(year, month) {
-        const w = new Date(year, month - 1, 1).getDay()
-        return (w - _firstDowJS + 7) % 7
+        return U.daysIntoWeek(new Date(year, month - 1, 1), SettingsManager.firstDayOfWeek)
     }
 
     function _heatColor(count) {

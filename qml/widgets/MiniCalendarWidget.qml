@@ -15,8 +15,7 @@ WidgetFrame {
         eventsRevision
         return calendarVM.eventCountsForMonth(_y, _m + 1)
     }
-    readonly property int _firstDow: SettingsManager.firstDayOfWeek % 7
-    readonly property int _lead: (new Date(_y, _m, 1).getDay() - _firstDow + 7) % 7
+    readonly property int _lead: U.daysIntoWeek(new Date(_y, _m, 1), SettingsManager.firstDayOfWeek)
     readonly property int _days: new Date(_y, _m + 1, 0).getDate()
 
     title: U.monthLong[_m] + " " + _y
@@ -41,7 +40,7 @@ WidgetFrame {
                     required property int index
                     width: parent.width / 7
                     horizontalAlignment: Text.AlignHCenter
-                    text: U.dayShort[(widget._firstDow + index) % 7].charAt(0)
+                    text: U.dayShort[U.weekdayAt(index, SettingsManager.firstDayOfWeek)].charAt(0)
                     font: Theme.caption
                     color: Theme.textMuted
                 }

@@ -26,7 +26,7 @@ WidgetFrame {
     }
     readonly property real _weekHours: {
         const today = now()
-        const offset = (today.getDay() - SettingsManager.firstDayOfWeek % 7 + 7) % 7
+        const offset = U.daysIntoWeek(today, SettingsManager.firstDayOfWeek)
         return weekHours(_shifts, new Date(today.getFullYear(), today.getMonth(), today.getDate() - offset))
     }
     readonly property real _span: _next ? U.parseLocal(_next.startTime) - now() : 0

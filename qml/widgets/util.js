@@ -17,13 +17,30 @@ function pad2(n) {
     return n < 10 ? "0" + n : "" + n
 }
 
+// The clock texts and the week start are the native side's (DateWords), which the models and
+// the month chips use too; a shared script sees SettingsManager only in the global object.
 function clock(h, m, use24) {
-    if (use24)
-        return pad2(h) + ":" + pad2(m)
-    var shown = h % 12
-    if (shown === 0)
-        shown = 12
-    return shown + ":" + pad2(m) + (h >= 12 ? " PM" : " AM")
+    return SettingsManager.clockText(h, m, use24)
+}
+
+// A whole hour of a time grid: "9 AM", "12 PM" or "09:00".
+function hourLabel(h, use24) {
+    return SettingsManager.hourText(h, use24)
+}
+
+// The short form of grids and blocks: "9am", "9:05pm" or "09:05".
+function shortClock(h, m, use24) {
+    return SettingsManager.shortClockText(h, m, use24)
+}
+
+// Days from the first day of `d`'s week (`firstDayOfWeek` 1 Monday to 7 Sunday) to `d`.
+function daysIntoWeek(d, firstDayOfWeek) {
+    return SettingsManager.daysIntoWeek(d.getDay(), firstDayOfWeek)
+}
+
+// The script weekday (0 Sunday to 6 Saturday) of a week's column 0 to 6.
+function weekdayAt(column, firstDayOfWeek) {
+    return SettingsManager.weekdayAt(column, firstDayOfWeek) % 7
 }
 
 // Reads a stored date-time text as local wall-clock time; a text with a zone is converted.

@@ -1,5 +1,7 @@
 #include "tests/common/AppearanceFakes.h"
 
+#include "appearance/SettingsManager.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -309,6 +311,8 @@ FakeTheme *publishAppearanceFakes(QQmlEngine *engine)
     root->setContextProperty(QStringLiteral("Theme"), theme);
     root->setContextProperty(QStringLiteral("Stickers"), new FakeStickers(engine));
     root->setContextProperty(QStringLiteral("SettingsManager"), settings);
+    // The date and time wording is the real one, with the fake's choices passed in.
+    SettingsManager::shareWithScripts(*engine);
     return theme;
 }
 

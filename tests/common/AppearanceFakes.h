@@ -76,6 +76,7 @@ namespace TandryTest {
 
 // Publishes "Theme", "Stickers" and "SettingsManager" (dark mode off, 12-hour clock, weeks from
 // Monday) and the "icon" and "blank" image providers; returns the theme for further tokens.
+// Scripts get the real date and time wording (SettingsManager::shareWithScripts).
 FakeTheme *publishAppearanceFakes(QQmlEngine *engine);
 
 } // namespace TandryTest

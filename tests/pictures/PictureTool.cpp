@@ -127,6 +127,7 @@ public:
         engine.rootContext()->setContextProperty(QStringLiteral("Prefs"), m_prefs);
         engine.rootContext()->setContextProperty(QStringLiteral("SettingsManager"),
                                                  SettingsManager::instance());
+        SettingsManager::shareWithScripts(engine);
         // The planner view models over the private picture profile.
         engine.rootContext()->setContextProperty(QStringLiteral("taskVM"), m_tasks);
         engine.rootContext()->setContextProperty(QStringLiteral("categoryVM"), m_categories);

@@ -43,6 +43,7 @@ public slots:
         root->setContextProperty(QStringLiteral("planner"), new PlannerViewModel(engine));
         root->setContextProperty(QStringLiteral("Prefs"), new Prefs(engine));
         root->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
+        SettingsManager::shareWithScripts(*engine);
         root->setContextProperty(QStringLiteral("categoryVM"), new CategoryViewModel(engine));
         root->setContextProperty(QStringLiteral("eventVM"), new EventViewModel(engine));
         root->setContextProperty(QStringLiteral("calendarVM"), new CalendarViewModel(engine));

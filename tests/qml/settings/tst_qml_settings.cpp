@@ -213,6 +213,7 @@ public slots:
         new MainFakes(engine);
         QQmlContext *root = engine->rootContext();
         root->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
+        SettingsManager::shareWithScripts(*engine);
         root->setContextProperty(QStringLiteral("categoryVM"), new CategoryViewModel(engine));
         root->setContextProperty(QStringLiteral("eventVM"), new EventViewModel(engine));
         root->setContextProperty(QStringLiteral("calendarVM"), new CalendarViewModel(engine));

@@ -186,6 +186,7 @@ public slots:
         root->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(engine));
         root->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(engine));
         root->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
+        SettingsManager::shareWithScripts(*engine);
         // The real planner model behind the other pages, which the tests visit too.
         root->setContextProperty(QStringLiteral("planner"), new PlannerViewModel(engine));
         root->setContextProperty(QStringLiteral("categoryVM"), new CategoryViewModel(engine));

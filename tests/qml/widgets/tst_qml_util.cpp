@@ -1,5 +1,7 @@
+#include <QQmlEngine>
 #include <QtQuickTest>
 
+#include "appearance/SettingsManager.h"
 #include "resources/Resources.h"
 #include "tests/common/TestMain.h"
 
@@ -12,6 +14,7 @@ public slots:
         TandryTest::makePrivateProfile();
         tandryInitResources();
     }
+    void qmlEngineAvailable(QQmlEngine *engine) { SettingsManager::shareWithScripts(*engine); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_qml_util, UtilSetup)
