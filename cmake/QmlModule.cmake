@@ -39,7 +39,10 @@ set(TANDRY_QML_TYPES
   dialogs/EventReminderSection dialogs/EventDetailsSection dialogs/EventTimeSection dialogs/EventRepeatSection
   dialogs/EventEditorFooter
   components/AmbientMotion
+  components/MainActions
 )
+# Types with one instance per engine.
+set(TANDRY_QML_SINGLETONS components/MainActions)
 # Scripts imported by relative path, not listed as qmldir entries.
 set(TANDRY_QML_SCRIPTS widgets/util.js widgets/affirmations.js dialogs/ruleWords.js dialogs/eventTimes.js
   views/EventLayout.js views/focusIcons.js components/modal.js)
@@ -69,6 +72,9 @@ if(_qml_absent AND GIT_FOUND AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/.git")
       "missing: ${_qml_lost}. Restore the file or take the type off TANDRY_QML_TYPES.")
   endif()
 endif()
+foreach(_singleton IN LISTS TANDRY_QML_SINGLETONS)
+  set_source_files_properties("qml/${_singleton}.qml" PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+endforeach()
 foreach(_script IN LISTS TANDRY_QML_SCRIPTS)
   set(_file "qml/${_script}")
   if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_file}")

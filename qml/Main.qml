@@ -195,6 +195,7 @@ ApplicationWindow {
     }
 
     Component.onCompleted: {
+        MainActions.attach(window)
         const hidden = typeof startHidden !== "undefined" && startHidden === true
         if (!_hasSystem && !hidden)
             visible = true
@@ -219,7 +220,10 @@ ApplicationWindow {
         target: Qt.application
         function onAboutToQuit() { window._flushUndo() }
     }
-    Component.onDestruction: _flushUndo()
+    Component.onDestruction: {
+        _flushUndo()
+        MainActions.detach(window)
+    }
 
     // ---- Toasts and undo --------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import TandryPlanner
 import "modal.js" as Modal
 
 // What every frame over the window shares (the dialog frame and the search overlay): while it
@@ -13,11 +14,10 @@ Item {
     property bool owning: false
 
     property Item _returnFocus: null
-    readonly property var _window: ApplicationWindow.window
     // Of two frames open at once only the later one steps the focus with Tab.
     readonly property bool _onTop: {
-        const stack = _window ? _window._dialogStack : undefined
-        return !stack || stack.length === 0 || stack[stack.length - 1] === frame
+        const stack = MainActions.dialogStack
+        return stack.length === 0 || stack[stack.length - 1] === frame
     }
 
     function _takeFocus() {

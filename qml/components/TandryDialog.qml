@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import TandryPlanner
 
 // The modal frame every dialog is built on: a scrim over the parent and a centred panel with a
 // title bar, a close button and scrolling content. While open it sits on the window's dialog
@@ -32,24 +33,17 @@ ModalFrame {
     enabled: dialogVisible
     owning: dialogVisible
 
-    // The window whose stack lists this frame while it is open.
-    property var _stackOwner: null
-
     onDialogVisibleChanged: {
-        const win = ApplicationWindow.window
-        if (!win || typeof win._dialogOpened !== "function")
-            return
         if (dialogVisible)
-            win._dialogOpened(root)
+            MainActions.dialogOpened(root)
         else
-            win._dialogClosed(root)
-        _stackOwner = dialogVisible ? win : null
+            MainActions.dialogClosed(root)
     }
 
     // A frame destroyed while open leaves the stack at once, so the window's shortcuts return.
     Component.onDestruction: {
-        if (_stackOwner && typeof _stackOwner._dialogClosed === "function")
-            _stackOwner._dialogClosed(root)
+        if (dialogVisible)
+            MainActions.dialogClosed(root)
     }
 
     Rectangle {

@@ -79,9 +79,7 @@ TandryDialog {
     }
 
     function _toast(message, type) {
-        const win = ApplicationWindow.window
-        if (win && typeof win.toast === "function")
-            win.toast(message, type)
+        MainActions.toast(message, type)
     }
 
     FileDialog {

@@ -44,12 +44,11 @@ TandryDialog {
     }
 
     function _runImport(act) {
-        const win = dialog.ApplicationWindow.window
         finish()
-        if (!win)
-            return
-        // The window's own open-functions; the dialog may sit in any window.
-        win[act === "syllabus" ? "openSyllabusImport" : "openScheduleImport"]()
+        if (act === "syllabus")
+            MainActions.openSyllabusImport()
+        else
+            MainActions.openScheduleImport()
     }
 
     title: ""

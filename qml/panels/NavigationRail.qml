@@ -172,11 +172,7 @@ GlassCard {
             icon: "magnifying-glass"
             variant: "tonal"
             tooltip: "Search (Ctrl+F)"
-            onClicked: {
-                const win = rail.ApplicationWindow.window
-                if (win && win.openSearch)
-                    win.openSearch()
-            }
+            onClicked: MainActions.openSearch()
         }
 
         Repeater {

@@ -37,13 +37,10 @@ ModalFrame {
 
     on_RowsChanged: _index = 0
     onShownChanged: {
-        const win = ApplicationWindow.window
-        if (!win || typeof win._dialogOpened !== "function")
-            return
         if (shown)
-            win._dialogOpened(overlay)
+            MainActions.dialogOpened(overlay)
         else
-            win._dialogClosed(overlay)
+            MainActions.dialogClosed(overlay)
     }
 
     function open() {
@@ -164,20 +161,17 @@ ModalFrame {
     function _activate(row) {
         if (!row)
             return
-        const win = ApplicationWindow.window
         close()
-        if (!win)
-            return
         if (row.kind === "event") {
             const start = _parseLocal(row.item.startTime)
             calendarVM.selectDate(start.getFullYear(), start.getMonth() + 1, start.getDate())
-            win.navigate(1)
-            win.openEditEvent(row.item.id)
+            MainActions.navigate(1)
+            MainActions.openEditEvent(row.item.id)
         } else if (row.kind === "task") {
-            win.openTask(row.item.id)
+            MainActions.openTask(row.item.id)
         } else {
             const day = U.parseDay(row.item.date)
-            win.openJournalDay(day.getFullYear(), day.getMonth() + 1, day.getDate())
+            MainActions.openJournalDay(day.getFullYear(), day.getMonth() + 1, day.getDate())
         }
     }
 

@@ -91,9 +91,7 @@ Item {
     }
 
     function _toast(message, type) {
-        const win = ApplicationWindow.window
-        if (win && win.toast)
-            win.toast(message, type)
+        MainActions.toast(message, type)
     }
 
     function _completed(id) {
@@ -112,10 +110,7 @@ Item {
             _toast("Couldn't mark \u201C" + title + "\u201D as done. Please try again.", "error")
             return
         }
-        const win = ApplicationWindow.window
-        if (!win)
-            return
-        win.undoable("Done: \u201C" + title + "\u201D", function () {
+        MainActions.undoable("Done: \u201C" + title + "\u201D", function () {
             const now = root._completed(id)
             if (now === null || now === before)
                 return
@@ -126,9 +121,7 @@ Item {
     }
 
     function _openTasks() {
-        const win = ApplicationWindow.window
-        if (win)
-            win.navigate(2)
+        MainActions.navigate(2)
     }
 
     Component.onCompleted: _sync(true)

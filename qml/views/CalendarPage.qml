@@ -17,13 +17,8 @@ Item {
                                         "July", "August", "September", "October", "November",
                                         "December"]
     readonly property bool _compact: width < 1050
-    readonly property bool _keysEnabled: {
-        const win = ApplicationWindow.window
-        if (!visible || !win)
-            return false
-        const stack = win._dialogStack
-        return !stack || stack.length === 0
-    }
+    readonly property bool _keysEnabled: visible && MainActions.window !== null
+                                         && MainActions.dialogStack.length === 0
 
     function _selectedLocalDate() {
         return new Date(calendarVM.currentYear, calendarVM.currentMonth - 1, calendarVM.currentDay)
@@ -95,15 +90,11 @@ Item {
     }
 
     function _openCreate(date, hour) {
-        const win = ApplicationWindow.window
-        if (win)
-            win.openNewEvent(date, hour)
+        MainActions.openNewEvent(date, hour)
     }
 
     function _openEdit(eventId) {
-        const win = ApplicationWindow.window
-        if (win)
-            win.openEditEvent(eventId)
+        MainActions.openEditEvent(eventId)
     }
 
 

@@ -274,10 +274,8 @@ GlassCard {
         }
         unsaved[key] = text
         _unsaved = unsaved
-        const win = ApplicationWindow.window
-        if (win && win.toast)
-            win.toast("Couldn't save the note for " + _monthNames[m - 1] + " " + d
-                      + ". It stays here and is tried again.", "error")
+        MainActions.toast("Couldn't save the note for " + _monthNames[m - 1] + " " + d
+                          + ". It stays here and is tried again.", "error")
     }
 
     function _noteWrittenElsewhere() {
@@ -526,32 +524,25 @@ GlassCard {
     Loader {
         id: eventMenu
         active: false
+        // The menu opens only for a row, which sets _menuEvent first.
         sourceComponent: ContextMenu {
             objectName: "eventMenu"
 
             Action {
                 text: "Open"
                 icon.name: "pencil-simple"
-                onTriggered: if (root._menuEvent) root.openEvent(root._menuEvent.id)
+                onTriggered: root.openEvent(root._menuEvent.id)
             }
             Action {
                 text: "Duplicate"
                 icon.name: "copy"
-                onTriggered: {
-                    const win = ApplicationWindow.window
-                    if (root._menuEvent && win)
-                        win.duplicateEvent(root._menuEvent.id)
-                }
+                onTriggered: MainActions.duplicateEvent(root._menuEvent.id)
             }
             Action {
                 readonly property bool danger: true
                 text: "Delete"
                 icon.name: "trash"
-                onTriggered: {
-                    const win = ApplicationWindow.window
-                    if (root._menuEvent && win)
-                        win.deleteEventWithUndo(root._menuEvent.id)
-                }
+                onTriggered: MainActions.deleteEventWithUndo(root._menuEvent.id)
             }
         }
     }

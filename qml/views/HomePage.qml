@@ -71,9 +71,8 @@ Item {
     readonly property int _tasksRevision: {
         const current = taskVM.revision
         // Shown: visible and, in the main window, its current page (home is page 0; a page
-        // that is being left is still visible while the next one is built).
-        const win = ApplicationWindow.window
-        if (visible && (!win || win.currentPage === undefined || win.currentPage === 0))
+        // that is being left is still visible while the next one is built; -1: no window).
+        if (visible && MainActions.currentPage <= 0)
             _seenTasks.revision = current
         return _seenTasks.revision
     }
@@ -358,7 +357,7 @@ Item {
                         cursorShape: Qt.PointingHandCursor
                     }
                     TapHandler {
-                        onTapped: ApplicationWindow.window.navigate(5)
+                        onTapped: MainActions.navigate(5)
                     }
                     // Made on the first hover, as few ever point at it.
                     Loader {

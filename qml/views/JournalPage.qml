@@ -121,9 +121,7 @@ Item {
     }
 
     function _tellSaveFailed() {
-        const win = ApplicationWindow.window
-        if (win && win.toast)
-            win.toast("Couldn't save your note. It is still on the page.", "error")
+        MainActions.toast("Couldn't save your note. It is still on the page.", "error")
     }
 
     function _dayLabel(d) {

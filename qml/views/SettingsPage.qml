@@ -78,15 +78,7 @@ Item {
     // ---- Actions ----------------------------------------------------------------------------
 
     function _toast(message, type) {
-        const win = ApplicationWindow.window
-        if (win && typeof win.toast === "function")
-            win.toast(message, type)
-    }
-
-    function _callWindow(name) {
-        const win = ApplicationWindow.window
-        if (win && typeof win[name] === "function")
-            win[name]()
+        MainActions.toast(message, type)
     }
 
     function _connectFeed() {
@@ -167,10 +159,7 @@ Item {
         contentWidth: width
         contentHeight: column.implicitHeight + 32
         // The last rows (the update button and switch) scroll clear of the update banner.
-        bottomMargin: {
-            const win = ApplicationWindow.window
-            return win && typeof win.bannerClearance === "number" ? win.bannerClearance : 0
-        }
+        bottomMargin: MainActions.bannerClearance
         ScrollBar.vertical: ScrollBar {
             policy: scroller.contentHeight + scroller.bottomMargin > scroller.height
                     ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
@@ -352,7 +341,7 @@ Item {
                 courses: page._courses
                 showFeed: page._showFeed
                 lastSyncText: page.canvas ? page._isoWhen(page.canvas.lastSync) : ""
-                onSyllabusImportRequested: page._callWindow("openSyllabusImport")
+                onSyllabusImportRequested: MainActions.openSyllabusImport()
                 onFeedToggled: page._showFeed = !page._showFeed
                 onConnectRequested: page._connectFeed()
                 onDisconnectRequested: disconnectDialog.open()
@@ -400,7 +389,7 @@ Item {
                             variant: "primary"
                             icon: "file-pdf"
                             enabled: page.schedules !== null
-                            onClicked: page._callWindow("openScheduleImport")
+                            onClicked: MainActions.openScheduleImport()
                         }
                         TandryButton {
                             objectName: "copyScheduleButton"
@@ -408,7 +397,7 @@ Item {
                             text: "Copy my schedule"
                             variant: "secondary"
                             icon: "copy"
-                            onClicked: page._callWindow("copyWorkSchedule")
+                            onClicked: MainActions.copyWorkSchedule()
                         }
                     }
                 }

@@ -85,9 +85,7 @@ Item {
     }
 
     function _toast(message, type) {
-        const win = ApplicationWindow.window
-        if (win && typeof win.toast === "function")
-            win.toast(message, type)
+        MainActions.toast(message, type)
     }
 
     function _openThemeMenu(id) {

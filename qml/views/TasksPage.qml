@@ -149,12 +149,8 @@ Item {
         if (taskVM.revision !== before)
             quickInput.text = ""
         else
-            _window().toast("The task couldn't be added. Please try again.", "error")
+            MainActions.toast("The task couldn't be added. Please try again.", "error")
         quickInput.forceActiveFocus()
-    }
-
-    function _window() {
-        return ApplicationWindow.window
     }
 
     function _setCompleted(id, completed) {
@@ -170,7 +166,7 @@ Item {
         const wasCompleted = task.isCompleted
         taskVM.toggleCompleted(id)
         if (!wasCompleted)
-            _window().undoable("Done: \u201C" + task.title + "\u201D", () => page._setCompleted(id, false))
+            MainActions.undoable("Done: \u201C" + task.title + "\u201D", () => page._setCompleted(id, false))
     }
 
     function _hide(id, hidden) {
@@ -185,7 +181,7 @@ Item {
     function _deleteWithUndo(task) {
         const id = task.id
         _hide(id, true)
-        _window().undoable("Deleted \u201C" + task.title + "\u201D",
+        MainActions.undoable("Deleted \u201C" + task.title + "\u201D",
                            () => page._hide(id, false),
                            () => {
                                taskVM.deleteTask(id)
@@ -196,7 +192,7 @@ Item {
     function _removeStepWithUndo(step) {
         const id = step.id
         _hide(id, true)
-        _window().undoable("Removed step \u201C" + step.title + "\u201D",
+        MainActions.undoable("Removed step \u201C" + step.title + "\u201D",
                            () => page._hide(id, false),
                            () => {
                                taskVM.deleteTask(id)
@@ -250,7 +246,7 @@ Item {
             counts: page._counts
             canvas: page.canvas
             onFilterPicked: key => page.filter = key
-            onSyllabusImportRequested: page._window().openSyllabusImport()
+            onSyllabusImportRequested: MainActions.openSyllabusImport()
         }
 
         GlassCard {

@@ -141,15 +141,11 @@ Item {
     }
 
     function _moveEvent(id, days, mins) {
-        const win = ApplicationWindow.window
-        if (win)
-            win.moveEventBy(id, days, mins)
+        MainActions.moveEventBy(id, days, mins)
     }
 
     function _resizeEvent(id, mins) {
-        const win = ApplicationWindow.window
-        if (win)
-            win.resizeEventBy(id, mins)
+        MainActions.resizeEventBy(id, mins)
     }
 
     Component.onCompleted: {

@@ -14,9 +14,8 @@ WidgetFrame {
     readonly property int _tasksRevision: {
         const current = taskVM.revision
         // Shown: visible and, in the main window, its current page (home is page 0; a page
-        // that is being left is still visible while the next one is built).
-        const win = ApplicationWindow.window
-        if (visible && (!win || win.currentPage === undefined || win.currentPage === 0))
+        // that is being left is still visible while the next one is built; -1: no window).
+        if (visible && MainActions.currentPage <= 0)
             _seenTasks.revision = current
         return _seenTasks.revision
     }
@@ -36,7 +35,7 @@ WidgetFrame {
     icon: "graduation-cap"
     headerActionIcon: "arrow-right"
     headerActionTip: "Open Tasks"
-    onHeaderAction: ApplicationWindow.window.navigate(2)
+    onHeaderAction: MainActions.navigate(2)
 
     // Made only while there is nothing to show.
     Loader {

@@ -69,7 +69,7 @@ WidgetFrame {
             text: widget._active ? "Open session" : "Start focusing"
             icon: widget._active ? "arrow-right" : "play"
             variant: widget._active ? "secondary" : "primary"
-            onClicked: ApplicationWindow.window.navigate(4)
+            onClicked: MainActions.navigate(4)
         }
     }
 }

@@ -43,8 +43,8 @@ WidgetFrame {
         const stored = _stored(day.y, day.m, day.d)
         const saved = text.trim() === "" ? stored === "" : stored === text
         _saveFailed = !saved
-        if (!saved && ApplicationWindow.window && ApplicationWindow.window.toast)
-            ApplicationWindow.window.toast("Couldn't save your journal note", "error")
+        if (!saved)
+            MainActions.toast("Couldn't save your journal note", "error")
         return saved
     }
 

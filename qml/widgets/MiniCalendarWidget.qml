@@ -105,7 +105,7 @@ WidgetFrame {
                         onTapped: {
                             calendarVM.selectDate(widget._y, widget._m + 1, cell._day)
                             calendarVM.viewMode = 0
-                            ApplicationWindow.window.navigate(1)
+                            MainActions.navigate(1)
                         }
                     }
                 }

@@ -82,14 +82,14 @@ WidgetFrame {
                 icon: "file-pdf"
                 variant: "secondary"
                 compact: true
-                onClicked: ApplicationWindow.window.openScheduleImport()
+                onClicked: MainActions.openScheduleImport()
             }
         }
     }
 
     TapHandler {
         enabled: widget._next !== null
-        onTapped: ApplicationWindow.window.openEditEvent(widget._next.id)
+        onTapped: MainActions.openEditEvent(widget._next.id)
     }
 
     // Made only while there is a shift to show: many never import a schedule.
@@ -143,7 +143,7 @@ WidgetFrame {
                     icon: "copy"
                     variant: "secondary"
                     compact: true
-                    onClicked: ApplicationWindow.window.copyWorkSchedule()
+                    onClicked: MainActions.copyWorkSchedule()
                 }
             }
         }

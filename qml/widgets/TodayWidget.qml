@@ -25,7 +25,7 @@ WidgetFrame {
     icon: "sun"
     headerActionIcon: "plus"
     headerActionTip: "New event today"
-    onHeaderAction: ApplicationWindow.window.openNewEvent(now())
+    onHeaderAction: MainActions.openNewEvent(now())
 
     on_TickChanged: _now = now()
     onClockChanged: _now = now()
@@ -107,7 +107,7 @@ WidgetFrame {
 
             TapHandler {
                 enabled: !row._isTask
-                onTapped: ApplicationWindow.window.openEditEvent(row._d.id)
+                onTapped: MainActions.openEditEvent(row._d.id)
             }
 
             Row {

@@ -108,6 +108,6 @@ WidgetFrame {
 
     TapHandler {
         enabled: widget._next !== null
-        onTapped: ApplicationWindow.window.openEditEvent(widget._next.id)
+        onTapped: MainActions.openEditEvent(widget._next.id)
     }
 }

@@ -8,8 +8,6 @@ Let through:
 - unqualified access to an id declared in the same file: qmllint 6.4 reports outer ids used inside
   a delegate that declares required properties, though they resolve at run time;
 - a warning on the last part of a call listed as "call" (gaps in Qt 6.4's own type information);
-- a function listed as "window" looked up on the main window, which qmllint types as the plain
-  ApplicationWindow;
 - the import of a module listed as "import" whose packaged type information is incomplete.
 """
 import json
@@ -19,7 +17,7 @@ import sys
 
 
 def load_allowed(path):
-    allowed = {"name": set(), "call": set(), "window": set(), "import": set()}
+    allowed = {"name": set(), "call": set(), "import": set()}
     with open(path, encoding="utf-8") as f:
         for raw in f:
             line = raw.strip()
@@ -55,7 +53,6 @@ def declared_ids(filename):
     return set(re.findall(r"^\s*id\s*:\s*([A-Za-z_]\w*)", source_text(filename), re.M))
 
 
-WINDOW_LOOKUP = re.compile(r'Property "(\w+)" not found on type "QQuickApplicationWindow"')
 IMPORT_TROUBLE = re.compile(r'Warnings occurred while importing module "([\w.]+)":')
 MISSING_TYPES = re.compile(r"QML types file does not exist: .*/qml/([\w/]+?)(?:/private)?/plugins\.qmltypes")
 
@@ -71,9 +68,6 @@ def is_allowed(filename, warning, allowed):
     missing = MISSING_TYPES.fullmatch(message)
     if missing:
         return missing.group(1).replace("/", ".") in allowed["import"]
-    window = WINDOW_LOOKUP.fullmatch(message)
-    if window:
-        return window.group(1) in allowed["window"]
     expression = re.sub(r"\s+", "", before[-80:]) + flagged
     return any(expression.endswith(call) for call in allowed["call"])
 

@@ -30,6 +30,9 @@ Item {
                 ++closedCalls
                 _dialogStack = _dialogStack.filter(x => x !== d)
             }
+            // Dialogs reach a window's stack through the one route every control uses.
+            Component.onCompleted: MainActions.attach(win)
+            Component.onDestruction: MainActions.detach(win)
 
             width: 800
             height: 600
