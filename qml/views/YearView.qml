@@ -171,9 +171,15 @@ Item {
                                 HoverHandler {
                                     cursorShape: Qt.PointingHandCursor
                                 }
-                                TapHandler {
-                                    gesturePolicy: TapHandler.ReleaseWithinBounds
-                                    onTapped: root._open(root._year, miniMonth._month, 1)
+                                // On an item of its own: a Text takes the left button for its
+                                // links, and inside the flickable that cancels a tap handler's
+                                // grab on the Text itself at every press.
+                                Item {
+                                    anchors.fill: parent
+                                    TapHandler {
+                                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                                        onTapped: root._open(root._year, miniMonth._month, 1)
+                                    }
                                 }
                             }
 

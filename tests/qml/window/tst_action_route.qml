@@ -146,6 +146,31 @@ Item {
             compare(realWindow.count("SELECT COUNT(*) FROM events WHERE id = " + copy), 0)
         }
 
+        // ---- Tap handler in the year view ------------------------------------------------
+
+        function test_yearViewMonthNameOpensTheMonth() {
+            calendarVM.selectDate(2026, 3, 10)
+            calendarVM.viewMode = 3
+            const year = child(page(1), "yearView")
+            waitForRendering(year)
+            const july = findMonthName(year, "July")
+            verify(july, "no July")
+            bringIntoView(july)
+            mouseClick(july)
+            tryCompare(calendarVM, "viewMode", 0)
+            compare([calendarVM.currentYear, calendarVM.currentMonth, calendarVM.currentDay], [2026, 7, 1])
+        }
+        function findMonthName(item, text) {
+            if (item.objectName === "monthName" && item.text === text)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findMonthName(item.children[i], text)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
         // ---- A panel built by a loader ---------------------------------------------------
 
         function test_searchResultOpensTheEvent() {
