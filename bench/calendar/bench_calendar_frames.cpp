@@ -4,20 +4,22 @@
 // a real first; run.sh repeats the runs, alternates builds and prints the table.
 //
 // Usage: bench_calendar_frames seed <database> <events>
-//        bench_calendar_frames <first-visit|month|week> <database> [repetitions]
-//        bench_calendar_frames week-floor <database> [repetitions]   (the database is not read)
+//        bench_calendar_frames <first-visit|first-visit-floor> <database> [watch ms]
+//        bench_calendar_frames <month|week> <database> [repetitions]
+//        bench_calendar_frames week-floor <database> [repetitions]
+// The floors read no database.
 // The window runs on the platform and renderer of the environment (QT_QPA_PLATFORM,
-// QT_QUICK_BACKEND). Prints "name value" lines: wall times in ms from the change to the frame
-// that shows it, and the GUI thread's CPU time over the same span ("work").
-#include <QApplication>
+// QT_QUICK_BACKEND) and keeps its caches in TANDRY_BENCH_CACHE when that is set. Prints "name
+// value" lines: the first visit's times in ms from Ctrl+2 to the page complete on screen (read
+// back from the screen, see ChangeOnScreen) and the window thread's CPU time meanwhile; the
+// month switch's and the scroll's from the change to the frame that shows it.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPropertyAnimation>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -28,12 +30,10 @@
 #include <ctime>
 #include <functional>
 
-#include "app/ContextPublisher.h"
-#include "app/SystemServices.h"
+#include "bench/common/BenchWindow.h"
+#include "bench/common/PageVisit.h"
 #include "bench/common/PlannerSeed.h"
-#include "data/Database.h"
-#include "models/EventViewModel.h"
-#include "resources/Resources.h"
+#include "bench/common/Smoke.h"
 
 namespace {
 
@@ -137,22 +137,9 @@ private:
     std::atomic<int> m_swaps{0};
 };
 
-QObject *contextObject(QQmlApplicationEngine &engine, const char *name)
-{
-    return engine.rootContext()->contextProperty(QString::fromLatin1(name)).value<QObject *>();
-}
-
 void navigate(QQuickWindow *window, int page)
 {
     QMetaObject::invokeMethod(window, "navigate", Q_ARG(QVariant, page));
-}
-
-void measureFirstVisit(QQuickWindow *window, const FrameClock &frames, int)
-{
-    const FrameClock::Timing first = frames.measure([window] { navigate(window, 1); });
-    print("first-visit", first.wallMs);
-    print("first-visit-work", first.workMs);
-    print("first-visit-build-work", first.changeWorkMs);
 }
 
 void measureMonthSwitch(QQuickWindow *window, QObject *calendar, const FrameClock &frames,
@@ -263,86 +250,43 @@ Window {
     return 0;
 }
 
-int seed(int argc, char *argv[], const QString &file, int events)
-{
-    QCoreApplication app(argc, argv);
-    QFile::remove(file);
-    if (!Database::instance().initialize(file))
-        return 1;
-    BenchSeed::seedGrown(Database::instance().connection(), events, QDate::currentDate());
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc < 3 || (argc < 4 && QByteArray(argv[1]) == "seed")) {
         QTextStream(stderr) << "usage: " << argv[0] << " seed <database> <events>\n       "
-                            << argv[0] << " <first-visit|month|week> <database> [repetitions]\n";
+                            << argv[0]
+                            << " <first-visit|first-visit-floor> <database> [watch ms]\n       "
+                            << argv[0] << " <month|week> <database> [repetitions]\n";
         return 2;
     }
     const QByteArray what = argv[1];
     const QString source = QString::fromLocal8Bit(argv[2]);
-
-    // A private profile, so settings and files of a real planner are never touched.
-    QTemporaryDir profile;
-    qputenv("HOME", profile.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (profile.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (profile.path() + "/data").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (profile.path() + "/cache").toLocal8Bit());
-    // The planner's own run-time settings (see its program entry).
-    qputenv("QSG_ATLAS_WIDTH", "512");
-    qputenv("QSG_ATLAS_HEIGHT", "512");
-    qputenv("QSG_NO_DEPTH_BUFFER", "1");
-    // As the program entry does: interpreted unless the environment says otherwise.
-    if (qEnvironmentVariableIsEmpty("QV4_FORCE_INTERPRETER"))
-        qputenv("QV4_FORCE_INTERPRETER", "1");
-    tandryInitResources();
     if (what == "seed")
-        return seed(argc, argv, source, QByteArray(argv[3]).toInt());
-    QApplication app(argc, argv);
-    SystemServices::setIdentity(&app);
+        return BenchSeed::writeGrownPlanner(argc, argv, source, QByteArray(argv[3]).toInt());
 
-    const int repetitions = argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 24;
+    BenchWindow bench(argc, argv);
+    const int count = argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 0;
+    const int repetitions = count > 0 ? count : BenchSmoke::pick(24, 2);
+    const int watchMs = count > 0 ? count : PageVisit::watchMs();
     if (what == "week-floor")
         return measureScrollFloor(repetitions);
-    const QString copy = profile.filePath(QStringLiteral("tandry_planner.db"));
-    if (!QFile::copy(source, copy) || !Database::instance().initialize(copy))
-        return 1;
-    SystemServices::registerFonts();
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    ContextPublisher publisher(engine.rootContext());
-    SystemServices::publishServices(engine, publisher, &app);
-    publisher.publish(QStringLiteral("startHidden"), QVariant(false));
-    QMetaObject::invokeMethod(contextObject(engine, "Prefs"), "set",
-                              Q_ARG(QString, QStringLiteral("welcome.seen")),
-                              Q_ARG(QVariant, true));
-    engine.setInitialProperties({{QStringLiteral("deferFirstPage"), true}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
-    auto *window = engine.rootObjects().isEmpty()
-                       ? nullptr
-                       : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (!window)
-        return 1;
-    window->resize(1400, 900);
-    window->show();
-    FrameClock frames(window);
-    frames.waitForSwapAfter(0);
-    window->setProperty("firstFrameShown", true);
-    // As the program does with its first frame: what the start left of the series is written.
-    if (auto *events = qobject_cast<EventViewModel *>(contextObject(engine, "eventVM")))
-        events->finishSeriesTopUp();
+    // Ctrl+2 from the home page, to the calendar page complete on screen; the floor's page is
+    // built ahead, so its visit is the fade and its frames alone.
+    if (what == "first-visit-floor")
+        return PageVisit::inFloor(1, QStringLiteral("first-visit-floor"), watchMs);
     // The home page is built and its widgets have settled.
-    frames.settle(2500);
-
-    QObject *calendar = contextObject(engine, "calendarVM");
-    if (what == "first-visit")
-        measureFirstVisit(window, frames, repetitions);
-    else if (what == "month")
+    if (!bench.open(source, PageVisit::settleMs()))
+        return 1;
+    QQuickWindow *window = bench.window();
+    if (what == "first-visit") {
+        return PageVisit::inPlanner(bench, QStringLiteral("first-visit"), watchMs,
+                                    [window] { navigate(window, 1); });
+    }
+    FrameClock frames(window);
+    QObject *calendar = bench.contextObject("calendarVM");
+    if (what == "month")
         measureMonthSwitch(window, calendar, frames, repetitions);
     else if (what == "week")
         measureWeekScroll(window, calendar, frames, repetitions);

@@ -1,11 +1,10 @@
-// Times the calendar page from a change to the next rendered frame (offscreen) on the large
-// data set, each step beside the time of the same model calls alone.
+// Times the calendar page from a change to the next rendered frame (offscreen unless the
+// environment names a platform) on the large data set, in the planner's window started as the
+// program starts it, each step beside the time of the same model calls alone.
 // Run: bench_calendar_page [repetitions]
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQuickStyle>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -14,25 +13,22 @@
 #include <algorithm>
 #include <functional>
 
-#include "appearance/HolidayProvider.h"
-#include "appearance/ImageProviders.h"
-#include "appearance/Prefs.h"
-#include "appearance/SettingsManager.h"
-#include "appearance/StickerCatalog.h"
-#include "appearance/ThemeProvider.h"
+#include "bench/common/BenchWindow.h"
 #include "bench/common/PlannerSeed.h"
+#include "bench/common/Smoke.h"
 #include "data/Database.h"
+#include "data/KeyValueStore.h"
 #include "models/CalendarViewModel.h"
-#include "models/CategoryViewModel.h"
 #include "models/Clock.h"
 #include "models/EventViewModel.h"
-#include "models/PlannerViewModel.h"
 #include "models/TaskViewModel.h"
 #include "resources/Resources.h"
 
 namespace {
 
-int g_repetitions = 9;
+int g_repetitions = BenchSmoke::pick(9, 1);
+// The planner's "now" for the data set and the steps.
+const QDateTime kNow(QDate(2025, 6, 2), QTime(12, 0));
 
 double median(QList<double> times)
 {
@@ -127,63 +123,50 @@ void addBusyDays()
     }
 }
 
+// The data set, written by a process of its own before the window's start opens it.
+int seed(int argc, char *argv[], const QString &file)
+{
+    QTemporaryDir profile;
+    BenchSeed::usePrivateProfile(profile.path());
+    tandryInitResources();
+    QCoreApplication app(argc, argv);
+    if (!Database::instance().initialize(file))
+        return 1;
+    Clock::setNow(kNow);
+    {
+        EventViewModel seeder;
+        BenchSeed::seed(seeder);
+    }
+    addBusyDays();
+    KeyValueStore::setValue(QStringLiteral("pref.welcome.seen"), QVariant(true));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir profile;
-    qputenv("HOME", profile.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (profile.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (profile.path() + "/data").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", profile.path().toLocal8Bit());
+    if (argc > 2 && QByteArray(argv[1]) == "seed")
+        return seed(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    tandryInitResources();
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("TandryPlanner"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tandry Planner"));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    BenchWindow bench(argc, argv);
     if (argc > 1)
         g_repetitions = std::max(1, QByteArray(argv[1]).toInt());
-    if (!Database::instance().initialize(profile.filePath(QStringLiteral("bench.db"))))
+    QTemporaryDir work;
+    const QString database = work.filePath(QStringLiteral("bench.db"));
+    if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("seed"), database}) != 0)
         return 1;
-    Clock::setNow(QDateTime(QDate(2025, 6, 2), QTime(12, 0)));
-
-    auto *events = new EventViewModel(&app);
-    BenchSeed::seed(*events);
-    addBusyDays();
-    events->refresh();
-
-    auto *calendar = new CalendarViewModel(&app);
-    auto *tasks = new TaskViewModel(&app);
-    auto *theme = new ThemeProvider(&app);
-    theme->setSeasonalEnabled(false);
-    auto *prefs = new Prefs(&app);
-    prefs->set(QStringLiteral("welcome.seen"), true);
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    installImageProviders(engine);
-    QQmlContext *context = engine.rootContext();
-    context->setContextProperty(QStringLiteral("Theme"), theme);
-    context->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(&app));
-    context->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(&app));
-    context->setContextProperty(QStringLiteral("planner"), new PlannerViewModel(&app));
-    context->setContextProperty(QStringLiteral("Prefs"), prefs);
-    context->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
-    SettingsManager::shareWithScripts(engine);
-    context->setContextProperty(QStringLiteral("categoryVM"), new CategoryViewModel(&app));
-    context->setContextProperty(QStringLiteral("eventVM"), events);
-    context->setContextProperty(QStringLiteral("calendarVM"), calendar);
-    context->setContextProperty(QStringLiteral("taskVM"), tasks);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
-    auto *window = engine.rootObjects().isEmpty()
-                       ? nullptr
-                       : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (!window)
+    Clock::setNow(kNow);
+    if (!bench.open(database, 0))
         return 1;
-    window->resize(1400, 900);
-    window->show();
+    QQuickWindow *window = bench.window();
+    auto *events = qobject_cast<EventViewModel *>(bench.contextObject("eventVM"));
+    auto *calendar = qobject_cast<CalendarViewModel *>(bench.contextObject("calendarVM"));
+    auto *tasks = qobject_cast<TaskViewModel *>(bench.contextObject("taskVM"));
+    if (!events || !calendar || !tasks)
+        return 1;
     QMetaObject::invokeMethod(window, "navigate", Q_ARG(QVariant, 1));
     calendar->selectDate(2025, 6, 2);
     calendar->setViewMode(0);

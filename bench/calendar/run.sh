@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Calendar page benchmark: the page's first visit (Ctrl+2 from Home), a month switch in the month
-# view (software renderer) and the frame intervals of a week-view scroll (OpenGL), in the real
-# main window over planners grown to 1,000, 10,000 and 50,000 events (20,000 for the scroll),
-# under Xvfb. Every run is a fresh process; with --against, the rounds alternate between the two
-# builds. Prints the median over the rounds of each figure and, with two builds, the median of
-# the per-round ratios. The scroll's floor is a window of the same size scrolling a plain grid:
-# frames are paced to 60 Hz, so its intervals spread around 16.7 ms too.
+# Calendar page benchmark: the page's first visit (Ctrl+2 from Home, to the page complete on
+# screen), a month switch in the month view (software renderer) and the frame intervals of a
+# week-view scroll (OpenGL), in the real main window over planners grown to 1,000, 10,000,
+# 50,000 and 200,000 events (20,000 for the scroll), under Xvfb. Every run is a fresh process
+# that keeps its build's drawing caches from run to run, as a returning user's are kept (an
+# untimed first round fills them); with --against, the rounds alternate between the two builds.
+# Prints the median over the rounds of each figure and, with two builds, the median of the
+# per-round ratios. The first visit's floor is a plain window showing a page built ahead with
+# the planner's page entrance, and the figure beside it the median of the per-round ratios
+# planner / floor. The scroll's floor is a window of the same size scrolling a plain grid:
+# frames are paced to 60 Hz, so its intervals spread around 16.7 ms too. In a smoke run
+# (TANDRY_BENCH_SMOKE=1) every step runs once over the smallest planner.
 # Usage: bench/calendar/run.sh [build dir] [--against other-build-dir] [--rounds N] [--no-build]
 #                              [--only first-visit|month|week]
 set -euo pipefail
@@ -38,43 +43,60 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of its own.
-for n in $(seq 90 140); do
-  [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
-  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X$n" ]] && break; sleep 0.1; done
-  break
-done
+# A display of its own; Xvfb picks a free number.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
+[[ -s "$WORK/display" ]] || { echo "Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$WORK/display")"
 export QT_QPA_PLATFORM=xcb
 
 # Written by the build compared against (the last one named), so a newer build opens them as a
 # user's upgrade would, migrating them first.
 SEEDER="${BUILDS[-1]}/bench/calendar/bench_calendar_frames"
-for events in 1000 10000 20000 50000; do
-  "$SEEDER" seed "$WORK/$events.db" "$events" >/dev/null 2>&1
+SIZES=(1000 10000 50000 200000)
+SCROLL_SIZE=20000
+if [[ "${TANDRY_BENCH_SMOKE:-}" == 1 ]]; then
+  SIZES=(1000)
+  SCROLL_SIZE=1000
+  ROUNDS=1
+fi
+for events in "${SIZES[@]}" "$SCROLL_SIZE"; do
+  [[ -e "$WORK/$events.db" ]] || "$SEEDER" seed "$WORK/$events.db" "$events" >/dev/null 2>&1
 done
 
 # run <build index> <measurement> <events> [environment...]
 run() {
   local index="$1" what="$2" events="$3"
   shift 3
-  env "$@" "${BUILDS[$index]}/bench/calendar/bench_calendar_frames" "$what" "$WORK/$events.db" \
-    2>/dev/null | sed "s/^/$index $events /" >>"$WORK/results"
+  env TANDRY_BENCH_CACHE="$WORK/cache-$index" "$@" \
+    "${BUILDS[$index]}/bench/calendar/bench_calendar_frames" "$what" "$WORK/$events.db" \
+    2>/dev/null | sed "s/^/$index $events /" >>"$RESULTS"
 }
 
-: >"$WORK/results"
-for round in $(seq "$ROUNDS"); do
+one_round() {
   for index in "${!BUILDS[@]}"; do
-    for events in 1000 10000 50000; do
-      [[ -z "$ONLY" || "$ONLY" == first-visit ]] && run "$index" first-visit "$events"
+    for events in "${SIZES[@]}"; do
+      if [[ -z "$ONLY" || "$ONLY" == first-visit ]]; then
+        run "$index" first-visit "$events"
+        # The floor draws no planner: the first build runs it (one compared against may predate
+        # it).
+        if [[ $index == 0 ]]; then run 0 first-visit-floor "$events"; fi
+      fi
       [[ -z "$ONLY" || "$ONLY" == month ]] && run "$index" month "$events" QT_QUICK_BACKEND=software
     done
-    [[ -z "$ONLY" || "$ONLY" == week ]] && run "$index" week 20000
-    # The floor draws no planner: the first build runs it (one compared against may predate it).
-    if [[ (-z "$ONLY" || "$ONLY" == week) && $index == 0 ]]; then run 0 week-floor 20000; fi
+    [[ -z "$ONLY" || "$ONLY" == week ]] && run "$index" week "$SCROLL_SIZE"
+    if [[ (-z "$ONLY" || "$ONLY" == week) && $index == 0 ]]; then run 0 week-floor "$SCROLL_SIZE"; fi
   done
+}
+
+# The untimed round that fills each build's caches.
+RESULTS=/dev/null
+[[ "${TANDRY_BENCH_SMOKE:-}" == 1 ]] || one_round
+RESULTS="$WORK/results"
+: >"$RESULTS"
+for round in $(seq "$ROUNDS"); do
+  one_round
   echo "round $round of $ROUNDS done" >&2
 done
 
@@ -89,9 +111,12 @@ for line in open(sys.argv[1]):
     values[(name, int(events), int(index))].append(float(value))
 builds = int(sys.argv[2])
 rows = [
-    ("first-visit", "Ctrl+2, first visit, to the frame"),
-    ("first-visit-work", "  GUI thread work"),
+    ("first-visit", "Ctrl+2, first visit, page complete"),
+    ("first-visit-first-frame", "  its first frame"),
+    ("first-visit-full", "  with its stickers drawn"),
+    ("first-visit-work", "  GUI thread work to complete"),
     ("first-visit-build-work", "    of it the page's build"),
+    ("first-visit-floor", "  floor: a page built ahead"),
     ("month-switch-work-median", "month switch, work (software)"),
     ("month-switch-work-p90", "  p90"),
     ("month-switch-change-work-median", "  of it model calls and bindings"),
@@ -116,4 +141,12 @@ for name, label in rows:
         if ratios:
             line += f" {statistics.median(ratios):>7.2f}"
         print(line)
+# The first visit against its floor, each round's visit beside the floor's of the same round.
+for b in range(builds):
+    for events in sorted({k[1] for k in values if k[0] == "first-visit" and k[2] == b}):
+        pairs = zip(values[("first-visit", events, b)], values[("first-visit-floor", events, 0)])
+        ratios = [a / f for a, f in pairs if a > 0 and f > 0]
+        if ratios:
+            label = f"Ctrl+2 / its floor, build {b + 1}"
+            print(f"{label:40} {events:>7} {'x' + format(statistics.median(ratios), '.2f'):>10}")
 PY

@@ -1,14 +1,19 @@
 #include "bench/common/PlannerSeed.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
 #include "data/Database.h"
+#include "data/KeyValueStore.h"
 #include "models/Clock.h"
 #include "models/EventViewModel.h"
 #include "models/SqlTransaction.h"
+#include "resources/Resources.h"
 
 namespace BenchSeed {
 
@@ -319,6 +324,20 @@ void seedGrown(QSqlDatabase &db, int events, const QDate &today)
     GrownSeed(db, today).run(events);
     transaction.commit();
     QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+}
+
+int writeGrownPlanner(int &argc, char **argv, const QString &file, int events)
+{
+    QTemporaryDir profile;
+    usePrivateProfile(profile.path());
+    tandryInitResources();
+    QCoreApplication app(argc, argv);
+    QFile::remove(file);
+    if (!Database::instance().initialize(file))
+        return 1;
+    seedGrown(Database::instance().connection(), events, QDate::currentDate());
+    KeyValueStore::setValue(QStringLiteral("pref.welcome.seen"), QVariant(true));
+    return 0;
 }
 
 } // namespace BenchSeed

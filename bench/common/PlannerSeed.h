@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "bench/common/Smoke.h"
+
 class EventViewModel;
 
 // The large planner data set the benchmarks share: 46 repeating series over four years, one-off
@@ -25,7 +27,8 @@ constexpr int kFullEvents = 50000;
 QString stamp(const QDateTime &time);
 void makeSeries(EventViewModel &model, const QVariantMap &rule, const QDateTime &start, int minutes,
                 const QVariantList &offsets);
-void seed(EventViewModel &model, int events = kFullEvents);
+// The full set, or a small one in a smoke run.
+void seed(EventViewModel &model, int events = BenchSmoke::pick(kFullEvents, 1000));
 
 // A planner that has grown to `events` events around `today`, as a user's does: a year of
 // history and a year ahead, mostly one-off events with some weekly classes, all-day and
@@ -33,5 +36,10 @@ void seed(EventViewModel &model, int events = kFullEvents);
 // five events (a fifth of them with steps, some done) and a journal note on every third past
 // day. Written straight to the tables in one transaction.
 void seedGrown(QSqlDatabase &db, int events, const QDate &today);
+
+// A benchmark's "seed" step, a process of its own: writes `file` anew as a grown planner of
+// `events` events around today whose user has seen the welcome. Makes the application object;
+// returns the process's exit code.
+int writeGrownPlanner(int &argc, char **argv, const QString &file, int events);
 
 } // namespace BenchSeed

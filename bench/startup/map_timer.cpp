@@ -1,16 +1,19 @@
 // Starts a program and reports, from exec:
 //   map_ms      its first mapped top-level window;
-//   content_ms  the first frame from which on the window shows what it settles to: rows across
-//               the window are read every few milliseconds and compared with the same rows once
-//               the window has settled (a page that fades in counts once it is mostly there);
-//               -1 when the window had not settled for 2 s when the memory was read;
+//   content_ms  the first page complete on screen: the window is read back every few
+//               milliseconds until the memory is read, and this is the first frame after which
+//               no later frame differs from the last one in more than 2% of its pixels (see
+//               ScreenFrames); -1 when nothing was read;
+//   full_ms     the same within 0.4%, which waits for its small late pictures (stickers) too;
 //   rss_kib     its resident memory a given time after the map;
 //   cpu_pct     optionally, the CPU it used (percent of one core) over a later stretch without
 //               any input.
 // Usage: map_timer [--rss-after S] [--cpu-from S --cpu-for S] <program> [arguments...]
-// Prints "map_ms=.. content_ms=.. rss_kib=.. [cpu_pct=..]" and ends the program. Needs DISPLAY.
+// Prints "map_ms=.. content_ms=.. full_ms=.. rss_kib=.. [cpu_pct=..]" and ends the program.
+// Needs DISPLAY.
+#include "bench/common/ScreenFrames.h"
+
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <csignal>
@@ -29,23 +32,9 @@
 
 namespace {
 
-// Rows read across the window, as fractions of its height.
-constexpr double kRows[] = {0.08, 0.18, 0.28, 0.38, 0.48, 0.58, 0.68, 0.78, 0.88};
-// A pixel matches when no channel differs by more than this.
-constexpr int kTolerance = 24;
-// The window shows its content when this share of the pixels match the settled rows.
-constexpr double kMatching = 0.9;
-constexpr int kPollMs = 5;
-// Every second pixel of a row is compared.
-constexpr int kStep = 2;
-// The window has settled when its rows have matched the last reading for this long.
-constexpr double kSettledMs = 2000;
-
 double nowMs()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    return ScreenFrames::nowMs();
 }
 
 long residentKib(pid_t pid)
@@ -98,45 +87,6 @@ Window waitForMap(Display *display, pid_t child, double deadlineMs)
     return 0;
 }
 
-using Rows = std::vector<uint32_t>;
-
-// The window's pixels along the sampled rows; empty when the window is gone.
-Rows readRows(Display *display, Window window, int width, int height)
-{
-    Rows rows;
-    rows.reserve(std::size(kRows) * width / kStep);
-    for (const double fraction : kRows) {
-        XImage *image =
-            XGetImage(display, window, 0, int(fraction * height), width, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return {};
-        const bool direct = image->bits_per_pixel == 32;
-        for (int x = 0; x < width; x += kStep) {
-            rows.push_back(direct ? reinterpret_cast<const uint32_t *>(image->data)[x]
-                                  : uint32_t(XGetPixel(image, x, 0)));
-        }
-        XDestroyImage(image);
-    }
-    return rows;
-}
-
-bool matches(const Rows &a, const Rows &b)
-{
-    if (a.size() != b.size() || a.empty())
-        return false;
-    size_t same = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        int worst = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int d = int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff);
-            worst = std::max(worst, std::abs(d));
-        }
-        if (worst <= kTolerance)
-            ++same;
-    }
-    return same >= kMatching * a.size();
-}
-
 int ignoreErrors(Display *, XErrorEvent *)
 {
     return 0;
@@ -153,12 +103,6 @@ void stop(pid_t child)
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
 }
-
-struct Sample
-{
-    double atMs;
-    Rows rows;
-};
 
 } // namespace
 
@@ -208,28 +152,17 @@ int main(int argc, char *argv[])
     }
     const double mapped = nowMs();
 
-    // Rows until the memory is read; the last reading is the settled window.
-    std::vector<Sample> samples;
+    // Frames until the memory is read; the last one is the settled window.
+    std::vector<ScreenFrames::Frame> frames;
     while (nowMs() < mapped + rssAfter * 1000) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, window, &attributes) &&
-            attributes.map_state == IsViewable)
-            samples.push_back(
-                {nowMs(), readRows(display, window, attributes.width, attributes.height)});
-        usleep(kPollMs * 1000);
+        ScreenFrames::Frame frame;
+        if (ScreenFrames::read(display, window, &frame))
+            ScreenFrames::keepIfNew(&frames, std::move(frame));
+        usleep(ScreenFrames::kPollMs * 1000);
     }
     const long rss = residentKib(child);
-    double content = -1;
-    if (!samples.empty()) {
-        const Rows &settled = samples.back().rows;
-        for (size_t i = samples.size(); i-- > 0;) {
-            if (!matches(samples[i].rows, settled))
-                break;
-            content = samples[i].atMs;
-        }
-        if (samples.back().atMs - content < kSettledMs)
-            content = -1;
-    }
+    const double content = ScreenFrames::settledFrom(frames, ScreenFrames::kContentShare);
+    const double full = ScreenFrames::settledFrom(frames, ScreenFrames::kFullShare);
 
     double cpu = -1;
     if (cpuFrom >= 0 && cpuFor > 0) {
@@ -244,8 +177,8 @@ int main(int argc, char *argv[])
               ((nowMs() - from) / 1000.0);
     }
     stop(child);
-    std::printf("map_ms=%.1f content_ms=%.1f rss_kib=%ld", mapped - started,
-                content < 0 ? -1.0 : content - started, rss);
+    std::printf("map_ms=%.1f content_ms=%.1f full_ms=%.1f rss_kib=%ld", mapped - started,
+                content < 0 ? -1.0 : content - started, full < 0 ? -1.0 : full - started, rss);
     if (cpu >= 0)
         std::printf(" cpu_pct=%.1f", cpu);
     std::printf("\n");

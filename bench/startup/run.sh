@@ -4,9 +4,10 @@
 # profile of its own with a copy of the seeded database when there is one. A returning user
 # keeps the caches of earlier starts (each program its own: Qt's and Mesa's compiled shaders,
 # filled by untimed starts until one adds nothing); a first start, or --cold, begins with empty
-# ones. Per start it measures the time from exec to the first mapped window, to the first
-# page's content on screen (the window showing what it settles to), the resident memory 5 s
-# after the map and, with --idle, the CPU used over 10 s without input from 15 s after the map.
+# ones. Per start it measures the time from exec to the first mapped window, to the first page
+# complete on screen (no later frame differs from the settled window in more than 2% of its
+# pixels) and with its stickers drawn (0.4%), the resident memory 5 s after the map and, with
+# --idle, the CPU used over 10 s without input from 15 s after the map.
 # It prints min / median / max of each and the median of the per-round ratios planner / floor.
 # Usage: bench/startup/run.sh [build dir] [--events N] [--runs N] [--idle] [--no-build]
 #                             [--planner EXECUTABLE]
@@ -41,6 +42,12 @@ while (($#)); do
   esac
 done
 PLANNER="${PLANNER:-$BUILD/TandryPlanner}"
+# How long each start is watched after the map; the memory is read at its end.
+WATCH=5
+# A smoke run: one start of each over a small planner, watched briefly; the figures mean nothing.
+if [[ "${TANDRY_BENCH_SMOKE:-}" == 1 ]]; then
+  RUNS=1 COLD=1 WATCH=1 EVENTS=1000
+fi
 ((BUILD_FIRST)) && cmake --build "$BUILD" --target TandryPlanner bench_startup_floor bench_map_timer bench_startup_seed >/dev/null
 
 WORK="$(mktemp -d)"
@@ -56,6 +63,7 @@ Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" >/dev/n
 XVFB_PID=$!
 for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$WORK/display")"
+export QT_QPA_PLATFORM=xcb
 
 SEEDED=""
 if ((EVENTS > 0)); then
@@ -89,7 +97,7 @@ fresh_profile() { # <label>
   echo "$dir"
 }
 
-TIMER=("$BUILD/bench/startup/bench_map_timer" --rss-after 5)
+TIMER=("$BUILD/bench/startup/bench_map_timer" --rss-after "$WATCH")
 ((IDLE)) && TIMER+=(--cpu-from 15 --cpu-for 10)
 
 measure() { # <label> <program>
@@ -141,7 +149,8 @@ for line in open(sys.argv[1]):
     label, *fields = line.split()
     rows[label].append({k: float(v) for k, v in (f.split("=") for f in fields)})
 measures = [("map_ms", "exec to window mapped", "ms", 1),
-            ("content_ms", "exec to first page's content", "ms", 1),
+            ("content_ms", "exec to first page complete (2%)", "ms", 1),
+            ("full_ms", "  with its stickers drawn (0.4%)", "ms", 1),
             ("rss_kib", "RSS 5 s after the map", "MiB", 1 / 1024),
             ("cpu_pct", "CPU while idle (10 s from 15 s)", "%", 1)]
 for key, name, unit, scale in measures:

@@ -1,54 +1,50 @@
-// Times the first visit of the Tasks page: from Ctrl+3 on the home page to the first frame drawn
-// with the page, in the real main window over a seeded planner (events, reminders, tasks with
-// steps). Each run starts a new window and a new task model, as the planner does at start.
-// Run: bench_tasks_page [--events N] [--runs R] [--database FILE]; without --events it runs
-// 1,000, 10,000 and 50,000 events (200, 2,000 and 10,000 tasks), each in a process of its own.
-// A --database file is seeded once and reused (for profiling: the visit alone is in
-// firstVisit, e.g. valgrind --tool=callgrind --toggle-collect='*firstVisit*').
-#include <QElapsedTimer>
-#include <QGuiApplication>
+// Times the first visit of the Tasks page: from Ctrl+3 on the home page to the page complete on
+// screen (read back from the screen, see ChangeOnScreen), in the real main window over a
+// planner grown to a given size (events with reminders, a task for every five events, a fifth
+// of them with steps), beside the same visit in a floor window whose page is built ahead. Every
+// visit is a process of its own, so each is a real first; the planner's and the floor's
+// alternate round by round, and the figure to compare is the median of the rounds' ratios.
+//
+// Run: bench_tasks_page [--events N] [--runs R] [--watch MS]
+//   without --events: 1,000, 10,000, 50,000 and 200,000 events. It draws on the X display the
+//   environment names, or on an Xvfb display of its own when none is named (OpenGL on Mesa's
+//   software rasteriser, as the planner draws on a desktop without a graphics card), and keeps
+//   the drawing caches of one size's runs from run to run, as a returning user's are kept.
+// The steps it runs, each in a process of its own:
+//   bench_tasks_page seed <database> <events>
+//   bench_tasks_page visit <database> [watch ms]     prints "name value" lines
+//   bench_tasks_page visit-floor [watch ms]
+// For counting instructions, the visit's own work is in firstVisit:
+//   valgrind --tool=callgrind --toggle-collect='*firstVisit*' build/bench/tasks/bench_tasks_page
+//   visit <database>
+#include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQuickStyle>
+#include <QProcessEnvironment>
 #include <QQuickWindow>
-#include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
-#include <atomic>
-#include <ctime>
-#include <memory>
+#include <map>
 
-#include "appearance/FontLibrary.h"
-#include "appearance/HolidayProvider.h"
-#include "appearance/ImageProviders.h"
-#include "appearance/Prefs.h"
-#include "appearance/SettingsManager.h"
-#include "appearance/StickerCatalog.h"
-#include "appearance/ThemeProvider.h"
+#include "bench/common/Alternate.h"
+#include "bench/common/BenchWindow.h"
+#include "bench/common/PageVisit.h"
 #include "bench/common/PlannerSeed.h"
-#include "data/Database.h"
-#include "data/SystemZone.h"
-#include "models/CalendarViewModel.h"
-#include "models/CategoryViewModel.h"
-#include "models/Clock.h"
-#include "models/EventViewModel.h"
-#include "models/PlannerViewModel.h"
-#include "models/RightNowViewModel.h"
-#include "models/SearchEngine.h"
-#include "models/TaskViewModel.h"
-#include "resources/Resources.h"
+#include "bench/common/Smoke.h"
+#include "bench/common/XvfbDisplay.h"
 
 namespace {
 
+constexpr int kTasksPage = 2;
+
 struct Options
 {
-    int events = 0;
-    int runs = 7;
-    int fromPage = 0; // the page shown before: home, as after start
-    QString database;
+    QList<int> sizes = BenchSmoke::on() ? QList<int>{1000} : QList<int>{1000, 10000, 50000, 200000};
+    int runs = BenchSmoke::pick(7, 1);
+    int watchMs = PageVisit::watchMs();
 };
 
 Options parse(const QStringList &arguments)
@@ -56,234 +52,139 @@ Options parse(const QStringList &arguments)
     Options options;
     for (int i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments.at(i) == QLatin1String("--events"))
-            options.events = std::max(1, arguments.at(++i).toInt());
+            options.sizes = {std::max(1, arguments.at(++i).toInt())};
         else if (arguments.at(i) == QLatin1String("--runs"))
             options.runs = std::max(1, arguments.at(++i).toInt());
-        else if (arguments.at(i) == QLatin1String("--from"))
-            options.fromPage = arguments.at(++i).toInt();
-        else if (arguments.at(i) == QLatin1String("--database"))
-            options.database = arguments.at(++i);
+        else if (arguments.at(i) == QLatin1String("--watch"))
+            options.watchMs = std::max(100, arguments.at(++i).toInt());
     }
     return options;
 }
 
-double median(QList<double> values)
+// Ctrl+3: the page is built and shown.
+Q_NEVER_INLINE void firstVisit(const BenchWindow &bench)
 {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    bench.navigate(kTasksPage);
 }
 
-int rows(const char *table)
+int visit(int argc, char *argv[], const QString &database, int watchMs)
 {
-    QSqlQuery query(Database::instance().connection());
-    query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table));
-    return query.next() ? query.value(0).toInt() : 0;
-}
-
-// Runs the loop until the window has drawn a frame, or two minutes have passed.
-void waitForFrame(QQuickWindow *window)
-{
-    std::atomic<bool> drawn = false;
-    const auto connection = QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [&drawn] { drawn = true; },
-        Qt::DirectConnection);
-    window->requestUpdate();
-    QElapsedTimer guard;
-    guard.start();
-    while (!drawn && guard.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QObject::disconnect(connection);
-}
-
-// Lets timers, deferred calls and animations of the page shown before run out.
-void settle(QQuickWindow *window, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        waitForFrame(window);
-    }
-}
-
-// The services every window of the run shares; the task model is made new for each window.
-struct Services
-{
-    explicit Services(QObject *parent)
-        : theme(new ThemeProvider(parent))
-        , prefs(new Prefs(parent))
-        , stickers(new StickerCatalog(parent))
-        , holidays(new HolidayProvider(parent))
-        , planner(new PlannerViewModel(parent))
-        , categories(new CategoryViewModel(parent))
-        , events(new EventViewModel(parent))
-        , calendar(new CalendarViewModel(parent))
-        , rightNow(new RightNowViewModel(parent))
-        , search(new SearchEngine(parent))
-    {
-        theme->setSeasonalEnabled(false);
-        prefs->set(QStringLiteral("welcome.seen"), true);
-    }
-
-    void publish(QQmlContext *context, TaskViewModel *tasks) const
-    {
-        context->setContextProperty(QStringLiteral("Theme"), theme);
-        context->setContextProperty(QStringLiteral("Stickers"), stickers);
-        context->setContextProperty(QStringLiteral("Holidays"), holidays);
-        context->setContextProperty(QStringLiteral("planner"), planner);
-        context->setContextProperty(QStringLiteral("Prefs"), prefs);
-        context->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
-        SettingsManager::shareWithScripts(*context->engine());
-        context->setContextProperty(QStringLiteral("categoryVM"), categories);
-        context->setContextProperty(QStringLiteral("eventVM"), events);
-        context->setContextProperty(QStringLiteral("calendarVM"), calendar);
-        context->setContextProperty(QStringLiteral("taskVM"), tasks);
-        context->setContextProperty(QStringLiteral("rightNowVM"), rightNow);
-        context->setContextProperty(QStringLiteral("searchEngine"), search);
-    }
-
-    ThemeProvider *theme;
-    Prefs *prefs;
-    StickerCatalog *stickers;
-    HolidayProvider *holidays;
-    PlannerViewModel *planner;
-    CategoryViewModel *categories;
-    EventViewModel *events;
-    CalendarViewModel *calendar;
-    RightNowViewModel *rightNow;
-    SearchEngine *search;
-};
-
-struct Visit
-{
-    double created = 0; // until the page exists (its bindings evaluated)
-    double framed = 0;  // until the first frame with it is drawn
-    double cpu = 0;     // processor time of the process until then: on a busy machine the
-                        // wall-clock figures wait for other programs too
-};
-
-double processCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Ctrl+3 and the frame that shows the page.
-Q_NEVER_INLINE Visit firstVisit(QQuickWindow *window)
-{
-    const double cpuBefore = processCpuMs();
-    QElapsedTimer timer;
-    timer.start();
-    QMetaObject::invokeMethod(window, "navigate", Q_ARG(QVariant, 2));
-    Visit visit;
-    visit.created = timer.nsecsElapsed() / 1e6;
-    waitForFrame(window);
-    visit.framed = timer.nsecsElapsed() / 1e6;
-    visit.cpu = processCpuMs() - cpuBefore;
-    return visit;
-}
-
-Visit visitTasksPage(const Services &services, int fromPage)
-{
-    auto tasks = std::make_unique<TaskViewModel>();
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    installImageProviders(engine);
-    services.publish(engine.rootContext(), tasks.get());
-    engine.setInitialProperties({{QStringLiteral("currentPage"), fromPage}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
-    auto *window = engine.rootObjects().isEmpty()
-                       ? nullptr
-                       : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (!window)
-        return {};
-    window->resize(1400, 900);
-    window->show();
-    settle(window, 1500);
-    return firstVisit(window);
-}
-
-int runOne(const Options &options)
-{
-    QTemporaryDir profile;
-    const QString file = options.database.isEmpty() ? profile.filePath(QStringLiteral("bench.db"))
-                                                    : options.database;
-    if (!Database::instance().initialize(file))
+    BenchWindow bench(argc, argv);
+    // The home page is built and its widgets have settled.
+    if (!bench.open(database, PageVisit::settleMs()))
         return 1;
-    Clock::setNow(QDateTime(QDate(2025, 6, 2), QTime(12, 0)));
-    if (rows("events") == 0) {
-        EventViewModel seeder;
-        BenchSeed::seed(seeder, options.events > 0 ? options.events : BenchSeed::kFullEvents);
-    }
-    // Its event model tops the never-ending series up, as the planner's start does.
-    Services services(qApp);
-    QTextStream out(stdout);
-    const int events = rows("events");
-    out << "events: " << events << ", reminders: " << rows("reminders")
-        << ", tasks: " << rows("tasks") << "\n";
-
-    QList<double> created;
-    QList<double> framed;
-    QList<double> cpu;
-    for (int run = 0; run < options.runs; ++run) {
-        const Visit visit = visitTasksPage(services, options.fromPage);
-        created.append(visit.created);
-        framed.append(visit.framed);
-        cpu.append(visit.cpu);
-        out << QStringLiteral("  run %1: page built %2 ms, first frame %3 ms (processor %4 ms)\n")
-                   .arg(run + 1)
-                   .arg(visit.created, 0, 'f', 1)
-                   .arg(visit.framed, 0, 'f', 1)
-                   .arg(visit.cpu, 0, 'f', 1);
-        out.flush();
-    }
-    out << QStringLiteral("Tasks page first visit, %1 events: page built %2 ms, first frame %3 ms, "
-                          "processor %4 ms (medians of %5)\n")
-               .arg(events)
-               .arg(median(created), 0, 'f', 1)
-               .arg(median(framed), 0, 'f', 1)
-               .arg(median(cpu), 0, 'f', 1)
-               .arg(options.runs);
-    return 0;
+    return PageVisit::inPlanner(bench, QStringLiteral("tasks-visit"), watchMs,
+                                [&bench] { firstVisit(bench); });
 }
 
-// Each size in a process of its own: the database is a process-wide singleton.
-int runAll(const Options &options)
+int visitFloor(int argc, char *argv[], int watchMs)
 {
-    int result = 0;
-    for (const int events : {1000, 10000, 50000}) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--events"), QString::number(events), QStringLiteral("--runs"),
-                     QString::number(options.runs)});
-        child.waitForFinished(-1);
-        result |= child.exitCode();
+    BenchWindow bench(argc, argv);
+    return PageVisit::inFloor(kTasksPage, QStringLiteral("tasks-visit-floor"), watchMs);
+}
+
+// A step failed: the run's exit code says so.
+bool g_failed = false;
+
+// Runs one step in a process of its own and reads its "name value" lines.
+std::map<QString, double> runStep(const QStringList &arguments, const QProcessEnvironment &env)
+{
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    std::map<QString, double> values;
+    const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n');
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+        if (fields.size() == 2)
+            values[fields.at(0)] = fields.at(1).toDouble();
     }
-    return result;
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        g_failed = true;
+        QTextStream(stderr) << "step failed: " << arguments.join(' ') << '\n'
+                            << child.readAllStandardError();
+    }
+    return values;
+}
+
+void runSize(int events, const Options &options, const QProcessEnvironment &base)
+{
+    QTemporaryDir work;
+    const QString database = work.filePath(QStringLiteral("planner.db"));
+    runStep({QStringLiteral("seed"), database, QString::number(events)}, base);
+    QProcessEnvironment env = base;
+    env.insert(QStringLiteral("TANDRY_BENCH_CACHE"), work.filePath(QStringLiteral("cache")));
+    const QString watch = QString::number(options.watchMs);
+    const QStringList ours{QStringLiteral("visit"), database, watch};
+    const QStringList floor{QStringLiteral("visit-floor"), watch};
+    // An untimed visit of each first fills the caches a returning user has.
+    if (!BenchSmoke::on()) {
+        runStep(ours, env);
+        runStep(floor, env);
+    }
+    QList<double> oursMs, floorMs, ratios, workMs, buildMs;
+    for (int round = 0; round < options.runs; ++round) {
+        // Which of the two goes first changes every round.
+        const bool oursFirst = round % 2 == 0;
+        std::map<QString, double> a = runStep(oursFirst ? ours : floor, env);
+        std::map<QString, double> b = runStep(oursFirst ? floor : ours, env);
+        if (!oursFirst)
+            std::swap(a, b);
+        const double mine = a["tasks-visit"];
+        const double least = b["tasks-visit-floor"];
+        oursMs.append(mine);
+        floorMs.append(least);
+        workMs.append(a["tasks-visit-work"]);
+        buildMs.append(a["tasks-visit-build-work"]);
+        if (mine > 0 && least > 0)
+            ratios.append(mine / least);
+    }
+    QTextStream(stdout) << QStringLiteral(
+                               "Tasks page first visit, %1 events: complete on screen %2 ms, "
+                               "floor %3 ms, x%4 (median of %5 rounds' ratios); window thread "
+                               "%6 ms to complete, %7 ms of it building\n")
+                               .arg(events)
+                               .arg(BenchAlternate::median(oursMs), 0, 'f', 1)
+                               .arg(BenchAlternate::median(floorMs), 0, 'f', 1)
+                               .arg(BenchAlternate::median(ratios), 0, 'f', 2)
+                               .arg(ratios.size())
+                               .arg(BenchAlternate::median(workMs), 0, 'f', 1)
+                               .arg(BenchAlternate::median(buildMs), 0, 'f', 1);
+}
+
+int runAll(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const Options options = parse(QCoreApplication::arguments());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    XvfbDisplay display;
+    if (!env.contains(QStringLiteral("DISPLAY"))) {
+        if (!display.start())
+            return 1;
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+    }
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const int events : options.sizes)
+        runSize(events, options, env);
+    return g_failed ? 1 : 0;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir profile;
-    BenchSeed::usePrivateProfile(profile.path());
-    qputenv("XDG_RUNTIME_DIR", profile.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the planner runs its screens' scripts (see app/main).
-    if (qEnvironmentVariableIsEmpty("QV4_FORCE_INTERPRETER"))
-        qputenv("QV4_FORCE_INTERPRETER", "1");
-    SystemZone zone;
-    tandryInitResources();
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("TandryPlanner"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tandry Planner"));
-    FontLibrary::registerAll();
-    QGuiApplication::setFont(QFont(QStringLiteral("Nunito")));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    const Options options = parse(QCoreApplication::arguments());
-    return options.events > 0 || !options.database.isEmpty() ? runOne(options) : runAll(options);
+    const QByteArray step = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const int watchArgument = step == "visit" ? 3 : 2;
+    const int watchMs =
+        argc > watchArgument ? std::max(100, atoi(argv[watchArgument])) : PageVisit::watchMs();
+    if (step == "seed" && argc > 3)
+        return BenchSeed::writeGrownPlanner(argc, argv, QString::fromLocal8Bit(argv[2]),
+                                            atoi(argv[3]));
+    if (step == "visit" && argc > 2)
+        return visit(argc, argv, QString::fromLocal8Bit(argv[2]), watchMs);
+    if (step == "visit-floor")
+        return visitFloor(argc, argv, watchMs);
+    return runAll(argc, argv);
 }
