@@ -15,6 +15,7 @@
 
 #include "bench/common/Alternate.h"
 #include "bench/common/PlannerSeed.h"
+#include "bench/common/Smoke.h"
 #include "data/Database.h"
 #include "data/SystemZone.h"
 #include "integrations/IntegrationStore.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-int g_rounds = 7;
+int g_rounds = BenchSmoke::pick(7, 1);
 QString g_only;
 
 void report(const char *what, const std::function<void()> &ours, const std::function<void()> &floor)
@@ -124,6 +125,47 @@ const QString kTaskColumns =
     "category_id, parent_task_id, sort_order, tags, notes, source, external_id, url, course "
     "FROM tasks ";
 
+// Each day's event count and first `rows` events of the month starting at `first`, as a
+// minimal program gets them in two statements: the times of the events touching the month in
+// the day lists' order, counted and cut to each day's first few as they come, then the whole
+// rows of those.
+int monthHeads(const QDate &first, int rows)
+{
+    const QDate last = first.addMonths(1).addDays(-1);
+    const QString start = first.toString(Qt::ISODate) + "T00:00:00";
+    const QString end = last.addDays(1).toString(Qt::ISODate) + "T00:00:00";
+    const QString lookBack = first.addDays(-1).toString(Qt::ISODate) + "T00:00:00";
+    const QString times = QStringLiteral("SELECT id, all_day, start_time, end_time FROM events ");
+    QSqlQuery query(db());
+    query.setForwardOnly(true);
+    query.prepare(times +
+                  "WHERE start_time >= ? AND start_time < ? AND (end_time > ? OR start_time >= "
+                  "?) UNION ALL " +
+                  times +
+                  "WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND "
+                  "start_time < ? AND start_time < ? ORDER BY all_day DESC, start_time ASC, "
+                  "id ASC");
+    for (const QString &value : {lookBack, end, start, start, start, lookBack, end})
+        query.addBindValue(value);
+    query.exec();
+    std::vector<int> counts(size_t(first.daysInMonth()));
+    QStringList shown;
+    while (query.next()) {
+        const QDate from =
+            std::max(first, QDate::fromString(query.value(2).toString().left(10), Qt::ISODate));
+        // An event ending at a midnight does not touch the day that midnight starts.
+        const QDateTime ends = QDateTime::fromString(query.value(3).toString(), Qt::ISODate);
+        const QDate to = std::min(last, ends.time() == QTime(0, 0) && ends.date() > from
+                                            ? ends.date().addDays(-1)
+                                            : ends.date());
+        for (QDate day = from; day <= to; day = day.addDays(1)) {
+            if (++counts[size_t(day.day() - 1)] <= rows)
+                shown.append(query.value(0).toString());
+        }
+    }
+    return drain(kEventColumns + "WHERE id IN (" + shown.join(',') + ")");
+}
+
 int drainStepCounts()
 {
     return drain("SELECT parent_task_id, COUNT(*), SUM(CASE WHEN is_completed = 0 THEN 0 ELSE 1 "
@@ -218,21 +260,16 @@ int main(int argc, char *argv[])
     report(
         "month grid with counts", [&] { calendar.refreshEvents(); },
         [&] { drainMonthTimes(2025, 6); });
-    // What the month view shows of each day, its count and first three rows; the floor asks
-    // for each day of the month as a plain day list would, three rows at most and the count.
+    // What the month view shows of each day, its count and first three rows. The floor reads
+    // the month's events once, in the day lists' order, counts them and keeps each day's first
+    // three as it goes, then reads those rows whole: the same kind of work as ours, which also
+    // reads the month once for the counts and the first few and then their rows.
     // The month on show is kept between reads; with another month selected, June is read each time.
     const QDate shownDate = calendar.selectedDate();
     calendar.setSelectedDate(QDate(2025, 1, 15));
     report(
         "month grid rows (3 a day)", [&] { calendar.eventRowsForMonth(2025, 6, 3); },
-        [&] {
-            for (QDate day(2025, 6, 1); day.month() == 6; day = day.addDays(1)) {
-                drainTouching(day, day.addDays(1),
-                              "ORDER BY all_day DESC, start_time ASC, id ASC LIMIT 3");
-                drainTouching(QStringLiteral("SELECT COUNT(*) FROM events "), day, day.addDays(1),
-                              "");
-            }
-        });
+        [&] { monthHeads(QDate(2025, 6, 1), 3); });
     calendar.setSelectedDate(shownDate);
     // Floors: the same rows and values as the calendar's queries return, without the maps.
     report(
