@@ -5,6 +5,7 @@
 // Usage: bench_event_queries [database file]  (default: a temporary file)
 
 #include "bench/common/Alternate.h"
+#include "bench/common/Smoke.h"
 #include "data/Database.h"
 #include "data/EventRepository.h"
 #include "data/ReminderRepository.h"
@@ -32,7 +33,8 @@ const QDate kLastDay(2026, 12, 31);
 void report(const char *what, int rounds, const std::function<void()> &ours,
             const std::function<void()> &floor)
 {
-    const BenchAlternate::Result result = BenchAlternate::compare(rounds, ours, floor);
+    const BenchAlternate::Result result =
+        BenchAlternate::compare(BenchSmoke::pick(rounds, 1), ours, floor);
     std::printf("%-36s %10.1f us   floor %10.1f us   x%.2f\n", what, result.ours * 1000,
                 result.floor * 1000, result.ratio);
 }
@@ -121,9 +123,11 @@ void fill(QSqlDatabase &db)
         }
     };
 
-    // 20 daily and 50 weekly series across four years.
-    for (int s = 0; s < 70; ++s) {
-        const bool daily = s < 20;
+    // 20 daily and 50 weekly series across four years (one of each in a smoke run).
+    const int dailySeries = BenchSmoke::pick(20, 1);
+    const int series = dailySeries + BenchSmoke::pick(50, 1);
+    for (int s = 0; s < series; ++s) {
+        const bool daily = s < dailySeries;
         rule.exec(QStringLiteral("INSERT INTO recurrence_rules (frequency) VALUES ('%1')")
                       .arg(daily ? "daily" : "weekly"));
         const int ruleId = rule.lastInsertId().toInt();
@@ -140,7 +144,7 @@ void fill(QSqlDatabase &db)
 
     // One-offs up to 50,000: some cross midnight, some span days, some are all-day.
     const int days = kFirstDay.daysTo(kLastDay);
-    while (created < 50000) {
+    while (created < BenchSmoke::pick(50000, 2000)) {
         const QDate day = kFirstDay.addDays(random.bounded(days));
         const int kind = random.bounded(100);
         QDateTime start(day, QTime(random.bounded(24), random.bounded(4) * 15));

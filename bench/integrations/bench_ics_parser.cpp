@@ -6,6 +6,7 @@
 // rules, so every run reads the same bytes.
 // Usage: bench_ics_parser [events] [rounds]
 //        bench_ics_parser --write feed.ics [events]   (the generated feed, to look at or profile)
+#include "bench/common/Smoke.h"
 #include "integrations/IcsParser.h"
 
 #include <QCoreApplication>
@@ -112,8 +113,8 @@ int main(int argc, char *argv[])
         const int events = argc > 3 ? QByteArray(argv[3]).toInt() : 20000;
         return out.open(QIODevice::WriteOnly) && out.write(generateFeed(events)) > 0 ? 0 : 1;
     }
-    const int events = argc > 1 ? QByteArray(argv[1]).toInt() : 20000;
-    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 11;
+    const int events = argc > 1 ? QByteArray(argv[1]).toInt() : BenchSmoke::pick(20000, 500);
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : BenchSmoke::pick(11, 1);
     const QByteArray bytes = generateFeed(events);
     std::printf("feed: %d events, %.1f MB\n", events, bytes.size() / 1048576.0);
 

@@ -17,6 +17,7 @@
 // Usage: bench_pdf_text [pages] [rounds]
 //        bench_pdf_text --write file.pdf [pages]   (the generated file, to look at or profile)
 //        bench_pdf_text --extract file.pdf         (one load, the lines to standard output)
+#include "bench/common/Smoke.h"
 #include "integrations/pdf/PdfDocument.h"
 #include "integrations/pdf/PdfTextReader.h"
 
@@ -529,8 +530,8 @@ int main(int argc, char *argv[])
         return out.open(QIODevice::WriteOnly) && out.write(generateSchedule(pages, fonts)) > 0 ? 0
                                                                                                : 1;
     }
-    const int pages = argc > 1 ? QByteArray(argv[1]).toInt() : 50;
-    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 15;
+    const int pages = argc > 1 ? QByteArray(argv[1]).toInt() : BenchSmoke::pick(50, 2);
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : BenchSmoke::pick(15, 1);
     const QByteArray bytes = generateSchedule(pages, fonts);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("my-schedule.pdf"));

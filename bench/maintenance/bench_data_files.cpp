@@ -7,6 +7,7 @@
 // import above what the process held before is set beside the size of the file.
 // Run: bench_data_files [rounds (default 5)]
 #include "bench/common/PlannerSeed.h"
+#include "bench/common/Smoke.h"
 #include "data/Database.h"
 #include "data/SystemZone.h"
 #include "maintenance/BackupManager.h"
@@ -277,7 +278,7 @@ int main(int argc, char *argv[])
     BenchSeed::usePrivateProfile(profile.path());
     tandryInitResources();
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : BenchSmoke::pick(5, 1);
     const QString databasePath = profile.filePath(QStringLiteral("bench.db"));
     if (!Database::instance().initialize(databasePath))
         return 1;
