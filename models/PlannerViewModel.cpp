@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -98,35 +99,47 @@ void PlannerViewModel::reload()
     bump();
 }
 
-void PlannerViewModel::setJournal(int year, int month, int day, const QString &text)
+bool PlannerViewModel::setJournal(int year, int month, int day, const QString &text)
 {
     const QDate date(year, month, day);
     const std::optional<StoredDay> stored = readForWrite(date);
-    if (!stored || text == stored->journal)
-        return;
-    write(date, text, stored->stickers);
+    if (!stored)
+        return failed(tr("Couldn't save the journal note for %1.").arg(dayWords(date)));
+    if (text == stored->journal)
+        return true;
+    if (!write(date, text, stored->stickers))
+        return failed(tr("Couldn't save the journal note for %1.").arg(dayWords(date)));
+    return true;
 }
 
-void PlannerViewModel::addSticker(int year, int month, int day, const QString &stickerId)
+bool PlannerViewModel::addSticker(int year, int month, int day, const QString &stickerId)
 {
     const QDate date(year, month, day);
     if (stickerId.isEmpty())
-        return;
+        return false;
     std::optional<StoredDay> stored = readForWrite(date);
-    if (!stored || stored->stickers.size() >= maxStickersPerDay)
-        return;
-    stored->stickers.append(stickerId);
-    write(date, stored->journal, stored->stickers);
+    if (stored && stored->stickers.size() >= maxStickersPerDay)
+        return false;
+    if (stored) {
+        stored->stickers.append(stickerId);
+        if (write(date, stored->journal, stored->stickers))
+            return true;
+    }
+    return failed(tr("Couldn't add the sticker to %1.").arg(dayWords(date)));
 }
 
-void PlannerViewModel::removeSticker(int year, int month, int day, int index)
+bool PlannerViewModel::removeSticker(int year, int month, int day, int index)
 {
     const QDate date(year, month, day);
     std::optional<StoredDay> stored = readForWrite(date);
-    if (!stored || index < 0 || index >= stored->stickers.size())
-        return;
-    stored->stickers.removeAt(index);
-    write(date, stored->journal, stored->stickers);
+    if (stored && (index < 0 || index >= stored->stickers.size()))
+        return false;
+    if (stored) {
+        stored->stickers.removeAt(index);
+        if (write(date, stored->journal, stored->stickers))
+            return true;
+    }
+    return failed(tr("Couldn't remove the sticker from %1.").arg(dayWords(date)));
 }
 
 QVariantMap PlannerViewModel::monthDecor(int year, int month) const
@@ -233,7 +246,7 @@ std::optional<PlannerViewModel::StoredDay> PlannerViewModel::readForWrite(const 
     return stored;
 }
 
-void PlannerViewModel::write(const QDate &date, const QString &journal, const QStringList &stickers)
+bool PlannerViewModel::write(const QDate &date, const QString &journal, const QStringList &stickers)
 {
     const bool blank = journal.trimmed().isEmpty();
     const QVariant null(QMetaType(QMetaType::QString));
@@ -251,9 +264,22 @@ void PlannerViewModel::write(const QDate &date, const QString &journal, const QS
     }
     if (!query.exec()) {
         SqlValues::logFailure("PlannerViewModel::write", query);
-        return;
+        return false;
     }
     bump();
+    return true;
+}
+
+bool PlannerViewModel::failed(const QString &message)
+{
+    emit operationFailed(message);
+    return false;
+}
+
+// "March 5, 2026", the date wording of the planner's messages.
+QString PlannerViewModel::dayWords(const QDate &date)
+{
+    return QLocale::c().toString(date, QStringLiteral("MMMM d, yyyy"));
 }
 
 void PlannerViewModel::bump()

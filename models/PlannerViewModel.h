@@ -24,9 +24,12 @@ public:
 
     Q_INVOKABLE QVariantMap entry(int year, int month, int day) const;
     Q_INVOKABLE void reload();
-    Q_INVOKABLE void setJournal(int year, int month, int day, const QString &text);
-    Q_INVOKABLE void addSticker(int year, int month, int day, const QString &stickerId);
-    Q_INVOKABLE void removeSticker(int year, int month, int day, int index);
+    // True when the day holds what was asked (also when nothing needed writing); a write the
+    // store refused says why through operationFailed. Input that is ignored (an empty id, a
+    // seventh sticker, an index outside the list) gives false without a message.
+    Q_INVOKABLE bool setJournal(int year, int month, int day, const QString &text);
+    Q_INVOKABLE bool addSticker(int year, int month, int day, const QString &stickerId);
+    Q_INVOKABLE bool removeSticker(int year, int month, int day, int index);
     Q_INVOKABLE QVariantMap monthDecor(int year, int month) const;
     Q_INVOKABLE QVariantList journalEntries(int limit = 60, int offset = 0) const;
     Q_INVOKABLE int journalCount() const;
@@ -37,6 +40,8 @@ public:
 
 signals:
     void changed();
+    // A write the store refused, in words for the user.
+    void operationFailed(const QString &message);
 
 private:
     struct StoredDay
@@ -48,7 +53,9 @@ private:
     // The day's stored text and stickers (empty for a day without a row); nothing when the
     // read failed, so that a write never replaces stored content with empty defaults.
     std::optional<StoredDay> readForWrite(const QDate &date) const;
-    void write(const QDate &date, const QString &journal, const QStringList &stickers);
+    bool write(const QDate &date, const QString &journal, const QStringList &stickers);
+    bool failed(const QString &message);
+    static QString dayWords(const QDate &date);
     void bump();
 
     int m_revision = 0;

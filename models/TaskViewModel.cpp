@@ -401,20 +401,25 @@ QVariantList TaskViewModel::toMaps(const QList<Task> &tasks) const
 // ---------------------------------------------------------------------------------------------
 // Changes
 
-void TaskViewModel::createTask(const QVariantMap &data)
+int TaskViewModel::createTask(const QVariantMap &data)
 {
     const int id = m_repository.create(taskFromMap(data));
-    if (id <= 0)
-        return;
+    if (id <= 0) {
+        emit operationFailed(tr("Couldn't save the task. Please try again."));
+        return -1;
+    }
     reload();
     emit taskCreated(id);
+    return id;
 }
 
-void TaskViewModel::updateTask(int id, const QVariantMap &data)
+bool TaskViewModel::updateTask(int id, const QVariantMap &data)
 {
     auto task = m_repository.findById(id);
-    if (!task)
-        return;
+    if (!task) {
+        emit operationFailed(tr("That task no longer exists."));
+        return false;
+    }
     const Task edited = taskFromMap(data);
     task->title = edited.title;
     task->description = edited.description;
@@ -424,44 +429,68 @@ void TaskViewModel::updateTask(int id, const QVariantMap &data)
     task->notes = edited.notes;
     task->dueDate = edited.dueDate;
     task->dueTime = edited.dueTime;
-    if (m_repository.update(*task))
-        reload();
+    if (!m_repository.update(*task)) {
+        emit operationFailed(tr("Couldn't save your changes. Please try again."));
+        return false;
+    }
+    reload();
+    return true;
 }
 
-void TaskViewModel::deleteTask(int id)
+bool TaskViewModel::deleteTask(int id)
 {
-    if (m_repository.remove(id))
+    if (m_repository.remove(id)) {
         reload();
-}
-
-void TaskViewModel::toggleCompleted(int id)
-{
+        return true;
+    }
+    // Gone already is what the user asked for; still there is a failure.
     const auto task = m_repository.findById(id);
     if (!task)
-        return;
+        return true;
+    emit operationFailed(tr("Couldn't delete \u201C%1\u201D. Please try again.").arg(task->title));
+    return false;
+}
+
+bool TaskViewModel::toggleCompleted(int id)
+{
+    const auto task = m_repository.findById(id);
+    if (!task) {
+        emit operationFailed(tr("That task no longer exists."));
+        return false;
+    }
     const bool completed = !task->isCompleted;
-    if (!m_repository.setCompleted(id, completed))
-        return;
+    if (!m_repository.setCompleted(id, completed)) {
+        emit operationFailed(
+            completed
+                ? tr("Couldn't mark \u201C%1\u201D as done. Please try again.").arg(task->title)
+                : tr("Couldn't reopen \u201C%1\u201D. Please try again.").arg(task->title));
+        return false;
+    }
     if (completed)
         emit taskCompleted(id);
     reload();
+    return true;
 }
 
-void TaskViewModel::addSubtask(int parentId, const QString &title)
+int TaskViewModel::addSubtask(int parentId, const QString &title)
 {
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty())
-        return;
+        return -1;
     Task step;
     step.title = trimmed;
     step.parentTaskId = parentId;
     step.sortOrder = m_repository.subtaskCount(parentId);
     step.priority = 2;
     const int id = m_repository.create(step);
-    if (id <= 0)
-        return;
+    if (id <= 0) {
+        emit operationFailed(
+            tr("Couldn't add the step \u201C%1\u201D. Please try again.").arg(trimmed));
+        return -1;
+    }
     reload();
     emit taskCreated(id);
+    return id;
 }
 
 void TaskViewModel::refresh()

@@ -46,11 +46,14 @@ public:
     Q_INVOKABLE void setListOptions(const QString &category, int priority, const QString &sortBy,
                                     bool showCompleted);
 
-    Q_INVOKABLE void createTask(const QVariantMap &data);
-    Q_INVOKABLE void updateTask(int id, const QVariantMap &data);
-    Q_INVOKABLE void deleteTask(int id);
-    Q_INVOKABLE void toggleCompleted(int id);
-    Q_INVOKABLE void addSubtask(int parentId, const QString &title);
+    // Each change tells whether it was stored (the new id, or -1; true or false); one that was
+    // not says why through operationFailed, so the screen that asked keeps what was typed.
+    Q_INVOKABLE int createTask(const QVariantMap &data);
+    Q_INVOKABLE bool updateTask(int id, const QVariantMap &data);
+    // True too when the task was gone already.
+    Q_INVOKABLE bool deleteTask(int id);
+    Q_INVOKABLE bool toggleCompleted(int id);
+    Q_INVOKABLE int addSubtask(int parentId, const QString &title);
     Q_INVOKABLE QVariantList subtasksFor(int parentId);
     Q_INVOKABLE double completionProgress(int parentId);
     Q_INVOKABLE QVariantMap getTask(int id);
@@ -80,6 +83,8 @@ signals:
     void filterChanged();
     void taskCompleted(int id);
     void taskCreated(int id);
+    // A change the store refused, in words for the user.
+    void operationFailed(const QString &message);
 
 private:
     struct StepCounts

@@ -668,4 +668,16 @@ ApplicationWindow {
         function onEventsChanged() { calendarVM.refreshEvents() }
         function onOperationFailed(message) { window._built(toasterLoader).show(message, "error") }
     }
+
+    // A task, step or journal write the store refused: the screen keeps what was typed.
+    Connections {
+        target: typeof taskVM !== "undefined" ? taskVM : null
+        ignoreUnknownSignals: true
+        function onOperationFailed(message) { window._built(toasterLoader).show(message, "error") }
+    }
+    Connections {
+        target: typeof planner !== "undefined" ? planner : null
+        ignoreUnknownSignals: true
+        function onOperationFailed(message) { window._built(toasterLoader).show(message, "error") }
+    }
 }

@@ -20,6 +20,7 @@ Item {
     property string _description: ""
     property string _notes: ""
     property string _error: ""
+    property bool _modelSpoke: false
     // The texts as opened, so a tap beside the panel never drops what was typed since.
     property var _openedTexts: ["", "", "", ""]
 
@@ -150,22 +151,28 @@ Item {
         return map
     }
 
-    // The model reports nothing back, but it rebuilds its list only after a write that stored
-    // something, so an unchanged revision means the save failed.
+    // A save the store refused keeps the editor open with everything typed; the model says why
+    // as a toast, and the editor speaks only when the model did not.
     function _save() {
         if (_title.trim() === "")
             return
-        const before = taskVM.revision
-        if (editId === -1)
-            taskVM.createTask(_taskMap())
-        else
-            taskVM.updateTask(editId, _taskMap())
-        if (taskVM.revision === before) {
-            _error = "The task couldn't be saved. Your changes are still here; please try again."
+        _error = ""
+        _modelSpoke = false
+        const stored = editId === -1 ? taskVM.createTask(_taskMap()) > 0
+                                     : taskVM.updateTask(editId, _taskMap())
+        if (!stored) {
+            _error = _modelSpoke ? ""
+                                 : "The task couldn't be saved. Your changes are still here; please try again."
             return
         }
         saved(editId)
         close()
+    }
+
+    Connections {
+        target: typeof taskVM !== "undefined" ? taskVM : null
+        ignoreUnknownSignals: true
+        function onOperationFailed(message) { root._modelSpoke = true }
     }
 
     component FieldLabel: Text {

@@ -90,33 +90,22 @@ Item {
         return /^https?:\/\/\S+$/i.test(String(url || ""))
     }
 
-    function _toast(message, type) {
-        MainActions.toast(message, type)
-    }
-
     function _completed(id) {
         const task = taskVM.getTask(id)
         return task && task.id !== undefined ? task.isCompleted === true : null
     }
 
-    // Ticks a task off, then reads it back: the list is rebuilt by the change, so everything
-    // needed comes in as arguments and nothing of the row is used afterwards.
+    // Ticks a task off: the list is rebuilt by the change, so everything needed comes in as
+    // arguments and nothing of the row is used afterwards. A tick the store refused offers no
+    // Undo; the model says why.
     function _tick(id, title) {
         const before = _completed(id)
-        if (before === null)
+        if (before === null || !taskVM.toggleCompleted(id))
             return
-        taskVM.toggleCompleted(id)
-        if (_completed(id) === before) {
-            _toast("Couldn't mark \u201C" + title + "\u201D as done. Please try again.", "error")
-            return
-        }
         MainActions.undoable("Done: \u201C" + title + "\u201D", function () {
             const now = root._completed(id)
-            if (now === null || now === before)
-                return
-            taskVM.toggleCompleted(id)
-            if (root._completed(id) !== before)
-                root._toast("Couldn't undo \u201C" + title + "\u201D. Please try again.", "error")
+            if (now !== null && now !== before)
+                taskVM.toggleCompleted(id)
         })
     }
 

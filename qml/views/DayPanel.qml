@@ -251,8 +251,8 @@ GlassCard {
             saveTimer.restart()
     }
 
-    // Saves the box under the day it was typed for and reads the note back: a write that did
-    // not land is said out loud and the text stays, to be tried again.
+    // Saves the box under the day it was typed for: a write the store refused is said by the
+    // model, and the text stays, to be tried again.
     function _saveJournal() {
         saveTimer.stop()
         const parts = _journalKey.split("-")
@@ -263,19 +263,12 @@ GlassCard {
         const m = parseInt(parts[1], 10)
         const d = parseInt(parts[2], 10)
         const text = _note
-        planner.setJournal(y, m, d, text)
-        const stored = _storedNote(y, m, d)
-        const saved = text.trim() === "" ? stored.trim() === "" : stored === text
         const unsaved = Object.assign({}, _unsaved)
-        if (saved) {
+        if (planner.setJournal(y, m, d, text))
             delete unsaved[key]
-            _unsaved = unsaved
-            return
-        }
-        unsaved[key] = text
+        else
+            unsaved[key] = text
         _unsaved = unsaved
-        MainActions.toast("Couldn't save the note for " + _monthNames[m - 1] + " " + d
-                          + ". It stays here and is tried again.", "error")
     }
 
     function _noteWrittenElsewhere() {

@@ -66,11 +66,10 @@ Item {
 
     function showDay(y, m, d) {
         _flush()
-        // A note the store refused stays on its day until it is saved or changed.
-        if (_saveFailed && y > 0 && !(y === _y && m === _m && d === _d)) {
-            _tellSaveFailed()
+        // A note the store refused stays on its day until it is saved or changed; the retry
+        // above has said why once more.
+        if (_saveFailed && y > 0 && !(y === _y && m === _m && d === _d))
             return
-        }
         _y = y
         _m = m
         _d = d
@@ -110,18 +109,10 @@ Item {
     function _save() {
         if (_y <= 0)
             return
-        const text = editor.text
-        planner.setJournal(_y, _m, _d, text)
-        const expected = text.trim() === "" ? "" : text
-        _saveFailed = _storedNote() !== expected
+        // A note the store refused stays on the page and is tried again; the model says why.
+        _saveFailed = !planner.setJournal(_y, _m, _d, editor.text)
         const now = new Date()
         _savedAt = U.clock(now.getHours(), now.getMinutes(), SettingsManager.use24Hour)
-        if (_saveFailed)
-            _tellSaveFailed()
-    }
-
-    function _tellSaveFailed() {
-        MainActions.toast("Couldn't save your note. It is still on the page.", "error")
     }
 
     function _dayLabel(d) {

@@ -28,7 +28,7 @@ Item {
     signal linkOpened(string url)
     signal stepToggled(var stepId)
     signal stepRemoved(var step)
-    signal stepAdded(var taskId, string title)
+    signal stepAdded(var taskId, string title, var reply)
     signal stepFocusTaken()
 
     objectName: "taskRow_" + t.id
@@ -264,7 +264,7 @@ Item {
             onEditRequested: rowItem.editRequested(rowItem.t.id)
             onStepToggled: stepId => rowItem.stepToggled(stepId)
             onStepRemoved: step => rowItem.stepRemoved(step)
-            onStepAdded: title => rowItem.stepAdded(rowItem.t.id, title)
+            onStepAdded: (title, reply) => rowItem.stepAdded(rowItem.t.id, title, reply)
             onFocusTaken: rowItem.stepFocusTaken()
         }
     }

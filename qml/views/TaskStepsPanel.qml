@@ -14,7 +14,9 @@ Column {
     signal editRequested()
     signal stepToggled(var stepId)
     signal stepRemoved(var step)
-    signal stepAdded(string title)
+    // The host stores the step and sets `reply.stored`; the field empties only then, so a step
+    // the store refused stays typed.
+    signal stepAdded(string title, var reply)
     signal focusTaken()
 
     objectName: "stepsPanel"
@@ -119,8 +121,10 @@ Column {
                 const title = text.trim()
                 if (title === "")
                     return
-                stepsPanel.stepAdded(title)
-                text = ""
+                const reply = { stored: false }
+                stepsPanel.stepAdded(title, reply)
+                if (reply.stored)
+                    text = ""
             }
             Text {
                 anchors.fill: parent

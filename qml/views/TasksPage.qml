@@ -143,13 +143,9 @@ Item {
             map.dueDate = _isoDay(new Date(today.getFullYear(), today.getMonth(), today.getDate() + 1))
         if (filter.startsWith("cat:"))
             map.categoryId = parseInt(filter.substring(4), 10)
-        const before = taskVM.revision
-        taskVM.createTask(map)
-        // A task that was not stored keeps its text, so nothing typed is lost.
-        if (taskVM.revision !== before)
+        // A task that was not stored keeps its text, so nothing typed is lost; the model says why.
+        if (taskVM.createTask(map) > 0)
             quickInput.text = ""
-        else
-            MainActions.toast("The task couldn't be added. Please try again.", "error")
         quickInput.forceActiveFocus()
     }
 
@@ -164,7 +160,8 @@ Item {
     function _toggle(task) {
         const id = task.id
         const wasCompleted = task.isCompleted
-        taskVM.toggleCompleted(id)
+        if (!taskVM.toggleCompleted(id))
+            return
         if (!wasCompleted)
             MainActions.undoable("Done: \u201C" + task.title + "\u201D", () => page._setCompleted(id, false))
     }
@@ -201,10 +198,12 @@ Item {
     }
 
     // The new step's row, built anew with the list, takes the focus back for the next step.
+    // True when the step was stored.
     function _addStep(taskId, title) {
         _stepFocusTask = taskId
-        taskVM.addSubtask(taskId, title)
+        const stored = taskVM.addSubtask(taskId, title) > 0
         Qt.callLater(_endStepFocus)
+        return stored
     }
 
     function _endStepFocus() {
@@ -502,7 +501,7 @@ Item {
             onLinkOpened: url => page._openLink(url)
             onStepToggled: stepId => taskVM.toggleCompleted(stepId)
             onStepRemoved: step => page._removeStepWithUndo(step)
-            onStepAdded: (taskId, title) => page._addStep(taskId, title)
+            onStepAdded: (taskId, title, reply) => reply.stored = page._addStep(taskId, title)
             onStepFocusTaken: page._stepFocusTask = -1
         }
     }

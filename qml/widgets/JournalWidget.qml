@@ -38,14 +38,9 @@ WidgetFrame {
         const day = _loaded
         if (!day)
             return true
-        const text = note.text
-        planner.setJournal(day.y, day.m, day.d, text)
-        const stored = _stored(day.y, day.m, day.d)
-        const saved = text.trim() === "" ? stored === "" : stored === text
-        _saveFailed = !saved
-        if (!saved)
-            MainActions.toast("Couldn't save your journal note", "error")
-        return saved
+        // The model says why a note was refused; the note stays for the next try.
+        _saveFailed = !planner.setJournal(day.y, day.m, day.d, note.text)
+        return !_saveFailed
     }
 
     function _dayMoved() {

@@ -276,13 +276,14 @@ public:
         return {{QStringLiteral("journal"), m_notes.value(key(y, m, d))},
                 {QStringLiteral("stickers"), QVariantList{}}};
     }
-    Q_INVOKABLE void setJournal(int y, int m, int d, const QString &text)
+    Q_INVOKABLE bool setJournal(int y, int m, int d, const QString &text)
     {
         m_notes.insert(key(y, m, d), text);
         ++m_revision;
         emit changed();
+        return true;
     }
-    Q_INVOKABLE void addSticker(int, int, int, const QString &) {}
+    Q_INVOKABLE bool addSticker(int, int, int, const QString &) { return true; }
     Q_INVOKABLE int journalStreak() const { return 0; }
 
 signals:

@@ -296,12 +296,22 @@ void TestPlannerViewModel::failedWriteChangesNothing()
     QVERIFY(exec("CREATE TEMP TRIGGER fail_update BEFORE UPDATE ON day_entries "
                  "BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
     QSignalSpy changed(&planner, &PlannerViewModel::changed);
+    QSignalSpy failed(&planner, &PlannerViewModel::operationFailed);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression("^PlannerViewModel::write failed: \"disk refused"));
-    planner.setJournal(2025, 3, 7, "lost?");
+    QVERIFY(!planner.setJournal(2025, 3, 7, "lost?"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^PlannerViewModel::write failed: \"disk refused"));
+    QVERIFY(!planner.addSticker(2025, 3, 7, "sun"));
     QCOMPARE(planner.revision(), 1);
     QCOMPARE(changed.count(), 0);
+    QCOMPARE(failed.count(), 2);
+    QVERIFY(failed.first().first().toString().contains("March 7, 2025"));
     QCOMPARE(storedRow("2025-03-07").value("journal").toString(), "kept");
+    // Writing what is stored needs no write, and input that is ignored is no failure.
+    QVERIFY(planner.setJournal(2025, 3, 7, "kept"));
+    QVERIFY(!planner.removeSticker(2025, 3, 7, 0));
+    QCOMPARE(failed.count(), 2);
 }
 
 void TestPlannerViewModel::failedReadNeverOverwritesTheDay()
@@ -310,6 +320,7 @@ void TestPlannerViewModel::failedReadNeverOverwritesTheDay()
     planner.setJournal(2025, 3, 8, "kept text");
     planner.addSticker(2025, 3, 8, "sun");
     const QVariantMap before = storedRow("2025-03-08");
+    QSignalSpy failed(&planner, &PlannerViewModel::operationFailed);
     {
         SelectDenial denial;
         QTest::ignoreMessage(QtWarningMsg,
@@ -324,6 +335,7 @@ void TestPlannerViewModel::failedReadNeverOverwritesTheDay()
     }
     QCOMPARE(storedRow("2025-03-08"), before);
     QCOMPARE(planner.revision(), 2);
+    QCOMPARE(failed.count(), 3);
 }
 
 void TestPlannerViewModel::invalidDateWritesNothing()

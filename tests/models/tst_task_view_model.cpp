@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <QTest>
@@ -68,6 +69,9 @@ private slots:
     void listOptionsAtOnce();
     void editsKeepCompletionAndClearMissingKeys();
     void stepsAndProgress();
+    void refusedWritesSayWhy_data();
+    void refusedWritesSayWhy();
+    void writesOnAGoneTask();
     void mapsFollowChanges_data();
     void mapsFollowChanges();
     void dueQueries();
@@ -239,6 +243,68 @@ void TestTaskViewModel::editsKeepCompletionAndClearMissingKeys()
     QCOMPARE(map.size(), 19);
     model.deleteTask(id);
     QVERIFY(model.getTask(id).isEmpty());
+}
+
+// A write the store refuses changes nothing, says so by its result, and gives the user a
+// reason; the screen that asked then keeps what was typed.
+void TestTaskViewModel::refusedWritesSayWhy_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<std::function<bool(TaskViewModel &, int)>>("write");
+    QTest::newRow("create") << "INSERT" << std::function([](TaskViewModel &model, int) {
+        return model.createTask(task("new")) > 0;
+    });
+    QTest::newRow("update") << "UPDATE" << std::function([](TaskViewModel &model, int id) {
+        return model.updateTask(id, task("renamed"));
+    });
+    QTest::newRow("delete") << "DELETE" << std::function([](TaskViewModel &model, int id) {
+        return model.deleteTask(id);
+    });
+    QTest::newRow("complete") << "UPDATE" << std::function([](TaskViewModel &model, int id) {
+        return model.toggleCompleted(id);
+    });
+    QTest::newRow("add a step") << "INSERT" << std::function([](TaskViewModel &model, int id) {
+        return model.addSubtask(id, "step") > 0;
+    });
+}
+
+void TestTaskViewModel::refusedWritesSayWhy()
+{
+    QFETCH(QString, refused);
+    QFETCH(std::function<bool(TaskViewModel &, int)>, write);
+    TaskViewModel model;
+    model.createTask(task("kept"));
+    const int id = idOf("kept");
+    QVERIFY(exec(QStringLiteral("CREATE TEMP TRIGGER fail_write BEFORE %1 ON tasks "
+                                "BEGIN SELECT RAISE(ABORT, 'disk refused'); END")
+                     .arg(refused)));
+    const QStringList before = column("SELECT id || title || is_completed FROM tasks");
+    const int revision = model.revision();
+    QSignalSpy failed(&model, &TaskViewModel::operationFailed);
+    QSignalSpy created(&model, &TaskViewModel::taskCreated);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^TaskRepository::\\w+ failed:"));
+    QVERIFY(!write(model, id));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(!failed.first().first().toString().isEmpty());
+    QCOMPARE(created.count(), 0);
+    QCOMPARE(model.revision(), revision);
+    QCOMPARE(column("SELECT id || title || is_completed FROM tasks"), before);
+}
+
+// A task deleted meanwhile: deleting it again is what was asked; editing it is not possible.
+void TestTaskViewModel::writesOnAGoneTask()
+{
+    TaskViewModel model;
+    model.createTask(task("gone"));
+    const int id = idOf("gone");
+    QVERIFY(model.deleteTask(id));
+    QSignalSpy failed(&model, &TaskViewModel::operationFailed);
+    QVERIFY(model.deleteTask(id));
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(!model.updateTask(id, task("back?")));
+    QVERIFY(!model.toggleCompleted(id));
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(count("SELECT COUNT(*) FROM tasks"), 0);
 }
 
 void TestTaskViewModel::stepsAndProgress()

@@ -81,7 +81,7 @@ Item {
             ignoreWarning(new RegExp("PlannerViewModel::write failed"))
             type("Keep me")
             const toaster = find("toaster")
-            tryCompare(toaster, "message", "Couldn't save the note for March 4. It stays here and is tried again.", 1500)
+            tryCompare(toaster, "message", "Couldn't save the journal note for March 4, 2025.", 1500)
             compare(toaster.type, "error")
             compare(journal().text, "Keep me")
 

@@ -122,7 +122,9 @@ Item {
             findChild(w, "note").text = "lost?"
             tryCompare(findChild(w, "saveError"), "visible", true, 1500)
             compare(findChild(w, "note").text, "lost?")
-            compare(findChild(win.contentItem, "toaster").message, "Couldn't save your journal note")
+            const toaster = findChild(win.contentItem, "toaster")
+            verify(toaster.visible)
+            compare(toaster.type, "error")
         }
 
         function test_journalStreakAndStickers() {

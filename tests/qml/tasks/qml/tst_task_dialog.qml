@@ -201,7 +201,11 @@ Item {
             verify(dialog.dialogVisible)
             compare(savedSpy.count, 0)
             compare(findChild(dialog, "titleField").text, "Typed with care")
-            verify(findChild(dialog, "saveError").visible)
+            // The model says why, as for an event; the editor adds nothing of its own.
+            const toaster = findChild(win.contentItem, "toaster")
+            verify(toaster.visible)
+            compare(toaster.type, "error")
+            verify(!findChild(dialog, "saveError").visible)
         }
 
         function test_scrimTapKeepsTypedText() {
