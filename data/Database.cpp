@@ -1,5 +1,7 @@
 #include "data/Database.h"
 
+#include "data/WriteLockWait.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -173,6 +175,8 @@ bool Database::openConnection(const QString &filePath, const QString &connectOpt
         m_connection.close();
         return false;
     }
+    // Background work writes in short steps and lets this connection in between them.
+    WriteLockWait::install(m_connection, WriteLockWait::Role::Window);
 
     qInfo() << "Database opened at:" << filePath;
     return true;

@@ -1,15 +1,10 @@
 #include "data/WorkerConnection.h"
 
+#include "data/WriteLockWait.h"
+
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
-
-namespace {
-
-// Long enough for any write of the main connection to end; a worker waits, the window never.
-constexpr int busyTimeoutMs = 30000;
-
-} // namespace
 
 WorkerConnection::WorkerConnection(const QString &filePath)
     : m_name(QStringLiteral("tandry-worker-") +
@@ -17,9 +12,11 @@ WorkerConnection::WorkerConnection(const QString &filePath)
 {
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_database.setDatabaseName(filePath);
-    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
-    m_open =
-        m_database.open() && QSqlQuery(m_database).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // Both sides wait for the other's write to end: this one up to the background limit, the
+    // window up to its own (WriteLockWait), which is why a worker's writes come in short steps.
+    m_open = m_database.open() &&
+             QSqlQuery(m_database).exec(QStringLiteral("PRAGMA foreign_keys=ON")) &&
+             WriteLockWait::install(m_database, WriteLockWait::Role::Background);
     if (!m_open)
         m_error = m_database.lastError().text();
 }

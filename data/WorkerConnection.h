@@ -6,8 +6,9 @@
 // The planner's database file opened again, on the calling thread and under a name of its own:
 // a Qt connection belongs to the thread that opened it, so work on another thread brings its
 // own. Foreign keys are on as on the main connection, and a write waits for the other
-// connection's transaction to end rather than failing at once. Closed and unregistered when it
-// goes.
+// connection's transaction to end rather than failing at once. While this connection holds the
+// write lock the window's saves wait for it, so a worker keeps each of its transactions short.
+// Closed and unregistered when it goes.
 class WorkerConnection
 {
 public:

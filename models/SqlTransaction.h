@@ -20,8 +20,12 @@ public:
     void rollback();
 
 private:
-    bool run(const char *statement);
+    bool run(const char *statement, bool logFailure = true);
+    // Ends the outermost transaction that this unit began.
+    bool end(const char *statement);
 
     QSqlDatabase &m_connection;
     bool m_active = false;
+    // This unit began the transaction (and holds the write lock from its start).
+    bool m_outermost = false;
 };
