@@ -34,6 +34,9 @@ public:
     }
 
     const std::atomic_bool &stopRequested() const { return m_stop; }
+    // Asks the running job to stop at its next look, and every later one at once: the program
+    // is quitting and waits for no job to finish.
+    void requestStop() { m_stop = true; }
 
 private:
     std::atomic_bool m_stop{false};

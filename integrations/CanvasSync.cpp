@@ -1,6 +1,9 @@
 #include "integrations/CanvasSync.h"
 
 #include "data/Database.h"
+#include "data/WorkerConnection.h"
+#include "integrations/CanvasKeys.h"
+#include "integrations/StepwiseWriter.h"
 #include "models/SqlTransaction.h"
 
 #include <QColor>
@@ -18,13 +21,7 @@
 
 namespace {
 
-const QString source = QStringLiteral("canvas");
-const QString keyFeedUrl = QStringLiteral("canvas.feedUrl");
-const QString keyLastSync = QStringLiteral("canvas.lastSync");
-const QString keyLastResult = QStringLiteral("canvas.lastResult");
-const QString keyCourses = QStringLiteral("canvas.courses");
-const QString keyCourseColors = QStringLiteral("canvas.courseColors");
-const QString keyKnownIds = QStringLiteral("canvas.knownIds");
+const QString &source = CanvasKeys::source;
 
 constexpr int syncIntervalMs = 3 * 60 * 60 * 1000;
 constexpr int firstSyncDelayMs = 5000;
@@ -67,6 +64,11 @@ CanvasSync::CanvasSync(QObject *parent, bool autoSync)
     , m_store(Database::instance().connection())
 {
     loadStoredState();
+    // A quitting program asks a running sync to stop instead of waiting for it to end.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this,
+                [this] { m_work.requestStop(); });
+    undoUnfinishedSync();
     if (!autoSync)
         return;
     m_syncTimer = new QTimer(this);
@@ -82,18 +84,45 @@ CanvasSync::CanvasSync(QObject *parent, bool autoSync)
 
 CanvasSync::~CanvasSync() = default;
 
+// A sync cut short by the program's end left notes of what it wrote: it is undone at once, on
+// the worker, so the feed's rows are again all or nothing before anything else reads them.
+void CanvasSync::undoUnfinishedSync()
+{
+    if (m_store.settingKeys(CanvasKeys::syncUndoPrefix).isEmpty())
+        return;
+    const QString databasePath = Database::instance().connection().databaseName();
+    m_work.run(
+        this,
+        [databasePath, stop = &m_work.stopRequested()] {
+            WorkerConnection connection(databasePath);
+            if (!connection.isOpen())
+                return false;
+            IntegrationStore store(connection.database());
+            StepwiseWriter writer(connection.database(), store, CanvasKeys::syncUndoPrefix);
+            writer.undo(stop);
+            if (writer.rowsUndone() > 0)
+                qInfo() << "CanvasSync: undid the" << writer.rowsUndone()
+                        << "rows of a sync that the program's end cut short";
+            return writer.rowsUndone() > 0;
+        },
+        [this](bool undone) {
+            if (undone)
+                emit importedItemsChanged();
+        });
+}
+
 void CanvasSync::loadStoredState()
 {
-    m_feedUrl = m_store.setting(keyFeedUrl);
-    m_lastSync = m_store.setting(keyLastSync);
-    const QJsonObject result = readJsonObject(m_store.setting(keyLastResult));
+    m_feedUrl = m_store.setting(CanvasKeys::feedUrl);
+    m_lastSync = m_store.setting(CanvasKeys::lastSync);
+    const QJsonObject result = readJsonObject(m_store.setting(CanvasKeys::lastResult));
     for (auto it = result.begin(); it != result.end(); ++it)
         m_lastResult.insert(it.key(), it.value().toInt());
-    const QJsonObject colors = readJsonObject(m_store.setting(keyCourseColors));
+    const QJsonObject colors = readJsonObject(m_store.setting(CanvasKeys::courseColors));
     for (auto it = colors.begin(); it != colors.end(); ++it)
         m_courseColors.insert(it.key(), it.value().toString());
     QMap<QString, int> counts;
-    const QJsonObject courses = readJsonObject(m_store.setting(keyCourses));
+    const QJsonObject courses = readJsonObject(m_store.setting(CanvasKeys::courses));
     for (auto it = courses.begin(); it != courses.end(); ++it)
         counts.insert(it.key(), it.value().toInt());
     setCourseCounts(counts);
@@ -151,7 +180,7 @@ bool CanvasSync::connectFeed(const QString &url)
     if (check.url != m_feedUrl) {
         const bool wasConnected = isConnected();
         m_feedUrl = check.url;
-        m_store.setSetting(keyFeedUrl, m_feedUrl);
+        m_store.setSetting(CanvasKeys::feedUrl, m_feedUrl);
         emit feedUrlChanged();
         if (!wasConnected)
             emit connectedChanged();
@@ -354,7 +383,8 @@ void CanvasSync::disconnectFeed(bool removeImportedItems)
         }
         emit importedItemsChanged();
     }
-    for (const QString &key : {keyFeedUrl, keyLastSync, keyLastResult, keyCourses, keyKnownIds})
+    for (const QString &key : {CanvasKeys::feedUrl, CanvasKeys::lastSync, CanvasKeys::lastResult,
+                               CanvasKeys::courses, CanvasKeys::knownIds})
         m_store.removeSetting(key);
 
     const bool wasConnected = isConnected();
@@ -384,6 +414,11 @@ bool CanvasSync::removeAllImportedItems()
     m_store.removeEventsFromSource(source, &eventsRemoved);
     if (!tasksRemoved || !eventsRemoved)
         return false; // the transaction rolls back
+    // A sync still running has nothing left to undo: its rows are gone with the rest.
+    for (const QString &key : m_store.settingKeys(CanvasKeys::syncUndoPrefix)) {
+        if (!m_store.removeSetting(key))
+            return false;
+    }
     return transaction.commit();
 }
 
@@ -454,7 +489,7 @@ void CanvasSync::saveCourseColors()
     QJsonObject colors;
     for (auto it = m_courseColors.cbegin(); it != m_courseColors.cend(); ++it)
         colors.insert(it.key(), it.value());
-    m_store.setSetting(keyCourseColors, compactJson(colors));
+    m_store.setSetting(CanvasKeys::courseColors, compactJson(colors));
 }
 
 void CanvasSync::setCourseColor(const QString &course, const QString &color)

@@ -97,15 +97,18 @@ private:
     {
         QString databasePath;
         QByteArray data;
-        QDate today;
+        // Taken on the window's thread, where the clock may be pinned.
+        QDateTime now;
         QMap<QString, QString> courseColors;
         quint64 generation = 0;
     };
     struct FeedResult
     {
-        enum Outcome { Applied, NotACalendar, NotSaved, Superseded };
+        // Stopped: the program is quitting; what was written stays noted for the next start.
+        enum Outcome { Applied, NotACalendar, NotSaved, Superseded, Stopped };
         Outcome outcome = NotSaved;
         QVariantMap counts;
+        QString syncTime;
         QMap<QString, int> courseCounts;
         QMap<QString, QString> courseColors;
         bool changed = false;
@@ -126,6 +129,7 @@ private:
     static FeedResult applyFeed(const FeedJob &job, const std::atomic<quint64> *currentGeneration,
                                 const std::atomic_bool *stop);
     void adoptFeedResult(const FeedResult &result, quint64 generation);
+    void undoUnfinishedSync();
     bool removeAllImportedItems();
 
     IntegrationStore m_store;

@@ -3,37 +3,27 @@
 
 #include "data/Database.h"
 #include "data/WorkerConnection.h"
+#include "integrations/CanvasKeys.h"
+#include "integrations/FeedPlan.h"
 #include "integrations/IcsParser.h"
+#include "integrations/StepwiseWriter.h"
 #include "models/Clock.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
-
-#include <functional>
 
 namespace {
 
-const QString source = QStringLiteral("canvas");
-const QString keyKnownIds = QStringLiteral("canvas.knownIds");
-const QString keyCourses = QStringLiteral("canvas.courses");
-constexpr int keepPastDays = 14;
-// How many feed items pass between two looks at whether the sync is still wanted.
-constexpr int itemsBetweenChecks = 256;
+using Table = StepwiseWriter::Table;
+const QString &source = CanvasKeys::source;
 
 QString compactJson(const QJsonDocument &document)
 {
     return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
-}
-
-bool isAssignment(const QString &uid)
-{
-    return uid.startsWith(QLatin1String("event-assignment")) ||
-           uid.contains(QLatin1String("sub_assignment")) ||
-           uid.contains(QLatin1String("sub-assignment"));
 }
 
 QSet<QString> readKnownIds(const QString &text)
@@ -45,73 +35,133 @@ QSet<QString> readKnownIds(const QString &text)
     return ids;
 }
 
-bool sameTaskDetails(const ImportedTask &a, const ImportedTask &b)
+// The feed's stored rows and its known ids, read in one snapshot and without the write lock.
+FeedPlan::Stored readStored(QSqlDatabase &database, const IntegrationStore &store)
 {
-    return a.title == b.title && a.dueDate == b.dueDate && a.dueTime == b.dueTime &&
-           a.url == b.url && a.course == b.course && a.notes == b.notes;
+    FeedPlan::Stored stored;
+    QSqlQuery snapshot(database);
+    const bool together = snapshot.exec(QStringLiteral("BEGIN"));
+    if (!together)
+        qWarning() << "CanvasSync: the stored rows are read one by one:"
+                   << snapshot.lastError().text();
+    stored.tasks = store.tasksFromSource(source);
+    stored.events = store.eventsFromSource(source);
+    stored.knownIds = readKnownIds(store.setting(CanvasKeys::knownIds));
+    if (together)
+        snapshot.exec(QStringLiteral("COMMIT"));
+    return stored;
 }
 
-bool sameEventDetails(const ImportedEvent &a, const ImportedEvent &b)
+// What the sync wrote: the counts it reports and the ids it learned.
+struct Written
 {
-    return a.title == b.title && a.description == b.description && a.location == b.location &&
-           a.notes == b.notes && a.color == b.color && a.allDay == b.allDay &&
-           isoLocalTimestamp(a.start) == isoLocalTimestamp(b.start) &&
-           isoLocalTimestamp(a.end) == isoLocalTimestamp(b.end);
-}
+    int added = 0;
+    int updated = 0;
+    int removed = 0;
+    // Rows the planner changed after the sync looked at them: left as the planner has them.
+    int leftAsTheyAre = 0;
+    QSet<QString> inserted;
+    // Items that left the feed but whose row stays (its write failed, or the planner changed
+    // it): still known, so that the next sync looks at them again.
+    QSet<QString> notRemoved;
+};
 
-void setEventTimes(const IcsEvent &item, ImportedEvent &event)
-{
-    if (item.start.dateOnly) {
-        event.allDay = true;
-        event.start = QDateTime(item.start.date, QTime(0, 0));
-        QDate lastDay = item.start.date;
-        if (item.end.date.isValid() && item.end.date > item.start.date)
-            lastDay = item.end.date.addDays(-1);
-        event.end = QDateTime(lastDay, QTime(23, 59));
-        return;
-    }
-    event.allDay = false;
-    event.start = item.start.dateTime;
-    const bool endUsable =
-        item.end.date.isValid() && !item.end.dateOnly && item.end.dateTime >= item.start.dateTime;
-    event.end = endUsable ? item.end.dateTime : item.start.dateTime;
-}
-
-// Each feed item's writes run under a savepoint of the sync's transaction: when one fails, the
-// store has logged it, only that item's statements are undone, and the run goes on. A failure
-// that ended the whole transaction (SQLite does so on a full disk or an I/O error) leaves no
-// savepoint to return to, and then the run stops with nothing saved.
-class ItemWrites
+// Each change is made only over the row as the sync saw it, so a save of the window that came
+// in between (an edit, a completion, a deletion) wins over the feed for this sync.
+class PlanWriter
 {
 public:
-    enum Outcome { Written, Failed, TransactionLost };
+    PlanWriter(StepwiseWriter &writer, IntegrationStore &store, Written &written)
+        : m_writer(writer)
+        , m_store(store)
+        , m_written(written)
+    {}
 
-    explicit ItemWrites(QSqlDatabase &database)
-        : m_begin(database)
-        , m_keep(database)
-        , m_undo(database)
+    void task(const FeedPlan::Change<ImportedTask> &change)
     {
-        m_begin.prepare(QStringLiteral("SAVEPOINT feed_item"));
-        m_keep.prepare(QStringLiteral("RELEASE feed_item"));
-        m_undo.prepare(QStringLiteral("ROLLBACK TO feed_item"));
+        const ImportedTask &row = change.row;
+        write(
+            Table::Tasks, change, [&] { return m_store.hasTask(source, row.externalId); },
+            [&] { return m_store.insertTask(source, row, 2); },
+            [&] { return m_store.task(row.id); }, [&] { return m_store.updateTaskDetails(row); });
     }
 
-    Outcome run(const std::function<bool()> &write)
+    void event(const FeedPlan::Change<ImportedEvent> &change)
     {
-        if (!m_begin.exec())
-            return TransactionLost;
-        if (write())
-            return m_keep.exec() ? Written : TransactionLost;
-        if (!m_undo.exec() || !m_keep.exec())
-            return TransactionLost;
-        return Failed;
+        const ImportedEvent &row = change.row;
+        write(
+            Table::Events, change, [&] { return m_store.hasEvent(source, row.externalId); },
+            [&] { return m_store.insertEvent(source, row); }, [&] { return m_store.event(row.id); },
+            [&] { return m_store.updateEvent(row); });
+    }
+
+    void vanished(const ImportedTask &task)
+    {
+        if (m_writer.remove(Table::Tasks, task.id, [&] {
+                if (m_store.task(task.id) != task)
+                    return leave(false);
+                return m_store.removeTask(task.id);
+            }))
+            ++m_written.removed;
+        else
+            m_written.notRemoved.insert(task.externalId);
+    }
+
+    void vanished(const ImportedEvent &event)
+    {
+        if (m_writer.remove(Table::Events, event.id, [&] {
+                if (m_store.event(event.id) != event)
+                    return leave(false);
+                return m_store.removeEvent(event.id);
+            }))
+            ++m_written.removed;
+        else
+            m_written.notRemoved.insert(event.externalId);
     }
 
 private:
-    QSqlQuery m_begin;
-    QSqlQuery m_keep;
-    QSqlQuery m_undo;
+    // A new row is added unless one with its id has come meanwhile; a stored one is brought up
+    // to date only while it is as the sync saw it.
+    template <typename Row, typename Has, typename Insert, typename Read, typename Update>
+    void write(Table table, const FeedPlan::Change<Row> &change, Has has, Insert insert, Read read,
+               Update update)
+    {
+        if (!change.seen) {
+            const int id = m_writer.insert(table, [&] { return has() ? leave(-1) : insert(); });
+            if (id > 0) {
+                ++m_written.added;
+                m_written.inserted.insert(change.row.externalId);
+            }
+            return;
+        }
+        if (m_writer.update(table, change.row.id,
+                            [&] { return read() != change.seen ? leave(false) : update(); }))
+            ++m_written.updated;
+    }
+
+    template <typename T> T leave(T result)
+    {
+        ++m_written.leftAsTheyAre;
+        return result;
+    }
+
+    StepwiseWriter &m_writer;
+    IntegrationStore &m_store;
+    Written &m_written;
 };
+
+// The course colours as stored, with the ones this sync gave new courses added: a colour the
+// user set meanwhile stays.
+QJsonObject mergedColors(const IntegrationStore &store, const QMap<QString, QString> &assigned)
+{
+    QJsonObject colors =
+        QJsonDocument::fromJson(store.setting(CanvasKeys::courseColors).toUtf8()).object();
+    for (auto it = assigned.cbegin(); it != assigned.cend(); ++it) {
+        if (!colors.contains(it.key()))
+            colors.insert(it.key(), it.value());
+    }
+    return colors;
+}
 
 } // namespace
 
@@ -143,7 +193,7 @@ void CanvasSync::applyFeedData(const QByteArray &data)
     FeedJob job;
     job.databasePath = Database::instance().connection().databaseName();
     job.data = data;
-    job.today = Clock::today();
+    job.now = Clock::now();
     job.courseColors = m_courseColors;
     job.generation = m_syncGeneration;
     const std::atomic<quint64> *current = &m_syncGeneration;
@@ -158,6 +208,10 @@ void CanvasSync::applyFeedData(const QByteArray &data)
 // Back on the window's thread: what the worker wrote becomes what the service shows.
 void CanvasSync::adoptFeedResult(const FeedResult &result, quint64 generation)
 {
+    // Rows came and went while the window could read them: the views read them again.
+    const bool reload = result.changed && result.outcome != FeedResult::Applied;
+    if (reload)
+        emit importedItemsChanged();
     // A later connect or disconnect has already ended this sync.
     if (generation != m_syncGeneration)
         return;
@@ -168,6 +222,7 @@ void CanvasSync::adoptFeedResult(const FeedResult &result, quint64 generation)
         return;
     case FeedResult::NotSaved:
     case FeedResult::Superseded:
+    case FeedResult::Stopped:
         finishSync(false, tr("Couldn't save your Canvas items. Please try again."));
         return;
     case FeedResult::Applied:
@@ -185,212 +240,138 @@ void CanvasSync::adoptFeedResult(const FeedResult &result, quint64 generation)
     if (result.changed)
         emit importedItemsChanged();
     m_lastResult = result.counts;
-    m_store.setSetting(QStringLiteral("canvas.lastResult"),
-                       compactJson(QJsonDocument(QJsonObject::fromVariantMap(result.counts))));
     emit lastResultChanged();
-    m_lastSync = Clock::now().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-    m_store.setSetting(QStringLiteral("canvas.lastSync"), m_lastSync);
+    m_lastSync = result.syncTime;
     emit lastSyncChanged();
     finishSync(true, QString());
 }
 
-// On the worker thread, through a connection of its own: reads the feed and mirrors it in one
-// transaction. An item whose write fails is left out of the counts and the rest is saved; the
-// next sync tries it again. A sync that a connect or a disconnect has replaced meanwhile, or
-// that the program's end cuts short, rolls back.
+// On the worker thread, through a connection of its own. The feed is read and compared with the
+// stored rows without the write lock; then only the changes are written, in short steps that the
+// window's saves can come in between, and the sync's settings go in the same commit as its last
+// rows. All or nothing: a sync that fails, or that a connect or a disconnect replaced, undoes
+// its steps; one that the program's end cut short is undone by the next one. An item whose write
+// fails is left out of the counts and the rest is saved; the next sync tries it again.
 CanvasSync::FeedResult CanvasSync::applyFeed(const FeedJob &job,
                                              const std::atomic<quint64> *currentGeneration,
                                              const std::atomic_bool *stop)
 {
     FeedResult result;
-    IcsParser parser;
-    if (!parser.parse(job.data)) {
-        result.outcome = FeedResult::NotACalendar;
-        return result;
-    }
-    // Replaced by a later connect or disconnect, or the program is quitting.
-    const auto superseded = [&job, currentGeneration, stop] {
-        return currentGeneration->load() != job.generation || stop->load();
+    const auto superseded = [&job, currentGeneration] {
+        return currentGeneration->load() != job.generation;
     };
-    result.outcome = FeedResult::NotSaved;
+    const auto outcomeOfStop = [&]() -> std::optional<FeedResult::Outcome> {
+        if (stop->load())
+            return FeedResult::Stopped;
+        if (superseded())
+            return FeedResult::Superseded;
+        return std::nullopt;
+    };
+
     WorkerConnection connection(job.databasePath);
     if (!connection.isOpen()) {
         qWarning().noquote() << "CanvasSync: the database could not be opened:"
                              << connection.errorText();
         return result;
     }
-    WorkerConnection::WriteTransaction transaction(connection.database());
-    if (!transaction.isActive() || superseded()) {
-        if (superseded())
-            result.outcome = FeedResult::Superseded;
-        return result;
-    }
+    // The steps' commits need not wait for the disk: a power cut can lose only the latest of
+    // them, never one before a later one, and every step that survives is noted for undoing.
+    // The sync copies its own pages back into the file, a few at a time, so that no save of
+    // the window happens upon a long write-ahead log to copy.
+    QSqlQuery pragmas(connection.database());
+    pragmas.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    pragmas.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 200"));
     IntegrationStore store(connection.database());
-    ItemWrites writes(connection.database());
-    const QDate today = job.today;
-    const QDate cutoff = today.addDays(-keepPastDays);
-    result.courseColors = job.courseColors;
-
-    QHash<QString, ImportedTask> storedTasks;
-    for (const ImportedTask &task : store.tasksFromSource(source))
-        storedTasks.insert(task.externalId, task);
-    QHash<QString, ImportedEvent> storedEvents;
-    for (const ImportedEvent &event : store.eventsFromSource(source))
-        storedEvents.insert(event.externalId, event);
-    QSet<QString> known = readKnownIds(store.setting(keyKnownIds));
-    const QSet<QString> knownBefore = known;
-    QSet<QString> seen;
-    // Items that left the feed but whose row could not be deleted: still known, so that the
-    // next sync deletes them.
-    QSet<QString> notRemoved;
-    int added = 0;
-    int updated = 0;
-    int removed = 0;
-    int total = 0;
-
-    for (const IcsEvent &item : parser.events()) {
-        if (item.uid.isEmpty() || seen.contains(item.uid))
-            continue;
-        if (seen.size() % itemsBetweenChecks == 0 && superseded()) {
-            result.outcome = FeedResult::Superseded;
-            return result;
-        }
-        seen.insert(item.uid);
-        QString title;
-        QString course;
-        splitTitleAndCourse(item.summary, title, course);
-        if (title.isEmpty())
-            title = tr("Untitled");
-        if (!course.isEmpty())
-            ++result.courseCounts[course];
-        ++total;
-        const bool task = isAssignment(item.uid);
-        const bool stored = task ? storedTasks.contains(item.uid) : storedEvents.contains(item.uid);
-        // A new item that the user deleted, or that is already gone by, is not imported; it
-        // still counts for its course, and an event still gives its course a colour.
-        const bool skipped = !stored && (known.contains(item.uid) || item.start.date < cutoff);
-
-        if (task) {
-            if (skipped)
-                continue;
-            ImportedTask row;
-            row.externalId = item.uid;
-            row.title = title;
-            row.dueDate = item.start.date;
-            if (!item.start.dateOnly)
-                row.dueTime = item.start.dateTime.toString(QStringLiteral("HH:mm"));
-            row.url = item.url;
-            row.course = course;
-            row.notes = item.description;
-            if (stored) {
-                const ImportedTask &old = storedTasks[item.uid];
-                row.id = old.id;
-                if (!sameTaskDetails(row, old)) {
-                    const auto outcome = writes.run([&] { return store.updateTaskDetails(row); });
-                    if (outcome == ItemWrites::TransactionLost)
-                        return result;
-                    if (outcome == ItemWrites::Written)
-                        ++updated;
-                }
-            } else {
-                const auto outcome =
-                    writes.run([&] { return store.insertTask(source, row, 2) > 0; });
-                if (outcome == ItemWrites::TransactionLost)
-                    return result;
-                if (outcome == ItemWrites::Written) {
-                    ++added;
-                    known.insert(item.uid);
-                }
-            }
-            continue;
-        }
-
-        ImportedEvent row;
-        row.externalId = item.uid;
-        row.title = title;
-        row.description = course;
-        row.location = item.location;
-        row.notes = item.description;
-        if (!course.isEmpty())
-            row.color = pickCourseColor(result.courseColors, course);
-        if (skipped)
-            continue;
-        setEventTimes(item, row);
-        if (stored) {
-            const ImportedEvent &old = storedEvents[item.uid];
-            row.id = old.id;
-            row.icon = old.icon;
-            row.categoryId = old.categoryId;
-            if (!sameEventDetails(row, old)) {
-                const auto outcome = writes.run([&] { return store.updateEvent(row); });
-                if (outcome == ItemWrites::TransactionLost)
-                    return result;
-                if (outcome == ItemWrites::Written)
-                    ++updated;
-            }
-        } else {
-            const auto outcome = writes.run([&] { return store.insertEvent(source, row) > 0; });
-            if (outcome == ItemWrites::TransactionLost)
-                return result;
-            if (outcome == ItemWrites::Written) {
-                ++added;
-                known.insert(item.uid);
-            }
-        }
+    store.keepStatementsPrepared();
+    StepwiseWriter writer(connection.database(), store, CanvasKeys::syncUndoPrefix);
+    // What a sync cut short at the program's end left behind goes first.
+    const bool clean = writer.undo(stop);
+    result.changed = writer.rowsUndone() > 0;
+    if (!clean) {
+        result.outcome = stop->load() ? FeedResult::Stopped : FeedResult::NotSaved;
+        return result;
     }
 
-    for (const ImportedTask &task : std::as_const(storedTasks)) {
-        if (seen.contains(task.externalId) || !knownBefore.contains(task.externalId) ||
-            task.isCompleted || !task.dueDate.isValid() || task.dueDate < today)
-            continue;
-        const auto outcome = writes.run([&] { return store.removeTask(task.id); });
-        if (outcome == ItemWrites::TransactionLost)
-            return result;
-        if (outcome == ItemWrites::Written)
-            ++removed;
-        else
-            notRemoved.insert(task.externalId);
+    IcsParser parser;
+    parser.setStopFlag(stop);
+    if (!parser.parse(job.data)) {
+        result.outcome = stop->load() ? FeedResult::Stopped : FeedResult::NotACalendar;
+        return result;
     }
-    for (const ImportedEvent &event : std::as_const(storedEvents)) {
-        if (seen.contains(event.externalId) || !knownBefore.contains(event.externalId) ||
-            event.start.date() < today)
-            continue;
-        const auto outcome = writes.run([&] { return store.removeEvent(event.id); });
-        if (outcome == ItemWrites::TransactionLost)
-            return result;
-        if (outcome == ItemWrites::Written)
-            ++removed;
-        else
-            notRemoved.insert(event.externalId);
+    if (const auto ended = outcomeOfStop()) {
+        result.outcome = *ended;
+        return result;
     }
+    const FeedPlan plan =
+        FeedPlan::build(parser.events(), readStored(connection.database(), store), job.now.date(),
+                        job.courseColors, tr("Untitled"), &pickCourseColor);
 
-    QJsonArray knownIds;
-    for (const QString &uid : std::as_const(seen)) {
-        if (known.contains(uid) || storedTasks.contains(uid) || storedEvents.contains(uid))
+    Written written;
+    PlanWriter planWriter(writer, store, written);
+    std::optional<FeedResult::Outcome> ended;
+    const auto goOn = [&] {
+        if (writer.failed())
+            return false;
+        if (writer.stepJustEnded())
+            ended = outcomeOfStop();
+        return !ended.has_value();
+    };
+    for (qsizetype i = 0; i < plan.tasks.size() && goOn(); ++i)
+        planWriter.task(plan.tasks.at(i));
+    for (qsizetype i = 0; i < plan.events.size() && goOn(); ++i)
+        planWriter.event(plan.events.at(i));
+    for (qsizetype i = 0; i < plan.vanishedTasks.size() && goOn(); ++i)
+        planWriter.vanished(plan.vanishedTasks.at(i));
+    for (qsizetype i = 0; i < plan.vanishedEvents.size() && goOn(); ++i)
+        planWriter.vanished(plan.vanishedEvents.at(i));
+    if (goOn())
+        ended = outcomeOfStop();
+
+    result.counts = {{QStringLiteral("added"), written.added},
+                     {QStringLiteral("updated"), written.updated},
+                     {QStringLiteral("removed"), written.removed},
+                     {QStringLiteral("total"), plan.total}};
+    result.syncTime = job.now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    const bool done = !ended && writer.finish([&] {
+        QJsonArray knownIds;
+        for (const QString &uid : std::as_const(plan.seen)) {
+            if (plan.knownBefore.contains(uid) || written.inserted.contains(uid) ||
+                plan.storedIds.contains(uid))
+                knownIds.append(uid);
+        }
+        for (const QString &uid : std::as_const(written.notRemoved))
             knownIds.append(uid);
-    }
-    for (const QString &uid : std::as_const(notRemoved))
-        knownIds.append(uid);
-    QJsonObject courses;
-    for (auto it = result.courseCounts.cbegin(); it != result.courseCounts.cend(); ++it)
-        courses.insert(it.key(), it.value());
-    if (!store.setSetting(keyKnownIds, compactJson(QJsonDocument(knownIds))) ||
-        !store.setSetting(keyCourses, compactJson(QJsonDocument(courses))))
-        return result;
-    if (superseded()) {
-        result.outcome = FeedResult::Superseded;
-        return result;
-    }
-    if (!transaction.commit()) {
-        qWarning().noquote() << "CanvasSync: the sync could not be saved:"
-                             << transaction.errorText();
+        QJsonObject courses;
+        for (auto it = plan.courseCounts.cbegin(); it != plan.courseCounts.cend(); ++it)
+            courses.insert(it.key(), it.value());
+        return store.setSetting(CanvasKeys::knownIds, compactJson(QJsonDocument(knownIds))) &&
+               store.setSetting(CanvasKeys::courses, compactJson(QJsonDocument(courses))) &&
+               store.setSetting(
+                   CanvasKeys::courseColors,
+                   compactJson(QJsonDocument(mergedColors(store, plan.courseColors)))) &&
+               store.setSetting(
+                   CanvasKeys::lastResult,
+                   compactJson(QJsonDocument(QJsonObject::fromVariantMap(result.counts)))) &&
+               store.setSetting(CanvasKeys::lastSync, result.syncTime);
+    });
+    if (written.leftAsTheyAre > 0)
+        qInfo().noquote() << "CanvasSync:" << written.leftAsTheyAre
+                          << "rows changed in the planner during the sync were left as they are";
+    if (!done) {
+        if (ended == FeedResult::Stopped) {
+            result.outcome = FeedResult::Stopped;
+            return result;
+        }
+        result.changed = result.changed || writer.committedSteps();
+        if (!writer.undo(stop))
+            qWarning() << "CanvasSync: the sync could not be undone yet; the next one will";
+        result.outcome = ended.value_or(FeedResult::NotSaved);
         return result;
     }
     result.outcome = FeedResult::Applied;
-    result.changed = added > 0 || updated > 0 || removed > 0;
-    result.counts = {{QStringLiteral("added"), added},
-                     {QStringLiteral("updated"), updated},
-                     {QStringLiteral("removed"), removed},
-                     {QStringLiteral("total"), total}};
+    result.changed =
+        result.changed || written.added > 0 || written.updated > 0 || written.removed > 0;
+    result.courseCounts = plan.courseCounts;
+    result.courseColors = plan.courseColors;
     return result;
 }

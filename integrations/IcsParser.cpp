@@ -457,8 +457,15 @@ bool IcsParser::parse(const QByteArray &data)
     ReadState state;
     IcsLineReader lines(data);
     QByteArrayView line;
-    while (lines.next(line))
+    for (quint32 read = 0; lines.next(line); ++read) {
+        // A look every few thousand lines costs nothing and lets a quitting program go at once.
+        if (m_stop && read % 4096 == 0 && m_stop->load()) {
+            m_events.clear();
+            m_errorString = QStringLiteral("Stopped.");
+            return false;
+        }
         readLine(line, state);
+    }
     if (!state.isCalendar) {
         m_calendarName.clear();
         m_events.clear();

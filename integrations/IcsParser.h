@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <atomic>
+
 // One unfolded content line: NAME;PARAM=value:value.
 struct IcsContentLine
 {
@@ -25,6 +27,8 @@ class IcsParser
 {
 public:
     bool parse(const QByteArray &data);
+    // Set, the flag ends a parse early when it turns true: parse then fails with nothing read.
+    void setStopFlag(const std::atomic_bool *stop) { m_stop = stop; }
 
     QString errorString() const { return m_errorString; }
     QString calendarName() const { return m_calendarName; }
@@ -125,6 +129,7 @@ private:
     QDateTime localDateTime(QDate date, QTime time) const;
     ZoneChoice resolveZone(const QString &tzid) const;
 
+    const std::atomic_bool *m_stop = nullptr;
     QString m_errorString;
     QString m_calendarName;
     QList<IcsEvent> m_events;

@@ -19,4 +19,6 @@ struct ImportedEvent
     QDateTime end;
     bool allDay = false;
     int categoryId = -1;
+
+    bool operator==(const ImportedEvent &) const = default;
 };

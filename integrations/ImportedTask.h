@@ -16,4 +16,6 @@ struct ImportedTask
     QString notes;
     // Read only: no import writes the completion.
     bool isCompleted = false;
+
+    bool operator==(const ImportedTask &) const = default;
 };

@@ -24,18 +24,6 @@ QVariant timestampOrNull(const QDateTime &dateTime)
     return text.isNull() ? QVariant() : QVariant(text);
 }
 
-// Prepares the statement and binds the values in order; false (logged) when it fails.
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, const char *where)
-{
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (query.exec())
-        return true;
-    logFailure(where, query);
-    return false;
-}
-
 ImportedTask taskFromRow(const QSqlQuery &query)
 {
     ImportedTask task;
@@ -109,127 +97,191 @@ IntegrationStore::IntegrationStore(QSqlDatabase &connection)
     : m_db(connection)
 {}
 
+QSqlQuery *IntegrationStore::run(const QString &sql, const QVariantList &values,
+                                 const char *where) const
+{
+    QSqlQuery *query = nullptr;
+    if (m_keepStatements) {
+        auto found = m_statements.find(sql);
+        if (found == m_statements.end()) {
+            found = m_statements.try_emplace(sql, m_db).first;
+            found->second.setForwardOnly(true);
+            if (!found->second.prepare(sql)) {
+                logFailure(where, found->second);
+                m_statements.erase(found);
+                return nullptr;
+            }
+        }
+        query = &found->second;
+    } else {
+        m_fresh.emplace(m_db);
+        m_fresh->setForwardOnly(true);
+        if (!m_fresh->prepare(sql)) {
+            logFailure(where, *m_fresh);
+            return nullptr;
+        }
+        query = &*m_fresh;
+    }
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query->bindValue(int(i), values.at(i));
+    if (query->exec())
+        return query;
+    logFailure(where, *query);
+    query->finish();
+    return nullptr;
+}
+
+// A kept statement is finished once read, so that it holds no read snapshot open.
+template <typename Row, typename MapRow>
+QList<Row> IntegrationStore::select(const QString &sql, const QVariantList &values,
+                                    const char *where, MapRow mapRow) const
+{
+    QList<Row> rows;
+    QSqlQuery *query = run(sql, values, where);
+    if (!query)
+        return rows;
+    while (query->next())
+        rows.append(mapRow(*query));
+    query->finish();
+    return rows;
+}
+
 int IntegrationStore::insertTask(const QString &source, const ImportedTask &task, int priority)
 {
-    QSqlQuery query(m_db);
-    if (!run(query,
-             QStringLiteral("INSERT INTO tasks (title, due_date, due_time, priority, notes, "
-                            "source, external_id, url, course) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {task.title, dateOrNull(task.dueDate), textOrNull(task.dueTime), priority,
-              textOrNull(task.notes), source, task.externalId, textOrNull(task.url),
-              textOrNull(task.course)},
-             "IntegrationStore::insertTask"))
-        return -1;
-    return insertedId(query);
+    QSqlQuery *query =
+        run(QStringLiteral("INSERT INTO tasks (title, due_date, due_time, priority, notes, "
+                           "source, external_id, url, course) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {task.title, dateOrNull(task.dueDate), textOrNull(task.dueTime), priority,
+             textOrNull(task.notes), source, task.externalId, textOrNull(task.url),
+             textOrNull(task.course)},
+            "IntegrationStore::insertTask");
+    return query ? insertedId(*query) : -1;
 }
 
 bool IntegrationStore::updateTaskDetails(const ImportedTask &task)
 {
-    QSqlQuery query(m_db);
-    return run(query,
-               QStringLiteral("UPDATE tasks SET title = ?, due_date = ?, due_time = ?, url = ?, "
-                              "course = ?, notes = ?, updated_at = datetime('now') WHERE id = ?"),
-               {task.title, dateOrNull(task.dueDate), textOrNull(task.dueTime),
-                textOrNull(task.url), textOrNull(task.course), textOrNull(task.notes), task.id},
-               "IntegrationStore::updateTaskDetails") &&
-           changedRows(query);
+    QSqlQuery *query =
+        run(QStringLiteral("UPDATE tasks SET title = ?, due_date = ?, due_time = ?, url = ?, "
+                           "course = ?, notes = ?, updated_at = datetime('now') WHERE id = ?"),
+            {task.title, dateOrNull(task.dueDate), textOrNull(task.dueTime), textOrNull(task.url),
+             textOrNull(task.course), textOrNull(task.notes), task.id},
+            "IntegrationStore::updateTaskDetails");
+    return query && changedRows(*query);
 }
 
 bool IntegrationStore::removeTask(int id)
 {
-    QSqlQuery query(m_db);
-    return run(query, QStringLiteral("DELETE FROM tasks WHERE id = ?"), {id},
-               "IntegrationStore::removeTask") &&
-           changedRows(query);
+    QSqlQuery *query =
+        run(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {id}, "IntegrationStore::removeTask");
+    return query && changedRows(*query);
 }
 
 int IntegrationStore::removeTasksFromSource(const QString &source, bool *ok)
 {
-    QSqlQuery query(m_db);
-    const bool ran = run(query, QStringLiteral("DELETE FROM tasks WHERE source = ?"), {source},
-                         "IntegrationStore::removeTasksFromSource");
+    QSqlQuery *query = run(QStringLiteral("DELETE FROM tasks WHERE source = ?"), {source},
+                           "IntegrationStore::removeTasksFromSource");
     if (ok)
-        *ok = ran;
-    return ran ? qMax(0, query.numRowsAffected()) : 0;
+        *ok = query != nullptr;
+    return query ? qMax(0, query->numRowsAffected()) : 0;
 }
 
 QList<ImportedTask> IntegrationStore::tasksFromSource(const QString &source) const
 {
-    return selectRows<ImportedTask>(
-        m_db,
+    return select<ImportedTask>(
         QStringLiteral("SELECT id, external_id, title, due_date, due_time, url, course, notes, "
                        "is_completed FROM tasks ") +
             QStringLiteral("WHERE source = ? AND external_id IS NOT NULL"),
         {source}, "IntegrationStore::tasksFromSource", taskFromRow);
 }
 
+std::optional<ImportedTask> IntegrationStore::task(int id) const
+{
+    const QList<ImportedTask> found = select<ImportedTask>(
+        QStringLiteral("SELECT id, external_id, title, due_date, due_time, url, course, notes, "
+                       "is_completed FROM tasks WHERE id = ?"),
+        {id}, "IntegrationStore::task", taskFromRow);
+    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+}
+
+bool IntegrationStore::hasTask(const QString &source, const QString &externalId) const
+{
+    return !select<int>(QStringLiteral("SELECT 1 FROM tasks WHERE source = ? AND external_id = ?"),
+                        {source, externalId}, "IntegrationStore::hasTask",
+                        [](const QSqlQuery &) { return 1; })
+                .isEmpty();
+}
+
 int IntegrationStore::insertEvent(const QString &source, const ImportedEvent &event)
 {
-    QSqlQuery query(m_db);
-    if (!run(query,
-             QStringLiteral("INSERT INTO events (title, description, location, start_time, "
-                            "end_time, all_day, color, category_id, notes, source, external_id, "
-                            "icon) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             eventValues(event) + QVariantList{source, event.externalId, textOrNull(event.icon)},
-             "IntegrationStore::insertEvent"))
-        return -1;
-    return insertedId(query);
+    QSqlQuery *query =
+        run(QStringLiteral("INSERT INTO events (title, description, location, start_time, "
+                           "end_time, all_day, color, category_id, notes, source, external_id, "
+                           "icon) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            eventValues(event) + QVariantList{source, event.externalId, textOrNull(event.icon)},
+            "IntegrationStore::insertEvent");
+    return query ? insertedId(*query) : -1;
 }
 
 bool IntegrationStore::updateEvent(const ImportedEvent &event)
 {
-    QSqlQuery query(m_db);
-    return run(query,
-               QStringLiteral("UPDATE events SET title = ?, description = ?, location = ?, "
-                              "start_time = ?, end_time = ?, all_day = ?, color = ?, "
-                              "category_id = ?, notes = ?, icon = ?, updated_at = datetime('now') "
-                              "WHERE id = ?"),
-               eventValues(event) + QVariantList{textOrNull(event.icon), event.id},
-               "IntegrationStore::updateEvent") &&
-           changedRows(query);
+    QSqlQuery *query =
+        run(QStringLiteral("UPDATE events SET title = ?, description = ?, location = ?, "
+                           "start_time = ?, end_time = ?, all_day = ?, color = ?, "
+                           "category_id = ?, notes = ?, icon = ?, updated_at = datetime('now') "
+                           "WHERE id = ?"),
+            eventValues(event) + QVariantList{textOrNull(event.icon), event.id},
+            "IntegrationStore::updateEvent");
+    return query && changedRows(*query);
 }
 
+// The event's reminders go with it through their foreign key, in the same statement: a delete
+// either takes both or, when it fails, neither.
 bool IntegrationStore::removeEvent(int id)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("DELETE FROM reminders WHERE event_id = ?"));
-    query.addBindValue(id);
-    query.exec();
-    return run(query, QStringLiteral("DELETE FROM events WHERE id = ?"), {id},
-               "IntegrationStore::removeEvent") &&
-           changedRows(query);
+    QSqlQuery *query = run(QStringLiteral("DELETE FROM events WHERE id = ?"), {id},
+                           "IntegrationStore::removeEvent");
+    return query && changedRows(*query);
 }
 
 int IntegrationStore::removeEventsFromSource(const QString &source, bool *ok)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "DELETE FROM reminders WHERE event_id IN (SELECT id FROM events WHERE source = ?)"));
-    query.addBindValue(source);
-    query.exec();
-    const bool ran = run(query, QStringLiteral("DELETE FROM events WHERE source = ?"), {source},
-                         "IntegrationStore::removeEventsFromSource");
+    QSqlQuery *query = run(QStringLiteral("DELETE FROM events WHERE source = ?"), {source},
+                           "IntegrationStore::removeEventsFromSource");
     if (ok)
-        *ok = ran;
-    return ran ? qMax(0, query.numRowsAffected()) : 0;
+        *ok = query != nullptr;
+    return query ? qMax(0, query->numRowsAffected()) : 0;
 }
 
 QList<ImportedEvent> IntegrationStore::eventsFromSource(const QString &source) const
 {
-    return selectRows<ImportedEvent>(
-        m_db,
+    return select<ImportedEvent>(
         QStringLiteral("SELECT id, external_id, title, description, location, notes, color, icon, "
                        "start_time, end_time, all_day, category_id FROM events ") +
             QStringLiteral("WHERE source = ? AND external_id IS NOT NULL ORDER BY start_time ASC"),
         {source}, "IntegrationStore::eventsFromSource", eventFromRow);
 }
 
+std::optional<ImportedEvent> IntegrationStore::event(int id) const
+{
+    const QList<ImportedEvent> found = select<ImportedEvent>(
+        QStringLiteral("SELECT id, external_id, title, description, location, notes, color, icon, "
+                       "start_time, end_time, all_day, category_id FROM events WHERE id = ?"),
+        {id}, "IntegrationStore::event", eventFromRow);
+    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+}
+
+bool IntegrationStore::hasEvent(const QString &source, const QString &externalId) const
+{
+    return !select<int>(QStringLiteral("SELECT 1 FROM events WHERE source = ? AND external_id = ?"),
+                        {source, externalId}, "IntegrationStore::hasEvent",
+                        [](const QSqlQuery &) { return 1; })
+                .isEmpty();
+}
+
 bool IntegrationStore::setEventColor(const QString &source, const QString &course,
                                      const QString &color)
 {
-    QSqlQuery query(m_db);
-    return run(query,
-               QStringLiteral("UPDATE events SET color = ?, updated_at = datetime('now') "
+    return run(QStringLiteral("UPDATE events SET color = ?, updated_at = datetime('now') "
                               "WHERE source = ? AND description = ?"),
                {textOrNull(color), source, course}, "IntegrationStore::setEventColor");
 }
@@ -237,15 +289,13 @@ bool IntegrationStore::setEventColor(const QString &source, const QString &cours
 bool IntegrationStore::replaceReminders(int eventId, const QDateTime &start,
                                         const QList<int> &offsets)
 {
-    QSqlQuery query(m_db);
-    if (!run(query, QStringLiteral("DELETE FROM reminders WHERE event_id = ?"), {eventId},
+    if (!run(QStringLiteral("DELETE FROM reminders WHERE event_id = ?"), {eventId},
              "IntegrationStore::replaceReminders"))
         return false;
     const QDateTime now = Clock::now();
     for (const int offset : offsets) {
         const QDateTime remindAt = start.addSecs(-qint64(offset) * 60);
-        if (!run(query,
-                 QStringLiteral("INSERT INTO reminders (event_id, remind_at, offset_minutes, type, "
+        if (!run(QStringLiteral("INSERT INTO reminders (event_id, remind_at, offset_minutes, type, "
                                 "is_fired) VALUES (?, ?, ?, 'notification', ?)"),
                  {eventId, timestampOrNull(remindAt), offset, remindAt < now ? 1 : 0},
                  "IntegrationStore::replaceReminders"))
@@ -256,8 +306,7 @@ bool IntegrationStore::replaceReminders(int eventId, const QDateTime &start,
 
 QList<int> IntegrationStore::reminderOffsets(int eventId) const
 {
-    return selectRows<int>(
-        m_db,
+    return select<int>(
         QStringLiteral(
             "SELECT offset_minutes FROM reminders WHERE event_id = ? ORDER BY remind_at ASC"),
         {eventId}, "IntegrationStore::reminderOffsets",
@@ -266,13 +315,12 @@ QList<int> IntegrationStore::reminderOffsets(int eventId) const
 
 int IntegrationStore::categoryIdByName(const QString &name) const
 {
-    QSqlQuery query(m_db);
-    if (!run(query,
-             QStringLiteral(
-                 "SELECT id FROM categories WHERE name = ? COLLATE NOCASE ORDER BY id LIMIT 1"),
-             {name}, "IntegrationStore::categoryIdByName"))
-        return -1;
-    return query.next() ? query.value(0).toInt() : -1;
+    const QList<int> ids = select<int>(
+        QStringLiteral(
+            "SELECT id FROM categories WHERE name = ? COLLATE NOCASE ORDER BY id LIMIT 1"),
+        {name}, "IntegrationStore::categoryIdByName",
+        [](const QSqlQuery &query) { return query.value(0).toInt(); });
+    return ids.isEmpty() ? -1 : ids.first();
 }
 
 int IntegrationStore::ensureCategory(const QString &name, const QString &color)
@@ -280,13 +328,11 @@ int IntegrationStore::ensureCategory(const QString &name, const QString &color)
     const int existing = categoryIdByName(name);
     if (existing >= 0)
         return existing;
-    QSqlQuery query(m_db);
-    if (!run(query,
-             QStringLiteral("INSERT INTO categories (name, color, sort_order) VALUES (?, ?, "
-                            "(SELECT COALESCE(MAX(sort_order), -1) + 1 FROM categories))"),
-             {name, color}, "IntegrationStore::ensureCategory"))
-        return -1;
-    return insertedId(query);
+    QSqlQuery *query =
+        run(QStringLiteral("INSERT INTO categories (name, color, sort_order) VALUES (?, ?, "
+                           "(SELECT COALESCE(MAX(sort_order), -1) + 1 FROM categories))"),
+            {name, color}, "IntegrationStore::ensureCategory");
+    return query ? insertedId(*query) : -1;
 }
 
 void IntegrationStore::applyDefaultCategories()
@@ -294,19 +340,18 @@ void IntegrationStore::applyDefaultCategories()
     for (const DefaultCategory &row : defaultCategories) {
         const QString table = QLatin1String(row.table);
         const QString source = QLatin1String(row.source);
-        QSqlQuery query(m_db);
-        query.prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE source = ? AND category_id IS NULL LIMIT 1")
-                .arg(table));
-        query.addBindValue(source);
-        if (!query.exec() || !query.next())
+        // A failed look-up is logged like every other statement and skips the row.
+        if (select<int>(
+                QStringLiteral("SELECT 1 FROM %1 WHERE source = ? AND category_id IS NULL LIMIT 1")
+                    .arg(table),
+                {source}, "IntegrationStore::applyDefaultCategories",
+                [](const QSqlQuery &) { return 1; })
+                .isEmpty())
             continue;
-        query.finish();
         const int categoryId = ensureCategory(QLatin1String(row.name), QLatin1String(row.color));
         if (categoryId < 0)
             continue;
-        run(query,
-            QStringLiteral("UPDATE %1 SET category_id = ? WHERE source = ? AND category_id IS NULL")
+        run(QStringLiteral("UPDATE %1 SET category_id = ? WHERE source = ? AND category_id IS NULL")
                 .arg(table),
             {categoryId, source}, "IntegrationStore::applyDefaultCategories");
     }
@@ -314,24 +359,33 @@ void IntegrationStore::applyDefaultCategories()
 
 QString IntegrationStore::setting(const QString &key, const QString &defaultValue) const
 {
-    QSqlQuery query(m_db);
-    if (!run(query, QStringLiteral("SELECT value FROM user_settings WHERE key = ?"), {key},
-             "IntegrationStore::setting"))
-        return defaultValue;
-    return query.next() ? query.value(0).toString() : defaultValue;
+    const QList<QString> values =
+        select<QString>(QStringLiteral("SELECT value FROM user_settings WHERE key = ?"), {key},
+                        "IntegrationStore::setting",
+                        [](const QSqlQuery &query) { return query.value(0).toString(); });
+    return values.isEmpty() ? defaultValue : values.first();
 }
 
 bool IntegrationStore::setSetting(const QString &key, const QString &value)
 {
-    QSqlQuery query(m_db);
-    return run(query,
-               QStringLiteral("INSERT OR REPLACE INTO user_settings (key, value) VALUES (?, ?)"),
+    return run(QStringLiteral("INSERT OR REPLACE INTO user_settings (key, value) VALUES (?, ?)"),
                {key, value}, "IntegrationStore::setSetting");
 }
 
 bool IntegrationStore::removeSetting(const QString &key)
 {
-    QSqlQuery query(m_db);
-    return run(query, QStringLiteral("DELETE FROM user_settings WHERE key = ?"), {key},
+    return run(QStringLiteral("DELETE FROM user_settings WHERE key = ?"), {key},
                "IntegrationStore::removeSetting");
+}
+
+QStringList IntegrationStore::settingKeys(const QString &prefix) const
+{
+    // A range over the key's index: every key that begins with the prefix.
+    QString past = prefix;
+    if (!past.isEmpty())
+        past.back() = QChar(past.back().unicode() + 1);
+    return select<QString>(
+        QStringLiteral("SELECT key FROM user_settings WHERE key >= ? AND key < ? ORDER BY key"),
+        {prefix, past}, "IntegrationStore::settingKeys",
+        [](const QSqlQuery &query) { return query.value(0).toString(); });
 }

@@ -1,4 +1,7 @@
+#include "data/TextBounds.h"
+#include "integrations/CanvasKeys.h"
 #include "integrations/CanvasSync.h"
+#include "tests/common/FeedBuilder.h"
 #include "tests/common/LocalHttpsServer.h"
 #include "tests/common/TestMain.h"
 #include "tests/models/ModelTestSupport.h"
@@ -117,6 +120,30 @@ QString eventRows()
         .join(QLatin1Char('|'));
 }
 
+// Notes of a sync that has not ended: what it would have to undo.
+int undoNotes()
+{
+    return count(QStringLiteral("SELECT COUNT(*) FROM user_settings WHERE key LIKE '") +
+                 CanvasKeys::syncUndoPrefix + QStringLiteral("%'"));
+}
+
+int canvasRows()
+{
+    return count(QStringLiteral("SELECT COUNT(*) FROM tasks WHERE source = 'canvas'")) +
+           count(QStringLiteral("SELECT COUNT(*) FROM events WHERE source = 'canvas'"));
+}
+
+QJsonObject storedObject(const QString &key)
+{
+    return QJsonDocument::fromJson(
+               IntegrationStore(Database::instance().connection()).setting(key).toUtf8())
+        .object();
+}
+
+// A feed big enough that the sync writes it in many steps.
+constexpr int manySteps = 3000;
+const QDate firstDay(2024, 1, 11);
+
 // A trigger of the file refuses one statement: the sync writes through a connection of its own,
 // so a trigger of this connection's alone would not reach it.
 class RefusedStatement
@@ -156,6 +183,12 @@ private slots:
     void syncWaitsOffTheWindowsThread();
     void disconnectRemovesAllOrNothing();
     void replyAfterDisconnectIsDropped();
+    void newItemsOfTheLastFourteenDaysArrive_data();
+    void newItemsOfTheLastFourteenDaysArrive();
+    void largeSyncIsAllOrNothing();
+    void rowsThePlannerChangesDuringASyncStay();
+    void quittingLeavesTheSyncForTheNextStart();
+    void hugeFieldsAreCut();
     void courseColours();
     void titleAndCourse_data();
     void titleAndCourse();
@@ -702,6 +735,187 @@ void TestCanvasSync::replyAfterDisconnectIsDropped()
     QCOMPARE(finished.size(), 0);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM events")), 0);
     QCOMPARE(sync->lastError(), QString());
+}
+
+void TestCanvasSync::newItemsOfTheLastFourteenDaysArrive_data()
+{
+    QTest::addColumn<QByteArray>("uid");
+    QTest::addColumn<int>("daysAgo");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("assignment due 14 days ago") << QByteArray("event-assignment-1") << 14 << true;
+    QTest::newRow("assignment due 15 days ago") << QByteArray("event-assignment-1") << 15 << false;
+    QTest::newRow("class 14 days ago") << QByteArray("event-calendar-event-1") << 14 << true;
+    QTest::newRow("class 15 days ago") << QByteArray("event-calendar-event-1") << 15 << false;
+}
+
+void TestCanvasSync::newItemsOfTheLastFourteenDaysArrive()
+{
+    QFETCH(QByteArray, uid);
+    QFETCH(int, daysAgo);
+    QFETCH(bool, imported);
+    // Early in the morning of that day, so only the date decides.
+    const QByteArray day = Clock::today().addDays(-daysAgo).toString("yyyyMMdd").toLatin1();
+    LocalHttpsServer server;
+    server.setResponse(feedPath,
+                       calendar(FeedBuilder::calendar(FeedBuilder::item(
+                           uid, "Old item [BIO 101]",
+                           "DTSTART:" + day + "T000100\r\nDTEND:" + day + "T010000\r\n"))));
+    auto sync = makeSync();
+    QVERIFY(finishes(*sync, [&] { sync->connectFeed(server.url(feedPath).toString()); }));
+    QCOMPARE(sync->lastResult(), counts(imported ? 1 : 0, 0, 0, 1));
+    QCOMPARE(canvasRows(), imported ? 1 : 0);
+}
+
+// A feed of thousands of items is written in many short steps, and is still kept whole or not
+// at all: when its last write fails, every step before it is undone.
+void TestCanvasSync::largeSyncIsAllOrNothing()
+{
+    LocalHttpsServer server;
+    server.setResponse(feedPath, calendar(FeedBuilder::feed(manySteps, firstDay)));
+    auto sync = makeSync();
+    QVERIFY(finishes(*sync, [&] { sync->connectFeed(server.url(feedPath).toString()); }));
+    QCOMPARE(sync->lastResult(), counts(manySteps, 0, 0, manySteps));
+    QCOMPARE(canvasRows(), manySteps);
+    QCOMPARE(undoNotes(), 0);
+    // What the service shows is what the sync stored, in the same commit as its rows.
+    QCOMPARE(storedObject(CanvasKeys::lastResult).toVariantMap(), sync->lastResult());
+    QCOMPARE(storedObject(CanvasKeys::courses).size(), 6);
+    QCOMPARE(storedObject(CanvasKeys::courseColors).size(), 6);
+    const QStringList before = snapshot();
+
+    // Every title changes; the sync's last write is refused after all its other steps.
+    server.setResponse(feedPath, calendar(FeedBuilder::feed(manySteps, firstDay, "Renamed")));
+    const RefusedStatement refuse(
+        QStringLiteral("BEFORE INSERT ON user_settings WHEN NEW.key = 'canvas.knownIds'"));
+    QVERIFY(refuse.created);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^IntegrationStore::setSetting failed: .*refused"));
+    QSignalSpy changed(sync.get(), &CanvasSync::importedItemsChanged);
+    QVERIFY(!finishes(*sync, [&] { sync->syncNow(); }));
+    QCOMPARE(sync->lastError(), cantSave);
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(undoNotes(), 0);
+    // The views read again what they may have read in between.
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(sync->lastResult(), counts(manySteps, 0, 0, manySteps));
+}
+
+// The window's saves come in between the sync's steps. A row the planner changed or deleted
+// after the sync read it is left as the planner has it, by the sync and by its undoing. The
+// planner's changes are made here by the sync's own writes, through triggers, so they land at a
+// known point of the sync.
+void TestCanvasSync::rowsThePlannerChangesDuringASyncStay()
+{
+    LocalHttpsServer server;
+    server.setResponse(feedPath, calendar(FeedBuilder::feed(manySteps, firstDay)));
+    auto sync = makeSync();
+    QVERIFY(finishes(*sync, [&] { sync->connectFeed(server.url(feedPath).toString()); }));
+
+    const auto title = [](const char *uid) {
+        return column(QStringLiteral("SELECT title FROM tasks WHERE external_id = '%1' UNION ALL "
+                                     "SELECT title FROM events WHERE external_id = '%1'")
+                          .arg(QLatin1String(uid)));
+    };
+    {
+        // While the sync renames every item, the user renames and completes one task it has yet
+        // to reach, and deletes one such class.
+        QVERIFY(exec(QStringLiteral(
+            "CREATE TRIGGER user_edits AFTER UPDATE OF title ON tasks WHEN NEW.external_id = "
+            "'event-assignment-0' BEGIN UPDATE tasks SET title = 'Mine', is_completed = 1 WHERE "
+            "external_id = 'event-assignment-2998'; DELETE FROM events WHERE external_id = "
+            "'event-calendar-event-2999'; END")));
+        const auto dropTrigger =
+            qScopeGuard([] { exec(QStringLiteral("DROP TRIGGER IF EXISTS user_edits")); });
+        server.setResponse(feedPath, calendar(FeedBuilder::feed(manySteps, firstDay, "Renamed")));
+        QVERIFY(finishes(*sync, [&] { sync->syncNow(); }));
+    }
+    QCOMPARE(sync->lastResult(), counts(0, manySteps - 2, 0, manySteps));
+    QCOMPARE(title("event-assignment-2998"), QStringList({"Mine"}));
+    QCOMPARE(count(QStringLiteral("SELECT is_completed FROM tasks WHERE external_id = "
+                                  "'event-assignment-2998'")),
+             1);
+    QCOMPARE(title("event-assignment-2996"), QStringList({"Renamed 2996"}));
+    QCOMPARE(title("event-calendar-event-2999"), QStringList());
+    // The deleted class stays deleted: the next sync does not bring it back.
+    QVERIFY(finishes(*sync, [&] { sync->syncNow(); }));
+    QCOMPARE(sync->lastResult(), counts(0, 1, 0, manySteps));
+    QCOMPARE(title("event-calendar-event-2999"), QStringList());
+
+    // A sync that then fails takes back what it added, all but the row the user changed since.
+    server.setResponse(feedPath, calendar(FeedBuilder::calendar(
+                                     FeedBuilder::items(manySteps, firstDay) +
+                                     FeedBuilder::items(manySteps, firstDay, "New", manySteps))));
+    QVERIFY(exec(QStringLiteral(
+        "CREATE TRIGGER user_edits AFTER INSERT ON tasks WHEN NEW.external_id = "
+        "'event-assignment-5998' BEGIN UPDATE tasks SET title = 'Kept' WHERE external_id = "
+        "'event-assignment-3000'; END")));
+    const RefusedStatement refuse(
+        QStringLiteral("BEFORE INSERT ON user_settings WHEN NEW.key = 'canvas.knownIds'"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^IntegrationStore::setSetting failed: .*refused"));
+    QVERIFY(!finishes(*sync, [&] { sync->syncNow(); }));
+    exec(QStringLiteral("DROP TRIGGER IF EXISTS user_edits"));
+    QCOMPARE(column(QStringLiteral("SELECT title FROM tasks WHERE title LIKE 'New %' OR title = "
+                                   "'Kept' UNION ALL SELECT title FROM events WHERE title LIKE "
+                                   "'New %'")),
+             QStringList({"Kept"}));
+    QCOMPARE(undoNotes(), 0);
+}
+
+// Quitting asks a running sync to stop and does not wait for it to end; the rows it wrote so far
+// are undone when the planner next starts.
+void TestCanvasSync::quittingLeavesTheSyncForTheNextStart()
+{
+    LocalHttpsServer server;
+    server.setResponse(feedPath, calendar(FeedBuilder::feed(4 * manySteps, firstDay)));
+    auto sync = makeSync();
+    QVERIFY(sync->connectFeed(server.url(feedPath).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(undoNotes() > 0, 20000);
+    sync.reset();
+    QVERIFY2(undoNotes() > 0, "the sync ran to its end");
+    QVERIFY(storedObject(CanvasKeys::lastResult).isEmpty());
+    QVERIFY(canvasRows() > 0);
+
+    auto next = makeSync();
+    QSignalSpy changed(next.get(), &CanvasSync::importedItemsChanged);
+    QVERIFY(changed.wait(20000));
+    QCOMPARE(undoNotes(), 0);
+    QCOMPARE(canvasRows(), 0);
+}
+
+// Every text of an item has its bound, cut at a character boundary: one huge value is not
+// stored whole.
+void TestCanvasSync::hugeFieldsAreCut()
+{
+    const QByteArray hugeTitle(30 * 1024 * 1024, 'T');
+    // An emoji (two UTF-16 units) across the title's bound.
+    const QByteArray straddling = QByteArray(int(TextBounds::title) - 1, 'a') + "\xF0\x9F\x98\x80"
+                                                                                "b";
+    const QByteArray times = "DTSTART:20240111T100000\r\nDTEND:20240111T110000\r\n";
+    const QByteArray items =
+        FeedBuilder::item("event-calendar-event-1", hugeTitle + " [" + QByteArray(5000, 'C') + "]",
+                          times,
+                          "LOCATION:" + QByteArray(5000, 'L') +
+                              "\r\nDESCRIPTION:" + QByteArray(300000, 'D') + "\r\n") +
+        FeedBuilder::item("event-assignment-2", straddling, times,
+                          "URL:https://school.example/" + QByteArray(9000, 'u') + "\r\n");
+    LocalHttpsServer server;
+    server.setResponse(feedPath, calendar(FeedBuilder::calendar(items)));
+    auto sync = makeSync();
+    QVERIFY(finishes(*sync, [&] { sync->connectFeed(server.url(feedPath).toString()); }));
+    QCOMPARE(sync->lastResult(), counts(2, 0, 0, 2));
+    QCOMPARE(column(QStringLiteral("SELECT length(title) || ' ' || length(description) || ' ' || "
+                                   "length(location) || ' ' || length(notes) FROM events")),
+             QStringList({QStringLiteral("%1 %2 %3 %4")
+                              .arg(TextBounds::title)
+                              .arg(TextBounds::course)
+                              .arg(TextBounds::location)
+                              .arg(TextBounds::longText)}));
+    QCOMPARE(column(QStringLiteral("SELECT title FROM tasks")),
+             QStringList({QString(TextBounds::title - 1, QLatin1Char('a'))}));
+    QCOMPARE(count(QStringLiteral("SELECT length(url) FROM tasks")), int(TextBounds::url));
+    QCOMPARE(sync->courses().first().toMap().value("name").toString().size(),
+             qsizetype(TextBounds::course));
 }
 
 void TestCanvasSync::courseColours()
