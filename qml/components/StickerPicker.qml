@@ -100,6 +100,8 @@ FocusPopup {
         ListView {
             id: tabs
             objectName: "tabs"
+            // No highlight glides after the current row: it would draw frames with nothing to show.
+            highlightFollowsCurrentItem: false
             Layout.fillWidth: true
             Layout.preferredHeight: 60
             Layout.topMargin: 8
@@ -172,6 +174,8 @@ FocusPopup {
         GridView {
             id: grid
             objectName: "grid"
+            // No highlight glides after the current cell: it would draw frames with nothing to show.
+            highlightFollowsCurrentItem: false
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.margins: 12

@@ -146,6 +146,8 @@ Item {
 
         contentItem: ListView { // qmllint disable deferred-property-id
             id: list
+            // No highlight glides after the current row: it would draw frames with nothing to show.
+            highlightFollowsCurrentItem: false
             clip: true
             model: root.model
             currentIndex: root.currentIndex

@@ -181,6 +181,8 @@ PdfImportDialog {
         ListView {
             id: shiftList
             objectName: "shiftList"
+            // No highlight glides after the current row: it would draw frames with nothing to show.
+            highlightFollowsCurrentItem: false
             x: 16
             width: parent.width - 32
             // Rows are 60 high, 4 apart.

@@ -156,6 +156,8 @@ PdfImportDialog {
         ListView {
             id: itemList
             objectName: "itemList"
+            // No highlight glides after the current row: it would draw frames with nothing to show.
+            highlightFollowsCurrentItem: false
             x: 16
             width: parent.width - 32
             // Rows are 58 high, 4 apart.

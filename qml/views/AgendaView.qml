@@ -134,6 +134,8 @@ Item {
     ListView {
         id: list
         objectName: "agendaList"
+        // No highlight glides after the current row: it would draw frames with nothing to show.
+        highlightFollowsCurrentItem: false
         anchors.fill: parent
         anchors.margins: 6
         clip: true

@@ -295,6 +295,8 @@ Item {
                     ListView {
                         id: entryList
                         objectName: "entryList"
+                        // No highlight glides after the current row: it would draw frames with nothing to show.
+                        highlightFollowsCurrentItem: false
                         anchors.fill: parent
                         clip: true
                         spacing: 4

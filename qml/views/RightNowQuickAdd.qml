@@ -42,6 +42,8 @@ Rectangle {
         ListView {
             id: quickList
             objectName: "quickList"
+            // No highlight glides after the current row: it would draw frames with nothing to show.
+            highlightFollowsCurrentItem: false
             width: parent.width
             height: parent.height - quickAddCaption.height - parent.spacing
             clip: true

@@ -110,6 +110,8 @@ Item {
             ListView {
                 id: results
                 objectName: "results"
+                // No highlight glides after the current row: it would draw frames with nothing to show.
+                highlightFollowsCurrentItem: false
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: area.columnWidth
                 height: parent.height

@@ -429,6 +429,8 @@ Item {
             ListView {
                 id: list
                 objectName: "taskList"
+                // No highlight glides after the current row: it would draw frames with nothing to show.
+                highlightFollowsCurrentItem: false
                 anchors.top: listHead.bottom
                 anchors.topMargin: 10
                 width: listCard.width

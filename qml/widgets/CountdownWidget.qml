@@ -168,6 +168,8 @@ WidgetFrame {
                     }
                 }
                 ListView {
+                    // No highlight glides after the current row: it would draw frames with nothing to show.
+                    highlightFollowsCurrentItem: false
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
