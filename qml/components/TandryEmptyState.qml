@@ -28,10 +28,16 @@ Item {
             text: root.icon
             font.pixelSize: 56
 
+            // Floats only while shown, and holds still while the user leaves the window
+            // alone, as the backdrop does: otherwise the window would draw for it forever.
+            AmbientMotion {
+                id: motion
+            }
+
             transform: Translate {
-                // Only while shown: a hidden page's placeholder would keep the window drawing.
                 NumberAnimation on y {
-                    running: root.visible
+                    running: motion.running
+                    paused: running && motion.resting
                     from: -3
                     to: 3
                     duration: 2000

@@ -8,6 +8,9 @@ Item {
     property color barColor: Theme.rose
     property real barHeight: 8
 
+    // Fill steps below this many pixels are drawn at once.
+    readonly property real _smallestAnimatedStep: 4
+
     implicitWidth: 200
     implicitHeight: barHeight
 
@@ -27,7 +30,13 @@ Item {
         width: root.width * _fraction
         radius: track.radius
         visible: root.value > 0
-        Behavior on width { NumberAnimation { duration: Theme.animNormal; easing.type: Easing.OutCubic } }
+        // Animated only where it shows, and only for a step the eye can follow: a running
+        // session's growth of a pixel or two each second is drawn in that second's frame
+        // instead of a quarter second of frames.
+        Behavior on width {
+            enabled: root.visible && Math.abs(targetValue - fill.width) >= root._smallestAnimatedStep
+            NumberAnimation { duration: Theme.animNormal; easing.type: Easing.OutCubic }
+        }
 
         gradient: Gradient {
             orientation: Gradient.Horizontal

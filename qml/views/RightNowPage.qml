@@ -327,6 +327,8 @@ Item {
                     ListView {
                         id: planList
                         objectName: "planList"
+                        // No highlight glides after the current row: it would draw frames with nothing to show.
+                        highlightFollowsCurrentItem: false
                         anchors.fill: parent
                         anchors.margins: 12
                         visible: rightNowVM.planItemCount > 0
@@ -551,10 +553,16 @@ Item {
                                 // Animated only: an initial value would count as a binding.
                                 property real glowAlpha
 
-                                // Glows only while on screen: a page left behind would otherwise keep
-                                // the window drawing frames for nothing.
+                                // Glows only while on screen (a page left behind would otherwise
+                                // keep the window drawing frames for nothing) and holds still
+                                // while the user leaves the window alone.
+                                AmbientMotion {
+                                    id: glowMotion
+                                }
+
                                 SequentialAnimation on glowAlpha {
-                                    running: glow.visible
+                                    running: glowMotion.running
+                                    paused: running && glowMotion.resting
                                     loops: Animation.Infinite
                                     NumberAnimation { to: 0.35; duration: 1500; easing.type: Easing.InOutSine }
                                     NumberAnimation { to: 0.1; duration: 1500; easing.type: Easing.InOutSine }

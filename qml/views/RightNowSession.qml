@@ -16,8 +16,23 @@ Item {
     readonly property var _nextTask: rightNowVM.nextTask || ({})
     readonly property var _plan: rightNowVM.currentPlan || []
 
+    // What the tick moves, as last read while the running view showed: hidden (another tab or
+    // page), the screen follows no tick and the window draws nothing for it; shown again, it
+    // catches up at once.
+    property int _remainingSeconds: 0
+    property real _taskProgress: 0
+    property real _sessionProgress: 0
+
     signal goToPlanBuilder()
     signal abandonRequested()
+
+    function _readTick() {
+        if (!runningView.visible)
+            return
+        _remainingSeconds = rightNowVM.remainingSeconds
+        _taskProgress = rightNowVM.taskProgress
+        _sessionProgress = rightNowVM.sessionProgress
+    }
 
     function dismissCompletion() {
         showCompletion = false
@@ -55,6 +70,9 @@ Item {
             if (rightNowVM.isSessionActive)
                 root.dismissCompletion()
         }
+        function onTimerTick() {
+            root._readTick()
+        }
     }
 
     TandryEmptyState {
@@ -78,6 +96,8 @@ Item {
         clip: true
         contentWidth: width
         contentHeight: runningColumn.implicitHeight + 40
+        onVisibleChanged: root._readTick()
+        Component.onCompleted: root._readTick()
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded
             contentItem: Rectangle {
@@ -113,9 +133,15 @@ Item {
                     color: Theme.warning
                 }
 
-                // Pulses only while on screen, not after the page has been left.
+                // Pulses only while on screen, not after the page has been left, and holds
+                // still while the user leaves the window alone.
+                AmbientMotion {
+                    id: bannerMotion
+                }
+
                 SequentialAnimation on opacity {
-                    running: pausedBanner.visible
+                    running: bannerMotion.running
+                    paused: running && bannerMotion.resting
                     loops: Animation.Infinite
                     onRunningChanged: if (!running) pausedBanner.opacity = 1
                     NumberAnimation { from: 1.0; to: 0.5; duration: 1200; easing.type: Easing.InOutSine }
@@ -135,15 +161,29 @@ Item {
                     antialiasing: true
                     renderStrategy: Canvas.Cooperative
 
-                    property real progress: rightNowVM.taskProgress
+                    property real progress: root._taskProgress
                     property color c1: Theme.rose
                     property color c2: Theme.lavender
+                    // The drawn arc's length in pixels along the ring, -1 without one: a tick
+                    // that moves its end by less than a pixel draws nothing new.
+                    property real _drawnArc: -1
+                    readonly property real _ringLength: 2 * Math.PI * (width / 2 - 12)
 
-                    onProgressChanged: requestPaint()
+                    function _arcOf(value) {
+                        const p = Math.max(0, Math.min(1, value))
+                        return p <= 0.001 ? -1 : p * _ringLength
+                    }
+
+                    onProgressChanged: {
+                        const arc = _arcOf(progress)
+                        if ((arc < 0) !== (_drawnArc < 0) || Math.abs(arc - _drawnArc) >= 1)
+                            requestPaint()
+                    }
                     onC1Changed: requestPaint()
                     onC2Changed: requestPaint()
 
                     onPaint: {
+                        _drawnArc = _arcOf(progress)
                         const ctx = getContext("2d")
                         const cx = width / 2
                         const cy = height / 2
@@ -175,7 +215,7 @@ Item {
                     Text {
                         objectName: "clockText"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: root._formatTime(rightNowVM.remainingSeconds)
+                        text: root._formatTime(root._remainingSeconds)
                         font.family: Theme.fontBody
                         font.pixelSize: 36
                         font.weight: Font.DemiBold
@@ -253,7 +293,7 @@ Item {
                 TandryProgressBar {
                     objectName: "sessionBar"
                     width: parent.width
-                    value: rightNowVM.sessionProgress
+                    value: root._sessionProgress
                     barHeight: 6
                 }
             }

@@ -8,6 +8,25 @@ WidgetFrame {
     id: widget
 
     readonly property bool _active: rightNowVM.isSessionActive
+    // The session's clock as last read while the widget showed: a hidden widget follows no
+    // tick, so the window draws nothing for it on other pages; shown again, it catches up.
+    property int _remainingSeconds: 0
+    property real _taskProgress: 0
+
+    function _readTick() {
+        if (!visible)
+            return
+        _remainingSeconds = rightNowVM.remainingSeconds
+        _taskProgress = rightNowVM.taskProgress
+    }
+
+    onVisibleChanged: _readTick()
+    Component.onCompleted: _readTick()
+
+    Connections {
+        target: rightNowVM
+        function onTimerTick() { widget._readTick() }
+    }
 
     function _mmss(s) {
         const r = s % 60
@@ -33,7 +52,7 @@ WidgetFrame {
         Text {
             objectName: "focusTime"
             visible: widget._active
-            text: widget._mmss(rightNowVM.remainingSeconds)
+            text: widget._mmss(widget._remainingSeconds)
                   + (rightNowVM.isPaused ? "  \u00B7  paused" : " left")
             font.family: Theme.fontDisplay
             font.pixelSize: Theme.px(28)
@@ -56,7 +75,7 @@ WidgetFrame {
             radius: 4
             color: Theme.accentSoft
             Rectangle {
-                width: track.width * rightNowVM.taskProgress
+                width: track.width * widget._taskProgress
                 height: parent.height
                 radius: 4
                 color: Theme.accent

@@ -9,10 +9,12 @@ WidgetFrame {
 
     property int _tick: 0
     property var _now: now()
+    // The rows follow the day, not the minute: the minute only marks the rows past and now.
+    readonly property string _today: _now.getFullYear() + "-" + (_now.getMonth() + 1) + "-" + _now.getDate()
     readonly property var _items: {
         eventsRevision
         taskVM.revision
-        const y = _now.getFullYear(), m = _now.getMonth() + 1, d = _now.getDate()
+        const [y, m, d] = _today.split("-").map(Number)
         const rows = []
         for (const e of calendarVM.eventsForDate(y, m, d))
             rows.push({ kind: "event", data: e })
@@ -34,10 +36,12 @@ WidgetFrame {
         function onTodayChanged() { widget._now = widget.now() }
     }
 
+    // Only while shown; shown again, it catches up at once.
     Timer {
         interval: 60000
         repeat: true
-        running: true
+        triggeredOnStart: true
+        running: widget.visible
         onTriggered: widget._tick++
     }
 

@@ -194,8 +194,14 @@ GlassCard {
             active: frame._wiggles
             onActiveChanged: if (!active) frame.rotation = 0
             sourceComponent: Item {
+                // Holds still while the user leaves the window alone, as the backdrop does.
+                AmbientMotion {
+                    id: wiggleMotion
+                }
+
                 SequentialAnimation {
-                    running: true
+                    running: wiggleMotion.running
+                    paused: running && wiggleMotion.resting
                     loops: Animation.Infinite
                     NumberAnimation { target: frame; property: "rotation"; to: 0.5; duration: 140; easing.type: Easing.InOutSine }
                     NumberAnimation { target: frame; property: "rotation"; to: -0.5; duration: 280; easing.type: Easing.InOutSine }

@@ -47,6 +47,10 @@ Item {
         name: "Toggles"
         when: windowShown
 
+        function cleanup() {
+            Theme.animNormal = 0
+        }
+
         function make(component, props) {
             const item = createTemporaryObject(component, root, props)
             verify(item !== null)
@@ -195,6 +199,30 @@ Item {
             compare(fill.visible, data.visible)
             compare(fill.width, data.width)
             compare(bar.implicitHeight, 8)
+        }
+
+        // A step the eye can follow grows over the animation; a step of a pixel, such as a
+        // second of a running session, and any step while the bar is hidden show at once.
+        function test_progressFillAnimatesOnlyVisibleSteps_data() {
+            return [
+                { tag: "a long step while shown", from: 0.2, to: 0.5, shown: true, animates: true },
+                { tag: "a pixel's step", from: 0.5, to: 0.505, shown: true, animates: false },
+                { tag: "a long step while hidden", from: 0.2, to: 0.5, shown: false, animates: false },
+            ]
+        }
+        function test_progressFillAnimatesOnlyVisibleSteps(data) {
+            Theme.animNormal = 260
+            const bar = make(progressComponent, { value: data.from })
+            const fill = bar.children[1]
+            compare(fill.width, 200 * data.from)
+            bar.visible = data.shown
+            bar.value = data.to
+            if (data.animates) {
+                verify(fill.width < 200 * data.to, "the fill jumped to " + fill.width)
+                tryCompare(fill, "width", 200 * data.to)
+            } else {
+                compare(fill.width, 200 * data.to)
+            }
         }
     }
 }
