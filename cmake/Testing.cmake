@@ -23,7 +23,7 @@ function(tandry_add_qml_test name)
   qt_add_executable(${name} ${ARG_SOURCES})
   target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_DIR}")
   target_link_libraries(${name} PRIVATE Qt6::QuickTest Qt6::Quick Qt6::QuickControls2
-    TandryQml TandryResources TandryTestCommon ${ARG_LIBS})
+    TandryQml TandryResources TandryQmlTestSetup ${ARG_LIBS})
   # Quick Test makes the application object itself: give it a private runtime folder here.
   set(_runtime "${CMAKE_BINARY_DIR}/test-runtime/${name}")
   file(MAKE_DIRECTORY "${_runtime}")

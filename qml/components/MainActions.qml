@@ -15,10 +15,10 @@ QtObject {
     readonly property var window: _windows.length > 0 ? _windows[_windows.length - 1] : null
 
     // What screens read of the window: its page, its open dialogs, the room the update banner
-    // covers.
-    readonly property int currentPage: window ? window.currentPage : -1
-    readonly property var dialogStack: window ? window._dialogStack : []
-    readonly property real bannerClearance: window ? window.bannerClearance : 0
+    // covers (a stand-in window in a test may offer only some of them).
+    readonly property int currentPage: window?.currentPage ?? -1
+    readonly property var dialogStack: window?._dialogStack ?? []
+    readonly property real bannerClearance: window?.bannerClearance ?? 0
 
     function attach(win) {
         _windows = _windows.filter(w => w && w !== win).concat([win])

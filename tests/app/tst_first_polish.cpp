@@ -41,6 +41,7 @@ class TestFirstPolish : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { TandryTest::ScriptErrorGuard::install(); }
     void taskBuildsIntoTheFirstFrame_data();
     void taskBuildsIntoTheFirstFrame();
 };

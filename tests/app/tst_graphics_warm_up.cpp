@@ -18,6 +18,7 @@ class TestGraphicsWarmUp : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { TandryTest::ScriptErrorGuard::install(); }
     void windowDrawsWithTheContextMadeAhead_data();
     void windowDrawsWithTheContextMadeAhead();
     void rasteriserWarmUpLeavesNothingBound();

@@ -189,14 +189,9 @@ void TestProgram::comesUpHandsOverAndQuitsCleanly()
              qPrintable(logText().section(QLatin1Char('\n'), 0, 0)));
     QCOMPARE(primary.state(), QProcess::Running);
 
-    // No QML warnings while the window came up.
-    const QStringList lines = logText().split(QLatin1Char('\n'));
-    QStringList qmlWarnings;
-    for (const QString &line : lines) {
-        if (line.contains(QLatin1String("[warning]")) && line.contains(QLatin1String(".qml")))
-            qmlWarnings << line;
-    }
-    QVERIFY2(qmlWarnings.isEmpty(), qPrintable(qmlWarnings.mid(0, 5).join(QLatin1Char('\n'))));
+    // No script error or warning while the window came up.
+    const QStringList faults = TandryTest::ScriptErrorGuard::faultsInLog(logText());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 5).join(QLatin1Char('\n'))));
 
     primary.terminate();
     QVERIFY(primary.waitForFinished(10000));

@@ -1,25 +1,18 @@
 #include <QtQuickTest>
 
 #include "app/StartupMemory.h"
-#include "resources/Resources.h"
-#include "tests/common/TestMain.h"
+#include "tests/common/QmlTestSetup.h"
 
 // The pictures are drawn the way the program draws them: once on screen, their decoded copies
 // are let go of.
-class PicturesSetup : public QObject
+class PicturesSetup : public TandryTest::QmlTestSetup
 {
-    Q_OBJECT
 public:
-    PicturesSetup() { StartupMemory::dropDecodedPictures(); }
-
-public slots:
-    void applicationAvailable()
+    PicturesSetup()
+        : QmlTestSetup(Fakes::None)
     {
-        TandryTest::makePrivateProfile();
-        tandryInitResources();
+        StartupMemory::dropDecodedPictures();
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_qml_pictures, PicturesSetup)
-
-#include "tst_qml_pictures.moc"
+TANDRY_QML_TEST_MAIN(tst_qml_pictures, PicturesSetup)

@@ -29,6 +29,7 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { TandryTest::ScriptErrorGuard::install(); }
     void startHidden_data();
     void startHidden();
     void startLineListsTheArguments_data();

@@ -36,6 +36,7 @@ private:
 private slots:
     void initTestCase()
     {
+        TandryTest::ScriptErrorGuard::install();
         AppearanceTest::openDatabase();
         AppearanceTest::clearSettings();
         SettingsManager::instance()->setDarkMode(false);

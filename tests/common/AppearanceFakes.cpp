@@ -66,7 +66,9 @@ QVariantMap themeEntry(const char *id, const char *group, bool dark)
             {"accent", QColor("#F2A1B3")},
             {"secondary", QColor("#C5B8E8")},
             {"bgTop", QColor("#FFF4F7")},
-            {"bgBottom", QColor("#FBE3EC")}};
+            {"bgBottom", QColor("#FBE3EC")},
+            {"surface", QColor("#FFFFFF")},
+            {"text", QColor("#3A2E39")}};
 }
 
 const QHash<QString, QStringList> &catalogue()
@@ -130,6 +132,11 @@ FakeTheme::FakeTheme(QObject *parent)
         {"darkThemeId", QStringLiteral("midnight-tandry")},
         {"seasonalEnabled", true},
         {"activeSeason", QVariantMap()},
+        {"pausedSeason", QVariantMap()},
+        {"activeThemeId", QStringLiteral("blossom")},
+        {"cardOpacity", 0.85},
+        {"cornerScale", 1.0},
+        {"reduceMotion", false},
         {"themes", QVariantList{themeEntry("blossom", "signature", false),
                                 themeEntry("lilac", "signature", false),
                                 themeEntry("midnight-tandry", "dark", true),
@@ -166,6 +173,35 @@ void FakeTheme::setOverride(const QString &key, const QVariant &value)
     overrides.insert(key, value);
     insert(QStringLiteral("overrides"), overrides);
 }
+
+void FakeTheme::clearOverrides()
+{
+    insert(QStringLiteral("overrides"), QVariantMap());
+}
+
+bool FakeTheme::importWallpaper(const QUrl &)
+{
+    return false;
+}
+
+QString FakeTheme::saveCustomTheme(const QString &, const QString &)
+{
+    return {};
+}
+
+void FakeTheme::deleteCustomTheme(const QString &)
+{}
+
+QVariantList FakeTheme::seasonSchedule(int) const
+{
+    return {};
+}
+
+void FakeTheme::pauseSeason()
+{}
+
+void FakeTheme::resumeSeason()
+{}
 
 void FakeTheme::applyTheme(const QString &id)
 {

@@ -24,7 +24,16 @@ public:
     // White or the dark ink, whichever reads better on the colour.
     Q_INVOKABLE QColor textOn(const QColor &background) const;
     Q_INVOKABLE void setOverride(const QString &key, const QVariant &value);
+    Q_INVOKABLE void clearOverrides();
     Q_INVOKABLE void applyTheme(const QString &id);
+    // The style page's own operations, which change nothing here: no wallpaper is taken, no
+    // theme is saved, and no season ever comes (the schedule is empty).
+    Q_INVOKABLE bool importWallpaper(const QUrl &file);
+    Q_INVOKABLE QString saveCustomTheme(const QString &name, const QString &emoji);
+    Q_INVOKABLE void deleteCustomTheme(const QString &id);
+    Q_INVOKABLE QVariantList seasonSchedule(int count) const;
+    Q_INVOKABLE void pauseSeason();
+    Q_INVOKABLE void resumeSeason();
 
     void setDark(bool dark);
     void setTextScale(double scale);

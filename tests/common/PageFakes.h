@@ -8,36 +8,50 @@
 #include <QQmlPropertyMap>
 #include <QQuickWindow>
 
+#include "appearance/HolidayProvider.h"
+#include "appearance/Prefs.h"
+#include "appearance/SettingsManager.h"
+#include "models/CalendarViewModel.h"
+#include "models/CategoryViewModel.h"
+#include "models/EventViewModel.h"
+#include "models/PlannerViewModel.h"
+#include "models/RightNowViewModel.h"
+#include "models/TaskViewModel.h"
 #include "tests/common/AppearanceFakes.h"
 #include "tests/common/KeyInput.h"
 
-// Recording stand-ins for the root-context services the main window and its pages talk to. The
-// event store keeps rows in memory and behaves like the real model where the window depends on it:
-// create drops id, source and external id; move stores to the second; delete of a missing row
-// fails.
+// The services the main window and its pages talk to, for the window's tests. Each stand-in is
+// built on the real service over the private database, so it offers every member the screens
+// use and cannot fall behind when the service changes; it replaces only the few members whose
+// calls a test records or whose answers it sets. The event store keeps rows in memory and
+// behaves like the real model where the window depends on it: create drops id, source and
+// external id; move stores to the second; delete of a missing row fails.
 
-class FakePrefs : public QObject
+class FakePrefs : public Prefs
 {
     Q_OBJECT
-    Q_PROPERTY(int revision MEMBER m_revision NOTIFY changed)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(QString copied MEMBER m_copied)
 public:
-    using QObject::QObject;
+    using Prefs::Prefs;
+    int revision() const { return m_revision; }
     Q_INVOKABLE QVariant get(const QString &key, const QVariant &fallback) const
     {
         return m_values.value(key, fallback);
     }
+    Q_INVOKABLE QVariant get(const QString &key) const { return m_values.value(key); }
     Q_INVOKABLE void set(const QString &key, const QVariant &value)
     {
         m_values.insert(key, value);
         ++m_revision;
+        emit revisionChanged();
         emit changed(key);
     }
     Q_INVOKABLE void clear() { m_values.clear(); }
     Q_INVOKABLE void copyText(const QString &text) { m_copied = text; }
 
 signals:
-    void changed(const QString &key);
+    void revisionChanged();
 
 private:
     QVariantMap m_values;
@@ -45,12 +59,14 @@ private:
     int m_revision = 0;
 };
 
-class FakeEventModel : public QObject
+class FakeEventModel : public EventViewModel
 {
     Q_OBJECT
     Q_PROPERTY(bool refuseMoves MEMBER m_refuseMoves)
 public:
-    using QObject::QObject;
+    explicit FakeEventModel(QObject *parent = nullptr)
+        : EventViewModel(parent)
+    {}
 
     // Fixture rows keep every key, source and series included.
     Q_INVOKABLE int addEvent(QVariantMap data)
@@ -145,11 +161,6 @@ public:
         emit eventsChanged();
     }
 
-signals:
-    void eventsChanged();
-    void operationFailed(const QString &message);
-    void reminderFired(const QString &title, int offsetMinutes, int eventId);
-
 private:
     QDateTime timeOf(int id, const char *key) const
     {
@@ -172,179 +183,75 @@ private:
     bool m_refuseMoves = false;
 };
 
-class FakeCalendarModel : public QObject
+// The days of a week as a test sets them, for what reads one day at a time (the work schedule).
+class FakeCalendarModel : public CalendarViewModel
 {
     Q_OBJECT
-    Q_PROPERTY(int revision MEMBER m_revision NOTIFY eventsChanged)
-    Q_PROPERTY(int dayStamp MEMBER m_dayStamp NOTIFY todayChanged)
     Q_PROPERTY(QVariantMap days MEMBER m_days)
 public:
-    using QObject::QObject;
-    Q_INVOKABLE QVariantList agendaItems(int, int) const { return {}; }
-    Q_INVOKABLE QVariantMap eventCountsForMonth(int, int) const { return {}; }
-    Q_INVOKABLE void refreshEvents()
-    {
-        ++m_revision;
-        emit eventsChanged();
-    }
+    using CalendarViewModel::CalendarViewModel;
     // Fixture days are keyed "y-m-d" with the month 1 to 12.
     Q_INVOKABLE QVariantList eventsForDate(int y, int m, int d) const
     {
         return m_days.value(QStringLiteral("%1-%2-%3").arg(y).arg(m).arg(d)).toList();
     }
 
-signals:
-    void eventsChanged();
-    void todayChanged();
-
 private:
-    int m_revision = 0;
-    int m_dayStamp = 0;
     QVariantMap m_days;
 };
 
-class FakeCategoryModel : public QObject
+// The categories as a test sets them; the stored ones until it does.
+class FakeCategoryModel : public CategoryViewModel
 {
     Q_OBJECT
-    Q_PROPERTY(QVariantList categories MEMBER m_categories NOTIFY categoriesChanged)
+    Q_PROPERTY(QVariantList categories READ categories WRITE setCategories NOTIFY categoriesChanged)
 public:
-    using QObject::QObject;
-
-signals:
-    void categoriesChanged();
+    using CategoryViewModel::CategoryViewModel;
+    QVariantList categories() const
+    {
+        return m_set ? m_categories : CategoryViewModel::categories();
+    }
+    void setCategories(const QVariantList &categories)
+    {
+        m_categories = categories;
+        m_set = true;
+        emit categoriesChanged();
+    }
 
 private:
     QVariantList m_categories;
+    bool m_set = false;
 };
 
-class FakeTaskModel : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QVariantList tasks MEMBER m_tasks NOTIFY tasksChanged)
-    Q_PROPERTY(int revision MEMBER m_revision NOTIFY tasksChanged)
-    Q_PROPERTY(QString filterCategory MEMBER m_filterCategory)
-    Q_PROPERTY(int filterPriority MEMBER m_filterPriority)
-    Q_PROPERTY(bool showCompleted MEMBER m_showCompleted)
-    Q_PROPERTY(QString sortBy MEMBER m_sortBy)
-public:
-    using QObject::QObject;
-    Q_INVOKABLE QVariantList courses() const { return {}; }
-    Q_INVOKABLE QVariantList subtasksFor(int) const { return {}; }
-    Q_INVOKABLE QVariantMap getTask(int) const { return {}; }
-    Q_INVOKABLE QObject *dueSoon(int) const { return nullptr; }
-    Q_INVOKABLE int dueSoonCount(int) const { return 0; }
-    Q_INVOKABLE QVariantList tasksDueOn(int, int, int) const { return {}; }
-    Q_INVOKABLE QObject *arrange(const QString &, const QVariantMap &, const QString &) const
-    {
-        return nullptr;
-    }
-    Q_INVOKABLE void setListOptions(const QString &category, int priority, const QString &sortBy,
-                                    bool showCompleted)
-    {
-        m_filterCategory = category;
-        m_filterPriority = priority;
-        m_sortBy = sortBy;
-        m_showCompleted = showCompleted;
-    }
-    Q_INVOKABLE void refresh()
-    {
-        ++m_revision;
-        emit tasksChanged();
-    }
-
-signals:
-    void tasksChanged();
-
-private:
-    QVariantList m_tasks;
-    int m_revision = 0;
-    QString m_filterCategory;
-    int m_filterPriority = -1;
-    bool m_showCompleted = false;
-    QString m_sortBy;
-};
-
-// The day journal as the home page's journal widget sees it: notes kept in memory.
-class FakePlanner : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(int revision MEMBER m_revision NOTIFY changed)
-public:
-    using QObject::QObject;
-    Q_INVOKABLE QVariantMap entry(int y, int m, int d) const
-    {
-        return {{QStringLiteral("journal"), m_notes.value(key(y, m, d))},
-                {QStringLiteral("stickers"), QVariantList{}}};
-    }
-    Q_INVOKABLE bool setJournal(int y, int m, int d, const QString &text)
-    {
-        m_notes.insert(key(y, m, d), text);
-        ++m_revision;
-        emit changed();
-        return true;
-    }
-    Q_INVOKABLE bool addSticker(int, int, int, const QString &) { return true; }
-    Q_INVOKABLE int journalStreak() const { return 0; }
-
-signals:
-    void changed();
-
-private:
-    static QString key(int y, int m, int d)
-    {
-        return QStringLiteral("%1-%2-%3").arg(y).arg(m).arg(d);
-    }
-    QMap<QString, QString> m_notes;
-    int m_revision = 0;
-};
-
-// The focus model idle: no presets, an empty plan, no session.
-class FakeFocusModel : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QVariantList presetTasks READ emptyList NOTIFY presetsChanged)
-    Q_PROPERTY(QVariantList currentPlan READ emptyList NOTIFY planChanged)
-    Q_PROPERTY(QVariantList templates READ emptyList NOTIFY templatesChanged)
-    Q_PROPERTY(int planItemCount READ zero NOTIFY planChanged)
-    Q_PROPERTY(int totalPlannedMinutes READ zero NOTIFY planChanged)
-    Q_PROPERTY(int totalTasks READ zero NOTIFY planChanged)
-    Q_PROPERTY(bool isSessionActive READ no NOTIFY sessionStateChanged)
-    Q_PROPERTY(bool isPaused READ no NOTIFY sessionStateChanged)
-    Q_PROPERTY(QVariantMap currentTask READ emptyMap NOTIFY currentTaskChanged)
-    Q_PROPERTY(QVariantMap nextTask READ emptyMap NOTIFY currentTaskChanged)
-    Q_PROPERTY(int currentTaskIndex READ none NOTIFY currentTaskChanged)
-    Q_PROPERTY(int remainingSeconds READ zero NOTIFY timerTick)
-    Q_PROPERTY(double taskProgress READ zero NOTIFY timerTick)
-    Q_PROPERTY(double sessionProgress READ zero NOTIFY timerTick)
-public:
-    using QObject::QObject;
-    QVariantList emptyList() const { return {}; }
-    QVariantMap emptyMap() const { return {}; }
-    int zero() const { return 0; }
-    int none() const { return -1; }
-    bool no() const { return false; }
-
-signals:
-    void presetsChanged();
-    void planChanged();
-    void templatesChanged();
-    void sessionStateChanged();
-    void currentTaskChanged();
-    void timerTick();
-    void taskCompleted(const QString &taskName);
-    void sessionCompleted(const QVariantMap &stats);
-    void errorOccurred(const QString &message);
-};
-
+// The desktop side of the window: no tray, no backups, nothing started. It offers every property,
+// function and signal of AppSystem under the same name and type (tst_page_fakes compares the
+// two), and lets a test set what the real one only reports: full screen, a read-only database,
+// the user idle.
 class FakeAppSystem : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QString buildDate READ buildDate CONSTANT)
+    Q_PROPERTY(bool startWithWindows MEMBER m_startWithWindows NOTIFY startWithWindowsChanged)
+    Q_PROPERTY(bool closeToTray MEMBER m_closeToTray NOTIFY closeToTrayChanged)
+    Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY trayAvailableChanged)
+    Q_PROPERTY(QDateTime lastBackup READ lastBackup NOTIFY backupsChanged)
+    Q_PROPERTY(QVariantList backups READ backups NOTIFY backupsChanged)
+    Q_PROPERTY(QString backupFolder READ backupFolder CONSTANT)
+    Q_PROPERTY(QString logFile READ logFile CONSTANT)
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
-    Q_PROPERTY(int titleBarCalls MEMBER m_titleBarCalls)
     Q_PROPERTY(bool databaseReadOnly MEMBER m_databaseReadOnly)
     Q_PROPERTY(bool userIdle MEMBER m_userIdle NOTIFY userIdleChanged)
+    Q_PROPERTY(int titleBarCalls MEMBER m_titleBarCalls)
 public:
     using QObject::QObject;
+    QString version() const { return QStringLiteral("2.1.2"); }
+    QString buildDate() const { return {}; }
+    bool trayAvailable() const { return false; }
+    QDateTime lastBackup() const { return {}; }
+    QVariantList backups() const { return {}; }
+    QString backupFolder() const { return {}; }
+    QString logFile() const { return {}; }
     bool fullScreen() const { return m_fullScreen; }
     void setFullScreen(bool on)
     {
@@ -353,22 +260,37 @@ public:
         m_fullScreen = on;
         emit fullScreenChanged();
     }
+
+    Q_INVOKABLE void showWindow() {}
+    Q_INVOKABLE void quitApp() {}
+    Q_INVOKABLE void notify(const QString &, const QString &) {}
+    Q_INVOKABLE bool backupNow() { return false; }
+    Q_INVOKABLE bool restoreBackup(const QString &) { return false; }
+    Q_INVOKABLE void openBackupFolder() {}
+    Q_INVOKABLE void openLogFolder() {}
     Q_INVOKABLE void setTitleBarColors(const QColor &, const QColor &, bool) { ++m_titleBarCalls; }
 
 signals:
-    void fullScreenChanged();
-    void userIdleChanged();
+    void showRequested();
     void openEventRequested(int eventId);
     void newEventRequested();
     void newTaskRequested();
+    void startWithWindowsChanged();
+    void closeToTrayChanged();
+    void trayAvailableChanged();
+    void backupsChanged();
     void backupFailed(const QString &message);
     void restoreFailed(const QString &message);
+    void fullScreenChanged();
+    void userIdleChanged();
 
 private:
+    bool m_startWithWindows = false;
+    bool m_closeToTray = true;
     bool m_fullScreen = false;
-    int m_titleBarCalls = 0;
     bool m_databaseReadOnly = false;
     bool m_userIdle = false;
+    int m_titleBarCalls = 0;
 };
 
 // Publishes the fakes under the names the window looks up.
@@ -381,13 +303,18 @@ public:
         , m_context(engine->rootContext())
     {
         TandryTest::publishAppearanceFakes(engine);
+        // The settings and holidays the pages read, over the private profile.
+        m_context->setContextProperty(QStringLiteral("SettingsManager"),
+                                      SettingsManager::instance());
+        m_context->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(this));
         m_context->setContextProperty(QStringLiteral("Prefs"), new FakePrefs(this));
         m_context->setContextProperty(QStringLiteral("eventVM"), new FakeEventModel(this));
         m_context->setContextProperty(QStringLiteral("calendarVM"), new FakeCalendarModel(this));
         m_context->setContextProperty(QStringLiteral("categoryVM"), new FakeCategoryModel(this));
-        m_context->setContextProperty(QStringLiteral("taskVM"), new FakeTaskModel(this));
-        m_context->setContextProperty(QStringLiteral("planner"), new FakePlanner(this));
-        m_context->setContextProperty(QStringLiteral("rightNowVM"), new FakeFocusModel(this));
+        // The pages' own models, idle over the private database.
+        m_context->setContextProperty(QStringLiteral("taskVM"), new TaskViewModel(this));
+        m_context->setContextProperty(QStringLiteral("planner"), new PlannerViewModel(this));
+        m_context->setContextProperty(QStringLiteral("rightNowVM"), new RightNowViewModel(this));
         m_context->setContextProperty(QStringLiteral("startHidden"), false);
         m_context->setContextProperty(QStringLiteral("testDriver"), this);
         setSystem(true);

@@ -3,17 +3,13 @@
 #include <QObject>
 #include <QStringList>
 
-// Collects the QML warnings of a run, so each test can require that it caused none.
+// "qmlWarnings" in the QML tests: the script faults the guard saw since the last take(), so a
+// test can pin down which step caused one (each also fails its test function by itself).
 class QmlWarningProbe : public QObject
 {
     Q_OBJECT
 public:
-    explicit QmlWarningProbe(QObject *parent = nullptr);
-    ~QmlWarningProbe() override;
+    using QObject::QObject;
 
     Q_INVOKABLE QStringList take();
-    void record(const QString &line) { m_warnings.append(line); }
-
-private:
-    QStringList m_warnings;
 };

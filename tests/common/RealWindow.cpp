@@ -10,7 +10,7 @@
 #include "tests/common/FileDialogStandIn.h"
 #include "tests/common/InputLeakWatch.h"
 #include "tests/common/KeyInput.h"
-#include "tests/common/QmlWarningProbe.h"
+#include "tests/common/ScriptErrorGuard.h"
 #include "tests/common/TestMain.h"
 
 #include <QApplication>
@@ -47,11 +47,11 @@ class RealWindowSetup : public QObject
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        TandryTest::ScriptErrorGuard::installForQuickTest(engine);
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         // Added last, so its stand-in for the file dialog comes first.
         engine->addImportPath(QStringLiteral(TANDRY_TEST_QML_DIR));
         auto *probe = new RealWindow(engine);
-        new QmlWarningProbe(probe);
         QQuickFileDialog::whenOpened = [probe](QQuickFileDialog *dialog) {
             probe->m_fileDialogs.append(dialog);
         };
@@ -93,7 +93,8 @@ int RealWindow::run(int argc, char **argv, const char *name, const char *sourceD
         return 1;
     }
     RealWindowSetup setup;
-    return quick_test_main_with_setup(argc, argv, name, sourceDir, &setup);
+    return TandryTest::ScriptErrorGuard::finish(
+        quick_test_main_with_setup(argc, argv, name, sourceDir, &setup));
 }
 
 QObject *RealWindow::open(int width, int height)
@@ -236,8 +237,7 @@ void RealWindow::type(QObject *window, const QString &text)
 
 QStringList RealWindow::warnings()
 {
-    auto *probe = findChild<QmlWarningProbe *>();
-    return probe ? probe->take() : QStringList();
+    return TandryTest::ScriptErrorGuard::take();
 }
 
 void RealWindow::watchBeneath(QObject *window, QObject *item)

@@ -37,7 +37,7 @@ class QQuickWindow;
 //   realWindow.watchBeneath(win, dialog)  // records input reaching what lies beneath the dialog
 //                                         // (or beneath the popup layer, given a popup or menu)
 //   realWindow.leaks()         // what was recorded ("press: MouseArea in monthView"); stops
-//   realWindow.warnings()      // the QML warnings since the last call
+//   realWindow.warnings()      // the script faults since the last call (each fails its test)
 //   realWindow.frames()        // frames the open window has swapped so far
 //   realWindow.opened, realWindow.messages              // links opened, tray messages shown
 //   realWindow.fileDialogs     // every file dialog opened, newest last (title, visible, ...)

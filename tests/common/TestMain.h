@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "resources/Resources.h"
+#include "tests/common/ScriptErrorGuard.h"
 
 namespace TandryTest {
 
@@ -14,7 +15,8 @@ QTemporaryDir &makePrivateProfile();
 
 } // namespace TandryTest
 
-// Like QTEST_MAIN, but with a private profile and the compiled-in resources registered.
+// Like QTEST_MAIN, but with a private profile and the compiled-in resources registered. A program
+// that runs QML calls TandryTest::ScriptErrorGuard::install() in its initTestCase.
 #define TANDRY_TEST_MAIN(TestObject)                                                               \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
@@ -26,5 +28,5 @@ QTemporaryDir &makePrivateProfile();
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+        return TandryTest::ScriptErrorGuard::finish(QTest::qExec(&tc, argc, argv));                \
     }

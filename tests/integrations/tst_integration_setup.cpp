@@ -72,6 +72,7 @@ private slots:
 
 void TestIntegrationSetup::initTestCase()
 {
+    TandryTest::ScriptErrorGuard::install();
     QVERIFY(openDatabase());
 }
 

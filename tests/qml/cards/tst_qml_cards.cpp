@@ -1,31 +1,26 @@
-#include <QQmlEngine>
+#include <QQmlContext>
 #include <QtQuickTest>
 
-#include "resources/Resources.h"
 #include "tests/common/AppearanceFakes.h"
 #include "tests/common/PageFakes.h"
-#include "tests/common/TestMain.h"
+#include "tests/common/QmlTestSetup.h"
 
-class CardsSetup : public QObject
+// The cards, dialogs, pickers and toasts alone, over the appearance stand-ins.
+class CardsSetup : public TandryTest::QmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
+public:
+    CardsSetup()
+        : QmlTestSetup(Fakes::None)
+    {}
+
+protected:
+    void publish(QQmlEngine *engine, QQmlContext *root) override
     {
-        TandryTest::makePrivateProfile();
-        tandryInitResources();
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         FakeTheme *theme = TandryTest::publishAppearanceFakes(engine);
         theme->insert(QStringLiteral("pattern"), QStringLiteral("dots"));
         theme->insert(QStringLiteral("particlesEnabled"), true);
-        engine->rootContext()->setContextProperty(QStringLiteral("appSystem"),
-                                                  new FakeAppSystem(engine));
+        root->setContextProperty(QStringLiteral("appSystem"), new FakeAppSystem(engine));
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_qml_cards, CardsSetup)
-
-#include "tst_qml_cards.moc"
+TANDRY_QML_TEST_MAIN(tst_qml_cards, CardsSetup)

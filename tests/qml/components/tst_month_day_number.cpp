@@ -17,7 +17,11 @@ class TestMonthDayNumber : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+    void initTestCase()
+    {
+        TandryTest::ScriptErrorGuard::install();
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
 
     void drawsAsATextCentredInTheBadge_data()
     {

@@ -1,26 +1,14 @@
-#include <QQmlEngine>
 #include <QtQuickTest>
 
-#include "resources/Resources.h"
-#include "tests/common/AppearanceFakes.h"
-#include "tests/common/TestMain.h"
+#include "tests/common/QmlTestSetup.h"
 
-class ControlsSetup : public QObject
+// The controls alone, over the appearance stand-ins.
+class ControlsSetup : public TandryTest::QmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
-    {
-        TandryTest::makePrivateProfile();
-        tandryInitResources();
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        TandryTest::publishAppearanceFakes(engine);
-    }
+public:
+    ControlsSetup()
+        : QmlTestSetup(Fakes::Appearance)
+    {}
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_qml_controls, ControlsSetup)
-
-#include "tst_qml_controls.moc"
+TANDRY_QML_TEST_MAIN(tst_qml_controls, ControlsSetup)

@@ -6,6 +6,8 @@
 #include <QQmlPropertyMap>
 #include <QTest>
 
+#include "models/CategoryViewModel.h"
+#include "models/EventViewModel.h"
 #include "tests/common/AppearanceFakes.h"
 
 // The services the editors read: the shared appearance stand-ins, settings the tests may

@@ -1,29 +1,25 @@
+#include <QQmlContext>
 #include <QtQuickTest>
 
 #include "EditorServices.h"
-#include "resources/Resources.h"
-#include "tests/common/TestMain.h"
+#include "tests/common/QmlTestSetup.h"
 
 // The editors over a recording stand-in of the event model.
-class EditorSetup : public QObject
+class EditorSetup : public TandryTest::QmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
-    {
-        TandryTest::makePrivateProfile();
-        tandryInitResources();
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
+public:
+    EditorSetup()
+        : QmlTestSetup(Fakes::None)
+    {}
+
+protected:
+    void publish(QQmlEngine *engine, QQmlContext *root) override
     {
         publishEditorServices(engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("categoryVM"),
-                                                  new EditorCategories(engine));
+        root->setContextProperty(QStringLiteral("categoryVM"), new EditorCategories(engine));
         publishQmlObject(engine, QStringLiteral("eventVM"),
                          QStringLiteral(EDITOR_TEST_DIR "/RecordingEventModel.qml"));
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_qml_editor, EditorSetup)
-
-#include "tst_qml_editor.moc"
+TANDRY_QML_TEST_MAIN(tst_qml_editor, EditorSetup)

@@ -10,9 +10,7 @@
 #include "models/CalendarViewModel.h"
 #include "models/EventViewModel.h"
 #include "models/TaskViewModel.h"
-#include "resources/Resources.h"
-#include "tests/common/PageFakes.h"
-#include "tests/common/QmlWarningProbe.h"
+#include "tests/common/QmlTestSetup.h"
 #include "tests/common/TestMain.h"
 #include "tests/integrations/PdfFixtures.h"
 #include "tests/models/ModelTestSupport.h"
@@ -87,23 +85,13 @@ private:
 
 // The real importers, event, task and calendar models on a private database, wired the way
 // start-up wires them; the rest of the main window's services are the shared stand-ins.
-class ImportsRealSetup : public QObject
+class ImportsRealSetup : public TandryTest::QmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
+protected:
+    // Before the printed weeks, so every shift and removal in them lies ahead.
+    void prepareApplication() override { Clock::setNow(ModelTest::at(2026, 12, 10, 9, 0)); }
+    void publish(QQmlEngine *engine, QQmlContext *root) override
     {
-        TandryTest::makePrivateProfile();
-        tandryInitResources();
-        // Before the printed weeks, so every shift and removal in them lies ahead.
-        Clock::setNow(ModelTest::at(2026, 12, 10, 9, 0));
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        QVERIFY(Database::instance().initialize());
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        new MainFakes(engine);
-        QQmlContext *root = engine->rootContext();
         auto *events = new EventViewModel(engine);
         auto *calendar = new CalendarViewModel(engine);
         auto *tasks = new TaskViewModel(engine);
@@ -114,10 +102,9 @@ public slots:
                                     QObject *object) { root->setContextProperty(name, object); },
                              engine, events, tasks);
         root->setContextProperty(QStringLiteral("fixtures"), new ImportFixtures(engine));
-        root->setContextProperty(QStringLiteral("qmlWarnings"), new QmlWarningProbe(engine));
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_qml_imports_real, ImportsRealSetup)
+TANDRY_QML_TEST_MAIN(tst_qml_imports_real, ImportsRealSetup)
 
 #include "tst_qml_imports_real.moc"

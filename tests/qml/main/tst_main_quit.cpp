@@ -11,6 +11,7 @@ class TestMainQuit : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { TandryTest::ScriptErrorGuard::install(); }
     void pendingChangeIsCommittedOnQuit()
     {
         QQmlApplicationEngine engine;

@@ -1,25 +1,10 @@
 #include <QtQuickTest>
 
-#include "resources/Resources.h"
-#include "tests/common/PageFakes.h"
-#include "tests/common/TestMain.h"
+#include "tests/common/QmlTestSetup.h"
 
-class MainSetup : public QObject
+// The main window over the stand-ins of every service it and its pages use.
+class MainSetup : public TandryTest::QmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
-    {
-        TandryTest::makePrivateProfile();
-        tandryInitResources();
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        new MainFakes(engine);
-    }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_qml_main, MainSetup)
-
-#include "tst_qml_main.moc"
+TANDRY_QML_TEST_MAIN(tst_qml_main, MainSetup)

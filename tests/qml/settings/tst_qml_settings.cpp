@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 #include <QtQuickTest>
 
-#include "../main/MainFakes.h"
 #include "app/AppSystem.h"
 #include "app/SystemServices.h"
 #include "app/resources/Resources.h"
@@ -24,7 +23,9 @@
 #include "models/PlannerViewModel.h"
 #include "models/RightNowViewModel.h"
 #include "models/TaskViewModel.h"
+#include "tests/common/DatabaseProbe.h"
 #include "tests/common/DesktopStandIn.h"
+#include "tests/common/QmlTestSetup.h"
 #include "tests/common/TestMain.h"
 
 namespace {
@@ -54,14 +55,14 @@ private:
     QStringList *m_list;
 };
 
-// Lets the QML side read rows, restart the services that keep settings and break backups.
-class SettingsProbe : public QObject
+// The shared probe, and it restarts the services that keep settings and breaks backups.
+class SettingsProbe : public DatabaseProbe
 {
     Q_OBJECT
     Q_PROPERTY(QStringList reloads MEMBER m_reloads)
 public:
     explicit SettingsProbe(QQmlEngine *engine)
-        : QObject(engine)
+        : DatabaseProbe(engine)
         , m_context(engine->rootContext())
     {
         startServices();
@@ -69,17 +70,6 @@ public:
         manager->setBackupStep([this] { return SystemServices::backupBeforeChange(m_system); });
         m_context->setContextProperty(QStringLiteral("dataManager"), manager);
         recordReloads();
-    }
-
-    Q_INVOKABLE bool exec(const QString &sql)
-    {
-        QSqlQuery query(Database::instance().connection());
-        return query.exec(sql);
-    }
-    Q_INVOKABLE int count(const QString &sql)
-    {
-        QSqlQuery query(Database::instance().connection());
-        return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
     }
 
     // Drops the services that keep settings and makes them anew over the same profile, as a new
@@ -125,7 +115,6 @@ public:
         if (auto *model = qobject_cast<CalendarViewModel *>(calendar))
             model->checkDayChange();
     }
-    Q_INVOKABLE void resetClock() { Clock::reset(); }
     Q_INVOKABLE QStringList takeOpened() { return std::exchange(m_opened, {}); }
     Q_INVOKABLE void clearReloads() { m_reloads.clear(); }
     // Stands in for the PDF importers, which the page only looks up by name.
@@ -194,32 +183,20 @@ private:
     QStringList m_reloads;
 };
 
-class SettingsSetup : public QObject
+// The settings page and the category dialog inside the real window, over the real services.
+class SettingsSetup : public TandryTest::QmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
+public:
+    SettingsSetup()
+        : QmlTestSetup(Fakes::Page, {QStringLiteral("SettingsManager"),
+                                     QStringLiteral("categoryVM"), QStringLiteral("eventVM"),
+                                     QStringLiteral("calendarVM"), QStringLiteral("taskVM"),
+                                     QStringLiteral("rightNowVM"), QStringLiteral("planner")})
+    {}
+
+protected:
+    void publish(QQmlEngine *engine, QQmlContext *root) override
     {
-        TandryTest::makePrivateProfile();
-        tandryInitResources();
-        QCoreApplication::setOrganizationName(QStringLiteral("TandryPlanner"));
-        QCoreApplication::setApplicationName(QStringLiteral("Tandry Planner"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2"));
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        QVERIFY(Database::instance().initialize());
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        new MainFakes(engine);
-        QQmlContext *root = engine->rootContext();
-        root->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
-        SettingsManager::shareWithScripts(*engine);
-        root->setContextProperty(QStringLiteral("categoryVM"), new CategoryViewModel(engine));
-        root->setContextProperty(QStringLiteral("eventVM"), new EventViewModel(engine));
-        root->setContextProperty(QStringLiteral("calendarVM"), new CalendarViewModel(engine));
-        root->setContextProperty(QStringLiteral("taskVM"), new TaskViewModel(engine));
-        root->setContextProperty(QStringLiteral("rightNowVM"), new RightNowViewModel(engine));
-        root->setContextProperty(QStringLiteral("planner"), new PlannerViewModel(engine));
         root->setContextProperty(QStringLiteral("sql"), new SettingsProbe(engine));
     }
 };
@@ -229,9 +206,11 @@ int main(int argc, char **argv)
 {
     TandryTest::makePrivateProfile();
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("TandryPlanner"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tandry Planner"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2"));
     SettingsSetup setup;
-    return quick_test_main_with_setup(argc, argv, "tst_qml_settings", QUICK_TEST_SOURCE_DIR,
-                                      &setup);
+    return TandryTest::runQmlTests(argc, argv, "tst_qml_settings", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "tst_qml_settings.moc"

@@ -14,23 +14,12 @@
 #include <atomic>
 
 #include "appearance/FontLibrary.h"
-#include "appearance/HolidayProvider.h"
 #include "appearance/ImageProviders.h"
 #include "appearance/Prefs.h"
 #include "appearance/SettingsManager.h"
-#include "appearance/StickerCatalog.h"
 #include "appearance/ThemeProvider.h"
 #include "data/Database.h"
-#include "models/CalendarViewModel.h"
-#include "models/CategoryViewModel.h"
-#include "models/EventViewModel.h"
-#include "models/PlannerViewModel.h"
-#include "models/RightNowViewModel.h"
-#include "models/SearchEngine.h"
-#include "models/TaskViewModel.h"
-#include "resources/Resources.h"
-#include "tests/common/PageFakes.h"
-#include "tests/common/QmlWarningProbe.h"
+#include "tests/common/QmlTestSetup.h"
 #include "tests/common/TestMain.h"
 
 namespace {
@@ -163,43 +152,31 @@ private:
     std::atomic<QThread *> m_renderThread = nullptr;
 };
 
-class StyleSetup : public QObject
+// The style page and its font picker inside the real window, over the real appearance layer
+// and, behind the other pages, the real planner model.
+class StyleSetup : public TandryTest::QmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
+public:
+    StyleSetup()
+        : QmlTestSetup(Fakes::Page, {QStringLiteral("Stickers"), QStringLiteral("Holidays"),
+                                     QStringLiteral("SettingsManager"), QStringLiteral("planner"),
+                                     QStringLiteral("categoryVM"), QStringLiteral("eventVM"),
+                                     QStringLiteral("calendarVM"), QStringLiteral("taskVM"),
+                                     QStringLiteral("rightNowVM"), QStringLiteral("searchEngine")})
+    {}
+
+protected:
+    // As the program does at start, before any window.
+    void prepareApplication() override { FontLibrary::registerAll(); }
+    void publish(QQmlEngine *engine, QQmlContext *root) override
     {
-        TandryTest::makePrivateProfile();
-        tandryInitResources();
-        // As the program does at start, before any window.
-        FontLibrary::registerAll();
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        QVERIFY(Database::instance().initialize());
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        new MainFakes(engine);
-        // The real appearance layer in place of the window's stand-ins.
+        // The real images in place of the window's stand-ins; the theme is the services' own.
         engine->removeImageProvider(QStringLiteral("icon"));
         installImageProviders(*engine);
-        QQmlContext *root = engine->rootContext();
-        root->setContextProperty(QStringLiteral("Stickers"), new StickerCatalog(engine));
-        root->setContextProperty(QStringLiteral("Holidays"), new HolidayProvider(engine));
-        root->setContextProperty(QStringLiteral("SettingsManager"), SettingsManager::instance());
-        SettingsManager::shareWithScripts(*engine);
-        // The real planner model behind the other pages, which the tests visit too.
-        root->setContextProperty(QStringLiteral("planner"), new PlannerViewModel(engine));
-        root->setContextProperty(QStringLiteral("categoryVM"), new CategoryViewModel(engine));
-        root->setContextProperty(QStringLiteral("eventVM"), new EventViewModel(engine));
-        root->setContextProperty(QStringLiteral("calendarVM"), new CalendarViewModel(engine));
-        root->setContextProperty(QStringLiteral("taskVM"), new TaskViewModel(engine));
-        root->setContextProperty(QStringLiteral("rightNowVM"), new RightNowViewModel(engine));
-        root->setContextProperty(QStringLiteral("searchEngine"), new SearchEngine(engine));
         root->setContextProperty(QStringLiteral("services"), new StyleServices(engine));
-        root->setContextProperty(QStringLiteral("qmlWarnings"), new QmlWarningProbe(engine));
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_qml_style, StyleSetup)
+TANDRY_QML_TEST_MAIN(tst_qml_style, StyleSetup)
 
 #include "tst_qml_style.moc"

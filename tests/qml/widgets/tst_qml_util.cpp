@@ -1,22 +1,14 @@
-#include <QQmlEngine>
 #include <QtQuickTest>
 
-#include "appearance/SettingsManager.h"
-#include "resources/Resources.h"
-#include "tests/common/TestMain.h"
+#include "tests/common/QmlTestSetup.h"
 
-class UtilSetup : public QObject
+// The wording library alone: its date and time rules come from the real wording module.
+class UtilSetup : public TandryTest::QmlTestSetup
 {
-    Q_OBJECT
-public slots:
-    void applicationAvailable()
-    {
-        TandryTest::makePrivateProfile();
-        tandryInitResources();
-    }
-    void qmlEngineAvailable(QQmlEngine *engine) { SettingsManager::shareWithScripts(*engine); }
+public:
+    UtilSetup()
+        : QmlTestSetup(Fakes::None, {QStringLiteral("SettingsManager")})
+    {}
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_qml_util, UtilSetup)
-
-#include "tst_qml_util.moc"
+TANDRY_QML_TEST_MAIN(tst_qml_util, UtilSetup)

@@ -363,7 +363,8 @@ Item {
         // Only the planner's own local copy is drawn; a remote address shows nothing.
         function test_photoShowsOnlyLocalFiles_data() {
             return [
-                { tag: "local copy", stored: "file:///tmp/home-photo-1.png", source: "file:///tmp/home-photo-1.png" },
+                { tag: "local copy", stored: String(Qt.resolvedUrl("../../../../images/tandry_logo_192.png")),
+                  source: String(Qt.resolvedUrl("../../../../images/tandry_logo_192.png")) },
                 { tag: "remote", stored: "https://example.com/track.png", source: "" },
                 { tag: "removed", stored: "", source: "" },
             ]

@@ -45,6 +45,7 @@ Item {
             writes.clear()
         }
         function cleanup() {
+            sql.resetClock()
             if (win)
                 win.destroy()
             win = null
@@ -66,7 +67,8 @@ Item {
             verify(page._isToday)
 
             now = new Date(2026, 1, 1, 0, 0, 5)
-            calendarVM.dayStamp += 1
+            sql.pinClock(now)
+            sql.checkDay(calendarVM)
             compare([day("2026-01-31"), day("2026-01-30")], ["Yesterday", "Friday"])
             verify(!page._isToday)
         }
