@@ -38,19 +38,22 @@ ApplicationWindow {
     property var _undoFn: null
     property var _commitFn: null
 
-    // Dialogs and panels of screens that are built separately join the window as soon as their
-    // file is part of the module; until then the actions that need them do nothing.
     readonly property string _moduleRoot: "qrc:/qt/qml/TandryPlanner/qml/"
 
-    function _optionalComponent(path) {
+    // A dialog or panel that cannot be built is a fault of the program: it is reported with the
+    // engine's reasons, and the action that asked for it opens nothing.
+    function _component(path) {
         const component = Qt.createComponent(_moduleRoot + path, Component.PreferSynchronous)
-        return component.status === Component.Ready ? component : null
+        if (component.status === Component.Ready)
+            return component
+        console.warn("The window cannot build " + path + ": " + component.errorString())
+        return null
     }
 
-    // A dialog is built the first time it is asked for; null while its file is not built yet.
+    // A dialog is built the first time it is asked for; null, after an error, when it cannot be.
     function _dialogItem(loader) {
         if (!loader.item && !loader.sourceComponent)
-            loader.sourceComponent = _optionalComponent(loader.file)
+            loader.sourceComponent = _component(loader.file)
         return loader.item
     }
 

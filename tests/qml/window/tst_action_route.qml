@@ -184,6 +184,13 @@ Item {
             editorOpenedOn(lectureId)
         }
 
+        // ---- Faults that show ------------------------------------------------------------
+
+        function test_dialogThatCannotBeBuiltSaysSo() {
+            ignoreWarning(/^The window cannot build dialogs\/Missing\.qml: .+/)
+            compare(win._component("dialogs/Missing.qml"), null)
+        }
+
         // ---- No window ----------------------------------------------------------------------
 
         function test_actionWithoutAWindowSaysSo() {
