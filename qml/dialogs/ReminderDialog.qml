@@ -41,6 +41,9 @@ Item {
         _customValue = 10
         _customUnitIndex = 0
         customValueField.text = "10"
+        // A pick in the box replaced its binding (the box sets its own index), so the reset is
+        // handed to it as well.
+        unitCombo.currentIndex = _customUnitIndex
         if (existingReminders && existingReminders.length > 0)
             _selectedOffsets = existingReminders.slice()
         dialog.open()
@@ -185,6 +188,7 @@ Item {
                                 }
                             }
                             TandryComboBox {
+                                id: unitCombo
                                 objectName: "unitCombo"
                                 Layout.fillWidth: true
                                 model: root._unitLabels

@@ -166,6 +166,22 @@ Item {
             verify(!part("preset_60").selected)
         }
 
+        // The unit box is reset with the rest of the custom row: what it shows is what Add uses.
+        function test_reopenedReminderDialogAddsMinutes() {
+            make("ReminderDialog.qml")
+            dialog.open(3)
+            click("customSwitch")
+            part("unitCombo")._choose(1)
+            compare(part("unitCombo").currentText, "hours")
+            click("cancelButton")
+
+            dialog.open(3)
+            click("customSwitch")
+            compare(part("unitCombo").currentText, "minutes")
+            click("addButton")
+            compare(dialog._selectedOffsets, [10])
+        }
+
         function test_reminderDialogPicks() {
             make("ReminderDialog.qml")
             dialog.existingReminders = [15, 1440]
