@@ -270,6 +270,10 @@ public:
     Q_INVOKABLE void openLogFolder() {}
     Q_INVOKABLE void setTitleBarColors(const QColor &, const QColor &, bool) { ++m_titleBarCalls; }
 
+public slots:
+    void requestShow() {}
+    void handleReminder(const QString &, int, int) {}
+
 signals:
     void showRequested();
     void openEventRequested(int eventId);
