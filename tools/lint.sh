@@ -2,8 +2,9 @@
 # Format and QML lint gate. Usage: tools/lint.sh [build-dir]
 # Fails on any C++ file that clang-format would change, on any qmllint warning in the planner's
 # QML that tools/lint/qmllint-allowed.txt does not let through, and on any QML or script line
-# that JavaScript joins to the line before it (tools/lint/joined_lines.py), and on any QML file
-# past 700 lines (tools/lint/long_files.py).
+# that JavaScript joins to the line before it (tools/lint/joined_lines.py), on any way to the main
+# window's actions other than MainActions (tools/lint/window_route.py), and on any QML file past
+# 700 lines (tools/lint/long_files.py).
 # Fix formatting with: clang-format -i <file>
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -53,6 +54,11 @@ fi
 # qmllint reads `x = true` then `(y).open()` as one statement without a word.
 if ((${#qml[@]})) && ! python3 "$ROOT/tools/lint/joined_lines.py" "${qml[@]}"; then
   echo "== lint: end the line before each of these with a semicolon, or start them otherwise"
+  status=1
+fi
+
+if ((${#qml[@]})) && ! python3 "$ROOT/tools/lint/window_route.py" "${qml[@]}"; then
+  echo "== lint: reach the main window's actions through MainActions"
   status=1
 fi
 
