@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -19,7 +20,7 @@ namespace {
 const auto kFileName = QStringLiteral("tandry_planner.db");
 
 // A migration's version is its position in this list, counted from 1.
-const std::array<const char *, 10> kMigrations = {
+const std::array<const char *, 11> kMigrations = {
     ":/migrations/001_initial_schema.sql",
     ":/migrations/002_local_timestamps.sql",
     ":/migrations/003_tandry2.sql",
@@ -30,6 +31,7 @@ const std::array<const char *, 10> kMigrations = {
     ":/migrations/008_utc_time_index.sql",
     ":/migrations/009_event_marked_index.sql",
     ":/migrations/010_pending_reminder_index.sql",
+    ":/migrations/011_search_index.sql",
 };
 
 // Dropped by a reset, children before their parents.
@@ -83,8 +85,9 @@ int schemaVersionOf(QSqlQuery &query)
     return query.value(0).toInt();
 }
 
-// Drops whole-line comments, then splits at every ";". A ";" inside a literal would cut the
-// statement in two, so the scripts never contain one.
+// Drops whole-line comments, then splits at every ";", except that a trigger runs on to the
+// END of its body. A ";" inside a literal would cut the statement in two, so the scripts never
+// contain one.
 QStringList splitScript(const QString &script)
 {
     QStringList kept;
@@ -93,14 +96,30 @@ QStringList splitScript(const QString &script)
         if (!line.trimmed().startsWith(QLatin1String("--")))
             kept.append(line);
     }
+    static const QRegularExpression triggerStart(QStringLiteral("^CREATE\\s+TRIGGER\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bodyEnd(QStringLiteral("\\bEND$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     QStringList statements;
+    QString trigger;
     const QStringList pieces =
         kept.join(QLatin1Char('\n')).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString &piece : pieces) {
         const QString statement = piece.trimmed();
-        if (!statement.isEmpty())
+        if (statement.isEmpty())
+            continue;
+        if (trigger.isEmpty() && !triggerStart.match(statement).hasMatch()) {
             statements.append(statement);
+            continue;
+        }
+        trigger += trigger.isEmpty() ? statement : QStringLiteral("; ") + statement;
+        if (bodyEnd.match(statement).hasMatch()) {
+            statements.append(trigger);
+            trigger.clear();
+        }
     }
+    if (!trigger.isEmpty())
+        statements.append(trigger);
     return statements;
 }
 

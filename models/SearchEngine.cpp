@@ -3,11 +3,11 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QLocale>
-#include <QSqlError>
 #include <QSqlQuery>
 
-#include "data/Database.h"
+#include "models/Clock.h"
 #include "models/EventMaps.h"
+#include "models/SearchSql.h"
 
 namespace {
 
@@ -24,16 +24,6 @@ const QLocale &english()
 QString fullStamp(const QDateTime &time)
 {
     return english().toString(time, QStringLiteral("MMM d, yyyy h:mm AP"));
-}
-
-bool runPattern(QSqlQuery &query, const QString &sql, const QString &text)
-{
-    if (!query.prepare(sql))
-        return false;
-    const QString pattern = QStringLiteral("%%1%").arg(text);
-    for (int i = 0; i < 4; ++i)
-        query.addBindValue(pattern);
-    return query.exec();
 }
 
 } // namespace
@@ -125,68 +115,73 @@ QString SearchEngine::taskSubtitle(const QString &dueDateText)
     return QStringLiteral("Due ") + english().toString(due, QStringLiteral("MMM d, yyyy"));
 }
 
+// Events in two bands, as the search panel shows them: those still to come, earliest first,
+// then those already begun, latest first. The 50 hits are taken from the bands in that order,
+// so the next occurrences are always among them, however many lie further ahead.
 QVariantList SearchEngine::searchEvents(const QString &text)
 {
+    const QString now = EventMaps::localText(Clock::now());
+    const QString start = QStringLiteral("e.start_time");
+    const SearchSql::Band upcoming{start + " >= ?", now, start, false};
+    const SearchSql::Band past{start + " < ?", now, start, true};
+    SearchSql search(SearchSql::events(), text);
     QVariantList hits;
-    QSqlQuery query(Database::instance().connection());
-    const QString sql = QStringLiteral(
-        "SELECT e.id, e.title, e.description, e.location, e.start_time, e.end_time, e.color, "
-        "e.category_id, e.priority, e.icon FROM events e WHERE e.title LIKE ? OR "
-        "e.description LIKE ? OR e.location LIKE ? OR e.notes LIKE ? "
-        "ORDER BY e.start_time DESC LIMIT 50");
-    if (!runPattern(query, sql, text)) {
-        qWarning() << "SearchEngine::searchEvents failed:" << query.lastError().text();
-        return hits;
-    }
-    while (query.next()) {
-        const QString color = query.value(6).toString();
-        hits.append(QVariantMap{
-            {QStringLiteral("type"), QStringLiteral("event")},
-            {QStringLiteral("id"), query.value(0).toInt()},
-            {QStringLiteral("title"), query.value(1).toString()},
-            {QStringLiteral("description"), shortened(query.value(2).toString())},
-            {QStringLiteral("subtitle"),
-             eventSubtitle(query.value(4).toString(), query.value(5).toString())},
-            {QStringLiteral("color"), color.isEmpty() ? kDefaultColor : color},
-            {QStringLiteral("categoryId"), query.value(7).toInt()},
-            {QStringLiteral("priority"), query.value(8).toInt()},
-            {QStringLiteral("icon"), query.value(9).toString()},
-            {QStringLiteral("startTime"), query.value(4).toString()},
-            {QStringLiteral("location"), query.value(3).toString()},
-            {QStringLiteral("isCompleted"), false},
-        });
+    for (const SearchSql::Band &band : {upcoming, past}) {
+        const int room = kHitsPerKind - static_cast<int>(hits.size());
+        if (room > 0 && !search.find(band, room, eventHit, &hits)) {
+            qWarning() << "SearchEngine::searchEvents failed:" << search.error();
+            return {};
+        }
     }
     return hits;
 }
 
 QVariantList SearchEngine::searchTasks(const QString &text)
 {
+    SearchSql search(SearchSql::tasks(), text);
     QVariantList hits;
-    QSqlQuery query(Database::instance().connection());
-    const QString sql = QStringLiteral(
-        "SELECT t.id, t.title, t.description, t.due_date, t.category_id, t.priority, "
-        "t.is_completed, t.tags, t.course FROM tasks t WHERE t.title LIKE ? OR "
-        "t.description LIKE ? OR t.tags LIKE ? OR t.notes LIKE ? "
-        "ORDER BY t.due_date DESC LIMIT 50");
-    if (!runPattern(query, sql, text)) {
-        qWarning() << "SearchEngine::searchTasks failed:" << query.lastError().text();
-        return hits;
-    }
-    while (query.next()) {
-        const QString dueDate = query.value(3).toString();
-        hits.append(QVariantMap{
-            {QStringLiteral("type"), QStringLiteral("task")},
-            {QStringLiteral("id"), query.value(0).toInt()},
-            {QStringLiteral("title"), query.value(1).toString()},
-            {QStringLiteral("description"), shortened(query.value(2).toString())},
-            {QStringLiteral("subtitle"), taskSubtitle(dueDate)},
-            {QStringLiteral("categoryId"), query.value(4).toInt()},
-            {QStringLiteral("priority"), query.value(5).toInt()},
-            {QStringLiteral("isCompleted"), query.value(6).toInt() != 0},
-            {QStringLiteral("course"), query.value(8).toString()},
-            {QStringLiteral("dueDate"), dueDate},
-            {QStringLiteral("color"), kDefaultColor},
-        });
+    const SearchSql::Band all{QString(), QVariant(), QStringLiteral("t.due_date"), true};
+    if (!search.find(all, kHitsPerKind, taskHit, &hits)) {
+        qWarning() << "SearchEngine::searchTasks failed:" << search.error();
+        return {};
     }
     return hits;
+}
+
+QVariantMap SearchEngine::eventHit(const QSqlQuery &query)
+{
+    const QString color = query.value(6).toString();
+    return {
+        {QStringLiteral("type"), QStringLiteral("event")},
+        {QStringLiteral("id"), query.value(0).toInt()},
+        {QStringLiteral("title"), query.value(1).toString()},
+        {QStringLiteral("description"), shortened(query.value(2).toString())},
+        {QStringLiteral("subtitle"),
+         eventSubtitle(query.value(4).toString(), query.value(5).toString())},
+        {QStringLiteral("color"), color.isEmpty() ? kDefaultColor : color},
+        {QStringLiteral("categoryId"), query.value(7).toInt()},
+        {QStringLiteral("priority"), query.value(8).toInt()},
+        {QStringLiteral("icon"), query.value(9).toString()},
+        {QStringLiteral("startTime"), query.value(4).toString()},
+        {QStringLiteral("location"), query.value(3).toString()},
+        {QStringLiteral("isCompleted"), false},
+    };
+}
+
+QVariantMap SearchEngine::taskHit(const QSqlQuery &query)
+{
+    const QString dueDate = query.value(3).toString();
+    return {
+        {QStringLiteral("type"), QStringLiteral("task")},
+        {QStringLiteral("id"), query.value(0).toInt()},
+        {QStringLiteral("title"), query.value(1).toString()},
+        {QStringLiteral("description"), shortened(query.value(2).toString())},
+        {QStringLiteral("subtitle"), taskSubtitle(dueDate)},
+        {QStringLiteral("categoryId"), query.value(4).toInt()},
+        {QStringLiteral("priority"), query.value(5).toInt()},
+        {QStringLiteral("isCompleted"), query.value(6).toInt() != 0},
+        {QStringLiteral("course"), query.value(8).toString()},
+        {QStringLiteral("dueDate"), dueDate},
+        {QStringLiteral("color"), kDefaultColor},
+    };
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
+#include <QVariantMap>
+
+class QSqlQuery;
 
 // Text search over events and tasks ("searchEngine"), run at once or 300 ms after the last
 // change of the query.
@@ -45,6 +48,8 @@ private:
     void runSearch();
     QVariantList searchEvents(const QString &text);
     QVariantList searchTasks(const QString &text);
+    static QVariantMap eventHit(const QSqlQuery &row);
+    static QVariantMap taskHit(const QSqlQuery &row);
 
     QString m_query;
     QVariantList m_results;

@@ -13,11 +13,11 @@ ModalFrame {
     property int _index: 0
     readonly property string _query: _text.trim()
     readonly property bool _searching: _query.length >= 2
-    readonly property var _journal: {
-        planner.revision
-        return _searching ? planner.search(_query) : []
-    }
-    readonly property var _rows: _buildRows(_query, searchEngine.results, _journal)
+    // Built once for each new set of results (every change of the text brings one) and for
+    // every journal change, rather than as bindings, which would build them again as soon as the
+    // text changed, from the results of the text before.
+    property var _journal: []
+    property var _rows: []
     readonly property var _hits: {
         const hits = []
         for (let i = 0; i < _rows.length; ++i) {
@@ -36,6 +36,26 @@ ModalFrame {
     owning: shown
 
     on_RowsChanged: _index = 0
+
+    function _refresh() {
+        _journal = _searching ? planner.search(_query) : []
+        _rows = _buildRows(_query, searchEngine.results, _journal)
+    }
+
+    Connections {
+        target: searchEngine
+        enabled: overlay.shown
+        function onResultsChanged() {
+            overlay._refresh()
+        }
+    }
+    Connections {
+        target: planner
+        enabled: overlay.shown
+        function onChanged() {
+            overlay._refresh()
+        }
+    }
     onShownChanged: {
         if (shown)
             MainActions.dialogOpened(overlay)
@@ -49,6 +69,7 @@ ModalFrame {
         searchEngine.clearSearch()
         _index = 0
         shown = true
+        _refresh()
         field.forceActiveFocus()
     }
 
@@ -78,10 +99,12 @@ ModalFrame {
             else if (hit.type === "task")
                 tasks.push(Object.assign({}, hit))
         }
+        // Each start is read once, not at every comparison.
         const now = Date.now()
+        const starts = new Map(events.map(event => [event, _parseLocal(event.startTime).getTime()]))
         events.sort((a, b) => {
-            const ta = _parseLocal(a.startTime).getTime()
-            const tb = _parseLocal(b.startTime).getTime()
+            const ta = starts.get(a)
+            const tb = starts.get(b)
             const upcomingA = ta >= now
             const upcomingB = tb >= now
             if (upcomingA !== upcomingB)

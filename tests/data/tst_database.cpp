@@ -136,12 +136,12 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
                  QStringList({"Applied migration 1", "Applied migration 2", "Applied migration 3",
                               "Applied migration 4", "Applied migration 5", "Applied migration 6",
                               "Applied migration 7", "Applied migration 8", "Applied migration 9",
-                              "Applied migration 10"}));
+                              "Applied migration 10", "Applied migration 11"}));
         QVERIFY(log.contains(QStringLiteral("Database opened at:")));
 
         const QSqlDatabase &db = database.connection();
         QCOMPARE(db.connectionName(), QString::fromLatin1(QSqlDatabase::defaultConnection));
-        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
         QCOMPARE(scalar(db, "PRAGMA journal_mode").toString(), QStringLiteral("wal"));
         QCOMPARE(scalar(db, "PRAGMA foreign_keys").toInt(), 1);
 
@@ -180,7 +180,7 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
 
         // A second call is a no-op.
         QVERIFY(database.initialize(path));
-        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")).size(), 10);
+        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")).size(), 11);
     }
     QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
 }
@@ -197,7 +197,7 @@ void TestDatabase::reopeningAppliesNothing()
     Database again;
     QVERIFY(again.initialize(path));
     QVERIFY(log.messagesStartingWith(QStringLiteral("Applied migration")).isEmpty());
-    QCOMPARE(versions(again.connection()), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    QCOMPARE(versions(again.connection()), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     QCOMPARE(count(again.connection(), "tasks"), 1);
     again.connection().close();
 }
@@ -213,12 +213,13 @@ void TestDatabase::versionTwoGetsOnlyLaterMigrations()
         MessageLog log;
         Database database;
         QVERIFY(database.initialize(path));
-        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")),
-                 QStringList({"Applied migration 3", "Applied migration 4", "Applied migration 5",
-                              "Applied migration 6", "Applied migration 7", "Applied migration 8",
-                              "Applied migration 9", "Applied migration 10"}));
+        QCOMPARE(
+            log.messagesStartingWith(QStringLiteral("Applied migration")),
+            QStringList({"Applied migration 3", "Applied migration 4", "Applied migration 5",
+                         "Applied migration 6", "Applied migration 7", "Applied migration 8",
+                         "Applied migration 9", "Applied migration 10", "Applied migration 11"}));
         const QSqlDatabase &db = database.connection();
-        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
         QCOMPARE(scalar(db, "SELECT COUNT(*) FROM events WHERE title = 'Old' AND source IS NULL "
                             "AND icon IS NULL")
                      .toInt(),
@@ -452,7 +453,7 @@ void TestDatabase::resetKeepsSettingsAndRestoresSeeds()
     QCOMPARE(count(db, "preset_tasks"), 8);
     for (const QString &table : kDataTables)
         QVERIFY2(count(db, table) == 0, qPrintable(table));
-    QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     QCOMPARE(scalar(db, "PRAGMA foreign_keys").toInt(), 1);
 
     // Keys start again from 1 and the foreign keys are enforced again.

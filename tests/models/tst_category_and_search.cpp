@@ -3,7 +3,9 @@
 
 #include "data/EventRepository.h"
 #include "models/CategoryViewModel.h"
+#include "models/Clock.h"
 #include "models/SearchEngine.h"
+#include "models/SqlTransaction.h"
 #include "models/TaskViewModel.h"
 #include "tests/common/TestMain.h"
 #include "tests/models/ModelTestSupport.h"
@@ -20,13 +22,98 @@ void addEvent(const QString &title, const QDateTime &start, const QDateTime &end
     EventRepository(Database::instance().connection()).create(event);
 }
 
-QStringList hitTitles(const SearchEngine &engine)
+// Each hit as its type and the value of `key`: "event:Lab".
+QStringList hitsBy(const SearchEngine &engine, const char *key)
 {
     QStringList result;
     for (const QVariant &hit : engine.results())
         result.append(hit.toMap().value("type").toString() + ":" +
-                      hit.toMap().value("title").toString());
+                      hit.toMap().value(key).toString());
     return result;
+}
+
+QStringList hitTitles(const SearchEngine &engine)
+{
+    return hitsBy(engine, "title");
+}
+
+// What a search must find, read with the LIKE alone: every matching row, events in the two
+// bands (upcoming earliest first, then past latest first), tasks by due date, latest first and
+// those without one last; at most 50 of each.
+QStringList expectedHits(const QString &text, const QString &now)
+{
+    const auto matching = [&text](const QString &sql) {
+        QSqlQuery query(Database::instance().connection());
+        query.prepare(sql);
+        for (int i = 0; i < 4; ++i)
+            query.addBindValue(QStringLiteral("%%1%").arg(text));
+        query.exec();
+        QList<std::pair<QString, int>> rows;
+        while (query.next())
+            rows.append({query.value(1).toString(), query.value(0).toInt()});
+        return rows;
+    };
+    auto events = matching("SELECT id, start_time FROM events WHERE title LIKE ? OR description "
+                           "LIKE ? OR location LIKE ? OR notes LIKE ?");
+    auto upcoming = events;
+    upcoming.removeIf([&now](const auto &row) { return row.first < now; });
+    std::sort(upcoming.begin(), upcoming.end());
+    auto past = events;
+    past.removeIf([&now](const auto &row) { return row.first >= now; });
+    std::sort(past.begin(), past.end(), std::greater<>());
+    auto tasks = matching("SELECT id, due_date FROM tasks WHERE title LIKE ? OR description LIKE ? "
+                          "OR tags LIKE ? OR notes LIKE ?");
+    // The null text sorts first, so latest first puts the tasks without a date last.
+    std::sort(tasks.begin(), tasks.end(), std::greater<>());
+    QStringList hits;
+    for (const auto &row : (upcoming + past).mid(0, 50))
+        hits << QStringLiteral("event:%1").arg(row.second);
+    for (const auto &row : tasks.mid(0, 50))
+        hits << QStringLiteral("task:%1").arg(row.second);
+    return hits;
+}
+
+// A planner of 4,000 events three hours apart, half of them past, and 1,500 tasks (700 without
+// a due date), with words at every density: in every third row, in a handful, in hundreds of
+// rows far from now but only one near it, and two-letter ones that the text index can't serve.
+void seedBands(const QDateTime &now)
+{
+    SqlTransaction transaction(Database::instance().connection());
+    QSqlQuery event(Database::instance().connection());
+    event.prepare("INSERT INTO events (title, description, location, start_time, end_time) "
+                  "VALUES (?, ?, ?, ?, ?)");
+    for (int i = 0; i < 4000; ++i) {
+        QStringList words;
+        if (i % 3 == 0)
+            words << "Chem lecture";
+        if (i < 700 || i == 2005 || i == 3500 || i == 3990)
+            words << "Yoga";
+        if (i % 800 == 7)
+            words << "Zumba";
+        if (i == 10 || i == 2500 || i == 3999)
+            words << "quiz prep";
+        if (i % 500 == 1)
+            words << QString::fromUtf8("Café 🎉 party");
+        const QDateTime start = now.addSecs(3 * 3600 * qint64(i - 2000));
+        event.addBindValue(words.isEmpty() ? QStringLiteral("Errand") : words.join(' '));
+        event.addBindValue(i % 7 == 0 ? QStringLiteral("bring the notes") : QString());
+        event.addBindValue(i % 11 == 0 ? QStringLiteral("Room %1").arg(i % 40) : QString());
+        event.addBindValue(text(start));
+        event.addBindValue(text(start.addSecs(3600)));
+        QVERIFY(event.exec());
+    }
+    QSqlQuery task(Database::instance().connection());
+    task.prepare("INSERT INTO tasks (title, tags, due_date) VALUES (?, ?, ?)");
+    for (int i = 0; i < 1500; ++i) {
+        const bool dated = i < 800;
+        task.addBindValue(i % 4 == 0 ? QStringLiteral("Read chapter %1").arg(i)
+                                     : QStringLiteral("Essay %1").arg(i));
+        task.addBindValue(i == 3 || i == 1400 ? QStringLiteral("quiz") : QString());
+        task.addBindValue(dated ? QVariant(QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate))
+                                : QVariant(QMetaType::fromType<QString>()));
+        QVERIFY(task.exec());
+    }
+    QVERIFY(transaction.commit());
 }
 
 } // namespace
@@ -42,12 +129,18 @@ private slots:
     void categoriesListCreateEdit();
     void searchMatchesWithWildcardsInOrder();
     void searchLimitsAndTexts();
+    void searchTakesTheNearestHitsOfEachBand_data();
+    void searchTakesTheNearestHitsOfEachBand();
+    void searchFollowsEveryWrite();
     void searchReadsEveryTextField_data();
     void searchReadsEveryTextField();
     void subtitles_data();
     void subtitles();
     void debounce();
     void blankQuery();
+
+private:
+    bool m_bandsSeeded = false;
 };
 
 void TestCategoryAndSearch::initTestCase()
@@ -57,7 +150,12 @@ void TestCategoryAndSearch::initTestCase()
 
 void TestCategoryAndSearch::init()
 {
+    // The rows of the band cases are written once for all of them.
+    if (m_bandsSeeded &&
+        QLatin1String(QTest::currentTestFunction()) == "searchTakesTheNearestHitsOfEachBand")
+        return;
     clearPlannerRows();
+    m_bandsSeeded = false;
 }
 
 void TestCategoryAndSearch::categoriesListCreateEdit()
@@ -137,6 +235,75 @@ void TestCategoryAndSearch::searchLimitsAndTexts()
     const QVariantMap firstTask = engine.results().at(50).toMap();
     QCOMPARE(firstTask.value("title").toString(), QStringLiteral("Match task 59"));
     QCOMPARE(firstTask.size(), 11);
+}
+
+void TestCategoryAndSearch::searchTakesTheNearestHitsOfEachBand_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("events");
+    QTest::newRow("in every third row") << "chem lecture" << 50;
+    QTest::newRow("two letters, common") << "ch" << 50;
+    QTest::newRow("in a handful of rows") << "zumba" << 5;
+    QTest::newRow("many far away, one near") << "yoga" << 50;
+    QTest::newRow("two letters, rare") << "qu" << 3;
+    QTest::newRow("wildcards around short runs") << "c_em" << 50;
+    QTest::newRow("wildcards between long runs") << "lect%ure" << 50;
+    QTest::newRow("no match") << "xylophone" << 0;
+    QTest::newRow("accented letter, other case") << QString::fromUtf8("CAFÉ") << 0;
+    QTest::newRow("accented letter, same case") << QString::fromUtf8("café") << 8;
+    QTest::newRow("emoji") << QString::fromUtf8("🎉 p") << 8;
+    QTest::newRow("quote marks") << "\"yoga\"" << 0;
+}
+
+// The hits are those of the LIKE, chosen from the bands, whichever way the search reads them.
+void TestCategoryAndSearch::searchTakesTheNearestHitsOfEachBand()
+{
+    QFETCH(QString, text);
+    QFETCH(int, events);
+    const QDateTime now = at(2025, 6, 1, 12);
+    Clock::setNow(now);
+    if (!m_bandsSeeded) {
+        seedBands(now);
+        m_bandsSeeded = true;
+    }
+    SearchEngine engine;
+    engine.search(text);
+    Clock::reset();
+    const QStringList expected = expectedHits(text, ModelTest::text(now));
+    QCOMPARE(hitsBy(engine, "id"), expected);
+    QCOMPARE(expected.filter("event:").size(), events);
+}
+
+// The text index follows new, changed and deleted rows, and a reset of all data.
+void TestCategoryAndSearch::searchFollowsEveryWrite()
+{
+    SearchEngine engine;
+    addEvent("Dentist", at(2025, 3, 1, 9), at(2025, 3, 1, 10));
+    engine.search("dentist");
+    QCOMPARE(hitTitles(engine), QStringList{"event:Dentist"});
+    QVERIFY(exec("UPDATE events SET title = 'Family dentist check' WHERE title = 'Dentist'"));
+    engine.search("dentist");
+    QCOMPARE(hitTitles(engine), QStringList{"event:Family dentist check"});
+    QVERIFY(exec("UPDATE events SET title = 'Haircut', notes = 'ask about the dentist' "
+                 "WHERE title = 'Family dentist check'"));
+    engine.search("dentist");
+    QCOMPARE(hitTitles(engine), QStringList{"event:Haircut"});
+    engine.search("family");
+    QCOMPARE(engine.resultCount(), 0);
+    QVERIFY(exec("DELETE FROM events"));
+    engine.search("dentist");
+    QCOMPARE(engine.resultCount(), 0);
+
+    TaskViewModel tasks;
+    tasks.createTask({{"title", "Dentist forms"}});
+    engine.search("dentist");
+    QCOMPARE(hitTitles(engine), QStringList{"task:Dentist forms"});
+    QVERIFY(Database::instance().resetAllData());
+    engine.search("dentist");
+    QCOMPARE(engine.resultCount(), 0);
+    addEvent("Dentist again", at(2025, 4, 1, 9), at(2025, 4, 1, 10));
+    engine.search("dentist");
+    QCOMPARE(hitTitles(engine), QStringList{"event:Dentist again"});
 }
 
 void TestCategoryAndSearch::searchReadsEveryTextField_data()

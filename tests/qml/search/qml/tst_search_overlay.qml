@@ -77,6 +77,24 @@ Item {
             compare(titles(), ["Events  \u00B7  3", "Shift tomorrow", "Shift next week", "Shift yesterday"])
         }
 
+        // A weekly class from a year back to a year ahead has more lectures to come than the
+        // hits the search keeps: the next lecture still comes first, and Enter opens it.
+        function test_nextLectureOfALongClassComesFirst() {
+            sql.exec("BEGIN")
+            for (let week = -60; week <= 60; ++week)
+                addEvent("Chem lecture", week * 7 + 1, 10, "Hall B")
+            sql.exec("COMMIT")
+            type("chem")
+            compare(overlay._rows[0].label, "Events  \u00B7  50")
+            compare(overlay._rows[1].item.startTime, isoAt(1, 10))
+            compare(overlay._rows[2].item.startTime, isoAt(8, 10))
+            compare(overlay._secondLine(overlay._rows[1]).split("  \u00B7  ").slice(1), ["10:00", "Hall B"])
+            key(Qt.Key_Return)
+            verify(!overlay.shown)
+            compare(win.currentPage, 1)
+            compare(calendarVM.currentDay, new Date(new Date().getTime() + 86400000).getDate())
+        }
+
         function test_groupsAreCappedButCountAll() {
             for (let i = 0; i < 12; ++i)
                 addEvent("Quiz " + i, i + 1, 9)
