@@ -27,22 +27,23 @@ Item {
             return sticker
         }
 
-        // Never decoded smaller than drawn (blurred), and a small sticker not at the picture's
-        // full size.
-        function test_decodedForItsSize_data() {
+        // Always decoded at the picture's full 160 px, whatever the size drawn: sharp at any
+        // pixel ratio, and one decode for every size.
+        function test_decodedAtFullSize_data() {
             return [
-                {tag: "month chip", size: 14, most: 64},
-                {tag: "row", size: 44, most: 64},
-                {tag: "largest small", size: 64, most: 64},
-                {tag: "empty state", size: 72, most: 160},
-                {tag: "full size", size: 160, most: 160}
+                {tag: "smallest", size: 13},
+                {tag: "row", size: 44},
+                {tag: "picker cell", size: 64},
+                {tag: "empty state", size: 72},
+                {tag: "full size", size: 160}
             ]
         }
 
-        function test_decodedForItsSize(data) {
+        function test_decodedAtFullSize(data) {
             const picture = findChild(shownAt(data.size), "picture")
-            verify(picture.implicitWidth >= data.size, picture.implicitWidth)
-            verify(picture.implicitWidth <= data.most, picture.implicitWidth)
+            compare(picture.sourceSize.width, 160)
+            compare(picture.implicitWidth, 160)
+            compare(picture.implicitHeight, 160)
         }
 
         // A sticker that grows on hover or shrinks on press keeps its picture on screen: no
@@ -51,7 +52,8 @@ Item {
             return [
                 {tag: "picker cell hover", from: 50, to: 54},
                 {tag: "picker cell press", from: 50, to: 44},
-                {tag: "day sticker press", from: 42, to: 36}
+                {tag: "day sticker press", from: 42, to: 36},
+                {tag: "growing past 64", from: 60, to: 72}
             ]
         }
 
