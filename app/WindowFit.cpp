@@ -28,10 +28,10 @@ QRect WindowFit::defaultGeometry(const QRect &area, QSize minimum, const QMargin
     const QSize least = minimum.boundedTo(room.size());
     const int w = std::max(std::min(defaultWidth, area.width() - defaultMargin), least.width());
     const int h = std::max(std::min(defaultHeight, area.height() - defaultMargin), least.height());
-    // Equal margins on both sides (QRect::center() would round down by one pixel).
-    return keptInside(
-        QRect(area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h), area,
-        frame);
+    // Centred on the area's centre point; on an even-sized area that point lies half a pixel
+    // up and left of the middle, so the window does too.
+    const QPoint centre = area.center();
+    return keptInside(QRect(centre.x() - w / 2, centre.y() - h / 2, w, h), area, frame);
 }
 
 QRect WindowFit::keptInside(const QRect &geometry, const QRect &area, const QMargins &frame)

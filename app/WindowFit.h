@@ -15,7 +15,7 @@ public:
     static QSize minimumSize(QSize designed, const QRect &area, const QMargins &frame);
 
     // Where a first start puts the window: 1280 x 820 at most, 80 short of the area and never
-    // smaller than `minimum`, centred in the area.
+    // smaller than `minimum`, centred on the area's centre point.
     static QRect defaultGeometry(const QRect &area, QSize minimum, const QMargins &frame);
 
     // A client geometry shrunk and moved as little as needed so that the window, frame

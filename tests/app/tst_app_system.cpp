@@ -435,13 +435,13 @@ void TestAppSystem::windowStateIsRemembered()
     if (keepsStored) {
         QCOMPARE(m_window->geometry(), stored);
     } else if (!maximized) {
-        // The default place: 1280 x 820 at most, 80 short of the screen, centred on it.
+        // The default place: 1280 x 820 at most, 80 short of the screen, centred on the
+        // screen's centre point.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect placed = m_window->geometry();
         QCOMPARE(placed.size(),
                  QSize(qMin(1280, area.width() - 80), qMin(820, area.height() - 80)));
-        QVERIFY(qAbs((placed.left() - area.left()) - (area.right() - placed.right())) <= 1);
-        QVERIFY(qAbs((placed.top() - area.top()) - (area.bottom() - placed.bottom())) <= 1);
+        QCOMPARE(placed.topLeft(), area.center() - QPoint(placed.width() / 2, placed.height() / 2));
     }
 
     // Full screen and back always lands maximized.
@@ -485,10 +485,13 @@ void TestAppSystem::windowFit_data()
     const QSize designed(900, 600);
     const QMargins none;
     const QMargins titleBar(0, 38, 0, 0);
+    // Centred on the area's centre point, which lies half a pixel up and left of the middle.
     QTest::newRow("large screen") << QRect(0, 0, 1920, 1040) << none << QRect() << designed
-                                  << QRect(320, 110, 1280, 820);
+                                  << QRect(319, 109, 1280, 820);
     QTest::newRow("laptop screen")
-        << QRect(0, 0, 1366, 728) << none << QRect() << designed << QRect(43, 40, 1280, 648);
+        << QRect(0, 0, 1366, 728) << none << QRect() << designed << QRect(42, 39, 1280, 648);
+    QTest::newRow("laptop screen, no taskbar")
+        << QRect(0, 0, 1366, 768) << none << QRect() << designed << QRect(42, 39, 1280, 688);
     QTest::newRow("smallest screen")
         << QRect(0, 0, 900, 600) << none << QRect() << designed << QRect(0, 0, 900, 600);
     QTest::newRow("smallest screen, title bar") << QRect(0, 0, 900, 600) << titleBar << QRect()

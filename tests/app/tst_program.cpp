@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -70,6 +71,8 @@ private slots:
     void secondUserOfTheDataFolderHandsOverOrRefuses();
     void filesStayTheOwnersAlone();
     void quitsCleanlyOnADisplay();
+    void firstStartCentresTheWindow_data();
+    void firstStartCentresTheWindow();
 
 private:
     QString dataFolder() const
@@ -401,6 +404,54 @@ void TestProgram::quitsCleanlyOnADisplay()
     QVERIFY2(pipelines.size() > 0, qPrintable(pipelines.filePath()));
     // A first start finds no cache yet, and says nothing about it.
     QVERIFY2(!logText().contains(QLatin1String("pipeline cache")), qPrintable(logText()));
+}
+
+// The first start places the window in the middle of the screen's work area: centred on its
+// centre point, so on an even-sized area half a pixel up and left of the middle.
+void TestProgram::firstStartCentresTheWindow_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("1920 x 1040") << QSize(1920, 1040) << QRect(319, 109, 1280, 820);
+    QTest::newRow("1366 x 768") << QSize(1366, 768) << QRect(42, 39, 1280, 688);
+}
+
+void TestProgram::firstStartCentresTheWindow()
+{
+    QFETCH(QSize, area);
+    QFETCH(QRect, placed);
+    const QString screens = m_dir->filePath(QStringLiteral("screens.json"));
+    {
+        QFile file(screens);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"windowFrameMargins": false, "screens": [{"name": "work",
+            "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "dpr": 1}]})")
+                       .arg(area.width())
+                       .arg(area.height())
+                       .toUtf8());
+    }
+    // Shown in its normal state, so that the place it was given is saved; nothing else stored.
+    const QString settingsFile =
+        m_dir->filePath(QStringLiteral("xdg_config_home/TandryPlanner/TandryPlanner.conf"));
+    QSettings(settingsFile, QSettings::IniFormat)
+        .setValue(QStringLiteral("window/state"), QStringLiteral("normal"));
+    QProcessEnvironment environment = m_env;
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + screens);
+    QProcess program;
+    start(program, {}, environment);
+    QVERIFY2(waitForAttached(1), qPrintable(logText()));
+    QRect saved;
+    QDeadlineTimer deadline(10000);
+    while (!saved.isValid() && !deadline.hasExpired()) {
+        QTest::qWait(100);
+        saved = QSettings(settingsFile, QSettings::IniFormat)
+                    .value(QStringLiteral("window/normalGeometry"))
+                    .toRect();
+    }
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(saved, placed);
 }
 
 TANDRY_TEST_MAIN(TestProgram)
