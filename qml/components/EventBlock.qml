@@ -90,22 +90,17 @@ Rectangle {
         return day * 1440 + parseInt(m[4], 10) * 60 + parseInt(m[5], 10)
     }
 
-    function _dayPrefix(days) {
-        return days === 0 ? "" : (days > 0 ? "+" : "") + days + "d "
-    }
-
-    // The pill shows what the drop will store: the new start, with the days it moves the start
-    // by (a drag past midnight counts too), or the new end, never less than 15 minutes after
-    // the start.
+    // The pill shows the clock time the drop lands on: the new start, after the day columns
+    // crossed (a drag past midnight changes only the clock), or the new end, never less than
+    // 15 minutes after the start, as that is what the drop stores.
     function _dropLabel() {
         const start = _wallMinutes(ev.startTime, ev.startHour)
         if (ma.resizing) {
             const end = _wallMinutes(ev.endTime, ev.endHour)
-            const newEnd = Math.max(end + _snap(_dh), start + 15)
-            return "ends " + _dayPrefix(Math.floor(newEnd / 1440) - Math.floor(end / 1440)) + _clock(newEnd)
+            return "ends " + _clock(Math.max(end + _snap(_dh), start + 15))
         }
-        const newStart = start + _dayDelta * 1440 + _snap(_dy)
-        return _dayPrefix(Math.floor(newStart / 1440) - Math.floor(start / 1440)) + _clock(newStart)
+        const days = _dayDelta === 0 ? "" : (_dayDelta > 0 ? "+" : "") + _dayDelta + "d "
+        return days + _clock(start + _snap(_dy))
     }
 
     Rectangle {

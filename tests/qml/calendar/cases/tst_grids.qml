@@ -185,14 +185,22 @@ Item {
             mouseRelease(block.parent, block.x + 10 + data.columns * block.columnWidth, block.y + 10)
         }
 
-        function test_moveLabelCountsTheDayPastMidnight() {
+        // Past midnight the pill shows only the clock; the day prefix counts the columns crossed.
+        function test_moveLabelPastMidnightShowsTheClock_data() {
+            return [
+                { tag: "down an hour", columns: 0, label: "12:30am", stored: "2025-03-05T00:30:00" },
+                { tag: "and a day on", columns: 1, label: "+1d 12:30am", stored: "2025-03-06T00:30:00" },
+            ]
+        }
+        function test_moveLabelPastMidnightShowsTheClock(data) {
             showWeek()
             const id = addEvent("Late", at(2025, 3, 4, 23, 30), at(2025, 3, 4, 23, 45))
             const block = blockTitled("Late")
-            dragBlock(block, 8, 0, 60, false)
-            compare(find("dropLabel", block).text, "+1d 12:30am")
-            mouseRelease(block.parent, block.x + 10, block.y + 68)
-            compare(eventVM.getEvent(id).startTime, "2025-03-05T00:30:00")
+            const dx = data.columns * block.columnWidth
+            dragBlock(block, 8, dx, 60, false)
+            compare(find("dropLabel", block).text, data.label)
+            mouseRelease(block.parent, block.x + 10 + dx, block.y + 68)
+            compare(eventVM.getEvent(id).startTime, data.stored)
         }
 
         // Resized down to a quarter hour, a block is shorter than its landing pill: the pill
@@ -222,6 +230,7 @@ Item {
             mouseRelease(block.parent, block.x + 10, block.y + bottom + 15 - data.minutes)
         }
 
+        // The pill shows the end that will be stored: a resize keeps at least a quarter hour.
         function test_resizeUpwardStopsAtAQuarterHour() {
             showWeek()
             const id = addEvent("Lab", at(2025, 3, 4, 9), at(2025, 3, 4, 10))
