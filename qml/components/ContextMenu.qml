@@ -12,6 +12,9 @@ Menu {
     }
 
     padding: 6
+    // Kept this far from the window's edges, so the shadow that reaches past the panel stays in
+    // the window too: opened at the window's edge, the panel alone would fit and its shadow be cut.
+    margins: 8
     modal: true
     // No dimming to see, but a shield over the window so a press beside the menu only closes it.
     dim: true

@@ -54,8 +54,12 @@ Item {
         anchors.fill: parent
         active: root.hoverable
         sourceComponent: Item {
+            id: pointerArea
             readonly property bool hovered: hoverHandler.hovered
+            // Pressed with the pointer still on the card: the tap handler stays pressed while
+            // the pointer is dragged off, and the hover may too, so the press point decides.
             readonly property bool pressed: tapHandler.pressed
+                                            && pointerArea.contains(tapHandler.point.position)
 
             HoverHandler {
                 id: hoverHandler
@@ -109,6 +113,7 @@ Item {
 
     Rectangle {
         id: body
+        objectName: "cardBody"
         anchors.fill: parent
         radius: root.radius
         color: root._overShadow(root.fill)

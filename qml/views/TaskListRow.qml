@@ -36,6 +36,7 @@ Item {
 
     Rectangle {
         id: card
+        objectName: "taskCard"
         x: 12
         y: 2
         width: parent.width - 24

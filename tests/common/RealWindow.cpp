@@ -14,6 +14,7 @@
 #include "tests/common/TestMain.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -196,7 +197,9 @@ QString RealWindow::snapshot() const
     QStringList out;
     const QStringList tables = rows(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-        "ORDER BY name"));
+        // The search's text index holds no data of its own, and its pages differ after a
+        // change and its undo.
+        "AND name NOT LIKE 'search\\_%' ESCAPE '\\' ORDER BY name"));
     for (const QString &table : tables) {
         out << QStringLiteral("== ") + table;
         QSqlQuery query = runSql(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
@@ -233,6 +236,31 @@ void RealWindow::type(QObject *window, const QString &text)
         return;
     for (const QChar c : text)
         TandryTest::keyClick(target, c.toLatin1());
+}
+
+void RealWindow::moveCursor(QObject *window, qreal x, qreal y)
+{
+    if (auto *target = qobject_cast<QWindow *>(window))
+        QCursor::setPos(target->mapToGlobal(QPointF(x, y).toPoint()));
+}
+
+// Through the window system's queue, as the desktop's own input arrives.
+void RealWindow::press(QObject *window, qreal x, qreal y)
+{
+    if (auto *target = qobject_cast<QWindow *>(window))
+        QTest::mousePress(target, Qt::LeftButton, {}, QPointF(x, y).toPoint());
+}
+
+void RealWindow::drag(QObject *window, qreal x, qreal y)
+{
+    if (auto *target = qobject_cast<QWindow *>(window))
+        QTest::mouseMove(target, QPointF(x, y).toPoint());
+}
+
+void RealWindow::release(QObject *window, qreal x, qreal y)
+{
+    if (auto *target = qobject_cast<QWindow *>(window))
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPointF(x, y).toPoint());
 }
 
 QStringList RealWindow::warnings()

@@ -34,6 +34,9 @@ class QQuickWindow;
 //   realWindow.unpinClock()    // the home page takes its own clock function: page.clock = fn
 //   realWindow.key(win, Qt.Key_Tab, Qt.ShiftModifier)   // keys go through the window's shortcuts
 //   realWindow.type(win, "Gym")
+//   realWindow.moveCursor(win, x, y)  // the pointer itself (menus open where it is), window coords
+//   realWindow.press(win, x, y), .drag(win, x, y), .release(win, x, y)  // the left button, as the
+//                              // desktop delivers it (a held button moves with it), window coords
 //   realWindow.watchBeneath(win, dialog)  // records input reaching what lies beneath the dialog
 //                                         // (or beneath the popup layer, given a popup or menu)
 //   realWindow.leaks()         // what was recorded ("press: MouseArea in monthView"); stops
@@ -69,6 +72,10 @@ public:
 
     Q_INVOKABLE void key(QObject *window, int key, int modifiers = 0);
     Q_INVOKABLE void type(QObject *window, const QString &text);
+    Q_INVOKABLE void moveCursor(QObject *window, qreal x, qreal y);
+    Q_INVOKABLE void press(QObject *window, qreal x, qreal y);
+    Q_INVOKABLE void drag(QObject *window, qreal x, qreal y);
+    Q_INVOKABLE void release(QObject *window, qreal x, qreal y);
 
     Q_INVOKABLE QStringList warnings();
     Q_INVOKABLE int frames() const { return m_frames.load(); }
