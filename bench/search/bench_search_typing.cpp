@@ -1,8 +1,9 @@
 // What a user waits for while typing into the search panel (Ctrl+F) of the real main window over
-// a planner of a given size: each key of "meet", from the key press to the frame that shows its
-// results, and the GUI thread's CPU time over that span ("work"). One process measures one
-// planner; run.sh alternates it with the floor, a window that draws a list of the same length
-// straight from a fixed array on every key, and prints the table.
+// a planner of a given size: each key of "meet", from the key press to its results complete on
+// screen (read back from the screen, see ChangeOnScreen), and the window thread's CPU time over
+// that span ("work"). One process measures one planner; run.sh alternates it with the floor, a
+// window that draws a list of the same length straight from a fixed array on every key, and
+// prints the table.
 //
 // Usage: bench_search_typing type <database> [repetitions] [word]
 //        bench_search_typing floor [repetitions] [word]
@@ -11,47 +12,33 @@
 // beside its floor: reading the rows of the same hits by their ids, as a program that knew them
 // would; rounds alternate the two and the ratio is the median of the rounds' ratios. A word
 // "=text" times that text alone.
-// The window runs on the platform and renderer of the environment (QT_QPA_PLATFORM,
-// QT_QUICK_BACKEND). Prints "name value" lines, one per key and figure (medians over the
-// repetitions): key-<text>-handling (the key's own handling), key-<text>-work, key-<text>-frame (to
-// the first frame after the key) and key-<text>-complete (to the last frame before the window
-// rests, stickers included).
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
+// Prints "name value" lines, medians over the repetitions: key-<text>-handling (the window
+// thread's work in the key's own handling: the search and the rows) and key-<text>-work (to the
+// results complete on screen); word-complete and word-full (the word typed, from its first key
+// to the results complete on screen, and with their stickers drawn) and word-work-per-key.
+#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
-#include <ctime>
+#include <functional>
 #include <map>
 
-#include "app/ContextPublisher.h"
-#include "app/SystemServices.h"
 #include "bench/common/Alternate.h"
+#include "bench/common/BenchWindow.h"
+#include "bench/common/ChangeOnScreen.h"
+#include "bench/common/PlannerSeed.h"
+#include "bench/common/Smoke.h"
 #include "data/Database.h"
-#include "models/EventViewModel.h"
 #include "models/SearchEngine.h"
 #include "resources/Resources.h"
 
 namespace {
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 double median(QList<double> values)
 {
@@ -61,161 +48,77 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-// Swaps of the window's frames, stamped where they happen (the render thread, where there is
-// one), and the waits a key needs.
-class Swaps
+// How long the screen is watched after a key or a word.
+int kWatchMs = 700;
+
+void sendKey(QQuickWindow *window, QChar key)
 {
-public:
-    explicit Swaps(QQuickWindow *window)
-        : m_window(window)
-    {
-        m_clock.start();
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [this] {
-                m_lastNs.store(m_clock.nsecsElapsed());
-                m_count.fetch_add(1);
-            },
-            Qt::DirectConnection);
-    }
-
-    qint64 nowNs() const { return m_clock.nsecsElapsed(); }
-    int count() const { return m_count.load(); }
-    qint64 lastNs() const { return m_lastNs.load(); }
-
-    // Runs the event loop until a frame after `before` is swapped, or `timeoutMs` passes.
-    bool waitAfter(int before, int timeoutMs) const
-    {
-        if (m_count.load() > before)
-            return true;
-        QEventLoop loop;
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        const auto swapped = QObject::connect(m_window, &QQuickWindow::frameSwapped, &loop,
-                                              &QEventLoop::quit, Qt::QueuedConnection);
-        loop.exec();
-        QObject::disconnect(swapped);
-        return m_count.load() > before;
-    }
-
-    // Runs the event loop until no frame has been swapped for `quietMs`.
-    void waitForRest(int quietMs) const
-    {
-        int seen = m_count.load();
-        while (waitAfter(seen, quietMs))
-            seen = m_count.load();
-    }
-
-private:
-    QQuickWindow *m_window;
-    QElapsedTimer m_clock;
-    std::atomic<qint64> m_lastNs{0};
-    std::atomic<int> m_count{0};
-};
-
-struct KeyTiming
-{
-    double handlingMs = 0; // GUI thread CPU of the key's own handling: the search and the rows
-    double workMs = 0;     // GUI thread CPU, key press to the first frame after it
-    double frameMs = 0;    // wall time to that frame
-    double completeMs = 0; // wall time to the last frame before the window rests
-};
-
-KeyTiming typeKey(QQuickWindow *window, const Swaps &swaps, QChar key)
-{
-    const int before = swaps.count();
-    const qint64 start = swaps.nowNs();
-    const double cpu = threadCpuMs();
     const int code = Qt::Key_A + (key.toLower().unicode() - 'a');
     QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(key));
     QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(key));
-    QGuiApplication::sendEvent(window, &press);
-    QGuiApplication::sendEvent(window, &release);
-    KeyTiming timing;
-    timing.handlingMs = threadCpuMs() - cpu;
-    window->update();
-    if (!swaps.waitAfter(before, 5000))
-        return timing;
-    timing.workMs = threadCpuMs() - cpu;
-    timing.frameMs = (swaps.lastNs() - start) / 1e6;
-    swaps.waitForRest(300);
-    timing.completeMs = (swaps.lastNs() - start) / 1e6;
-    return timing;
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
 }
 
-// Types the word key by key, `repetitions` times; `restart` empties the field before each round.
-void typeAndPrint(QQuickWindow *window, const Swaps &swaps, const QString &word, int repetitions,
+void print(const QString &name, const QList<double> &values)
+{
+    QTextStream(stdout) << name << ' ' << QString::number(median(values), 'f', 2) << '\n';
+}
+
+// Types the word `repetitions` times, `restart` emptying the field before each round: once key by
+// key, each key watched on its own, and once as a typist does (12 ms between keys, as xdotool
+// types), watched from the first key to the results complete on screen. A key whose change the
+// screen hardly shows (the same results as the key before) has no screen time; its work is then
+// that of its handling.
+void typeAndPrint(QQuickWindow *window, const QString &word, int repetitions,
                   const std::function<void()> &restart)
 {
-    std::map<int, QList<KeyTiming>> perKey;
+    std::map<int, QList<double>> handling;
+    std::map<int, QList<double>> work;
+    QList<double> wordComplete;
+    QList<double> wordFull;
+    QList<double> wordWork;
     for (int round = 0; round < repetitions; ++round) {
         restart();
-        swaps.waitForRest(300);
-        for (int i = 0; i < word.size(); ++i)
-            perKey[i].append(typeKey(window, swaps, word.at(i)));
-    }
-    QTextStream out(stdout);
-    for (const auto &[index, timings] : perKey) {
-        QList<double> handling;
-        QList<double> work;
-        QList<double> frame;
-        QList<double> complete;
-        for (const KeyTiming &t : timings) {
-            handling << t.handlingMs;
-            work << t.workMs;
-            frame << t.frameMs;
-            complete << t.completeMs;
+        ChangeOnScreen::runFor(BenchSmoke::pick(600, 100));
+        for (int i = 0; i < word.size(); ++i) {
+            const ChangeOnScreen::Timing key = ChangeOnScreen::measure(
+                window, [window, &word, i] { sendKey(window, word.at(i)); }, kWatchMs);
+            handling[i] << key.changeWorkMs;
+            work[i] << (key.completeWorkMs >= 0 ? key.completeWorkMs : key.changeWorkMs);
         }
-        const QString name = QStringLiteral("key-") + word.left(index + 1);
-        out << name << "-handling " << QString::number(median(handling), 'f', 2) << '\n';
-        out << name << "-work " << QString::number(median(work), 'f', 2) << '\n';
-        out << name << "-frame " << QString::number(median(frame), 'f', 2) << '\n';
-        out << name << "-complete " << QString::number(median(complete), 'f', 2) << '\n';
+        restart();
+        ChangeOnScreen::runFor(BenchSmoke::pick(600, 100));
+        const ChangeOnScreen::Timing typed = ChangeOnScreen::measure(
+            window,
+            [window, &word] {
+                for (int i = 0; i < word.size(); ++i) {
+                    if (i > 0)
+                        ChangeOnScreen::runFor(12);
+                    sendKey(window, word.at(i));
+                }
+            },
+            kWatchMs + 500);
+        wordComplete << typed.completeMs;
+        wordFull << typed.fullMs;
+        wordWork << typed.completeWorkMs / word.size();
     }
+    for (const auto &[index, values] : handling) {
+        const QString name = QStringLiteral("key-") + word.left(index + 1);
+        print(name + "-handling", values);
+        print(name + "-work", work[index]);
+    }
+    print(QStringLiteral("word-complete"), wordComplete);
+    print(QStringLiteral("word-full"), wordFull);
+    print(QStringLiteral("word-work-per-key"), wordWork);
 }
 
-QObject *contextObject(QQmlApplicationEngine &engine, const char *name)
+int measurePlanner(BenchWindow &bench, const QString &database, int repetitions,
+                   const QString &word)
 {
-    return engine.rootContext()->contextProperty(QString::fromLatin1(name)).value<QObject *>();
-}
-
-QQuickWindow *firstWindow(QQmlApplicationEngine &engine)
-{
-    return engine.rootObjects().isEmpty()
-               ? nullptr
-               : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-}
-
-int measurePlanner(QApplication &app, const QString &source, const QString &profile,
-                   int repetitions, const QString &word)
-{
-    const QString copy = profile + QStringLiteral("/tandry_planner.db");
-    if (!QFile::copy(source, copy) || !Database::instance().initialize(copy))
+    if (!bench.open(database, BenchSmoke::pick(2500, 300)))
         return 1;
-    SystemServices::registerFonts();
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    ContextPublisher publisher(engine.rootContext());
-    SystemServices::publishServices(engine, publisher, &app);
-    publisher.publish(QStringLiteral("startHidden"), QVariant(false));
-    QMetaObject::invokeMethod(contextObject(engine, "Prefs"), "set",
-                              Q_ARG(QString, QStringLiteral("welcome.seen")),
-                              Q_ARG(QVariant, true));
-    engine.setInitialProperties({{QStringLiteral("deferFirstPage"), true}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
-    QQuickWindow *window = firstWindow(engine);
-    if (!window)
-        return 1;
-    window->resize(1400, 900);
-    window->show();
-    Swaps swaps(window);
-    swaps.waitAfter(0, 5000);
-    window->setProperty("firstFrameShown", true);
-    if (auto *events = qobject_cast<EventViewModel *>(contextObject(engine, "eventVM")))
-        events->finishSeriesTopUp();
-    swaps.waitForRest(1000);
-
+    QQuickWindow *window = bench.window();
     // The panel as Ctrl+F opens it (made at its first opening); each round starts from an empty
     // field, as a new search does.
     auto *loader = window->findChild<QObject *>(QStringLiteral("searchLoader"));
@@ -223,7 +126,7 @@ int measurePlanner(QApplication &app, const QString &source, const QString &prof
         QTextStream(stderr) << "no search panel\n";
         return 1;
     }
-    typeAndPrint(window, swaps, word, repetitions, [window, loader] {
+    typeAndPrint(window, word, repetitions, [window, loader] {
         if (auto *overlay = loader->property("item").value<QObject *>())
             QMetaObject::invokeMethod(overlay, "close");
         QMetaObject::invokeMethod(window, "openSearch");
@@ -281,13 +184,13 @@ Window {
         }
     }
 })");
-    QQuickWindow *window = firstWindow(engine);
-    if (!window)
+    QQuickWindow *window = engine.rootObjects().isEmpty()
+                               ? nullptr
+                               : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window || !ChangeOnScreen::waitForFrame(window, 5000))
         return 1;
-    Swaps swaps(window);
-    swaps.waitAfter(0, 5000);
-    swaps.waitForRest(1000);
-    typeAndPrint(window, swaps, word, repetitions,
+    ChangeOnScreen::runFor(BenchSmoke::pick(1000, 100));
+    typeAndPrint(window, word, repetitions,
                  [window] { QMetaObject::invokeMethod(window, "restart"); });
     return 0;
 }
@@ -359,30 +262,20 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int first = planner ? 3 : 2;
-    const int repetitions = argc > first ? std::max(1, QByteArray(argv[first]).toInt()) : 9;
+    const int repetitions =
+        argc > first ? std::max(1, QByteArray(argv[first]).toInt()) : BenchSmoke::pick(9, 1);
     const QString word =
         argc > first + 1 ? QString::fromLocal8Bit(argv[first + 1]) : QStringLiteral("meet");
-
-    // A private profile, so settings and files of a real planner are never touched.
-    QTemporaryDir profile;
-    qputenv("HOME", profile.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (profile.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (profile.path() + "/data").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (profile.path() + "/cache").toLocal8Bit());
-    // The planner's own run-time settings (see its program entry).
-    qputenv("QSG_ATLAS_WIDTH", "512");
-    qputenv("QSG_ATLAS_HEIGHT", "512");
-    qputenv("QSG_NO_DEPTH_BUFFER", "1");
-    if (qEnvironmentVariableIsEmpty("QV4_FORCE_INTERPRETER"))
-        qputenv("QV4_FORCE_INTERPRETER", "1");
-    tandryInitResources();
+    kWatchMs = BenchSmoke::pick(700, 200);
     if (what == "engine") {
+        QTemporaryDir profile;
+        BenchSeed::usePrivateProfile(profile.path());
+        tandryInitResources();
         QCoreApplication app(argc, argv);
         return measureEngine(QString::fromLocal8Bit(argv[2]), profile.path(), repetitions, word);
     }
-    QApplication app(argc, argv);
-    SystemServices::setIdentity(&app);
+    BenchWindow bench(argc, argv);
     if (what == "floor")
         return measureFloor(repetitions, word);
-    return measurePlanner(app, QString::fromLocal8Bit(argv[2]), profile.path(), repetitions, word);
+    return measurePlanner(bench, QString::fromLocal8Bit(argv[2]), repetitions, word);
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Search benchmark: "meet" typed key by key into the search panel (Ctrl+F) of the real main
-# window under Xvfb, over planners of 50,000 and 200,000 events written by the start-up
-# benchmark's seeder (a returning user's planner, a sixth of its events with "meeting notes"),
-# alternated round by round with the floor (a window that shows a list of the same length from a
-# fixed array on every key); then the search engine alone for each key, beside reading the same
-# hits by id. Every run is a fresh process. Prints the median over the rounds of each figure and
-# the median of the per-round ratios against the floor.
+# window under Xvfb, each key to its results complete on screen, over planners of 50,000 and
+# 200,000 events written by the start-up benchmark's seeder (a returning user's planner, a
+# seventh of its one-off events with "meeting notes"), alternated round by round with the floor
+# (a window that shows a list of the same length from a fixed array on every key); then the
+# search engine alone for each key, beside reading the same hits by id. Every run is a fresh
+# process. Prints the median over the rounds of each figure and the median of the per-round
+# ratios against the floor. In a smoke run (TANDRY_BENCH_SMOKE=1) every step runs once over a
+# planner of 1,000 events.
 # Usage: bench/search/run.sh [build dir] [--rounds N] [--no-build]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -37,9 +39,15 @@ number="$WORK/display"
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 XVFB_PID=$!
 for _ in $(seq 100); do [[ -s "$number" ]] && break; sleep 0.1; done
+[[ -s "$number" ]] || { echo "Xvfb gave no display" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$number")" QT_QPA_PLATFORM=xcb
 
-for events in 50000 200000; do
+SIZES=(50000 200000)
+if [[ "${TANDRY_BENCH_SMOKE:-}" == 1 ]]; then
+  SIZES=(1000)
+  ROUNDS=1
+fi
+for events in "${SIZES[@]}"; do
   HOME="$WORK/seed-home" XDG_DATA_HOME="$WORK/seed-home/data" \
     XDG_CONFIG_HOME="$WORK/seed-home/config" \
     "$BUILD/bench/startup/bench_startup_seed" "$WORK/$events.db" "$events" >/dev/null 2>&1
@@ -47,14 +55,14 @@ done
 
 : >"$WORK/results"
 for round in $(seq "$ROUNDS"); do
-  for events in 50000 200000; do
-    "$PROGRAM" type "$WORK/$events.db" 3 2>/dev/null | sed "s/^/ours $events /" >>"$WORK/results"
-    "$PROGRAM" floor 3 2>/dev/null | sed "s/^/floor $events /" >>"$WORK/results"
+  for events in "${SIZES[@]}"; do
+    "$PROGRAM" type "$WORK/$events.db" 2>/dev/null | sed "s/^/ours $events /" >>"$WORK/results"
+    "$PROGRAM" floor 2>/dev/null | sed "s/^/floor $events /" >>"$WORK/results"
   done
   echo "round $round of $ROUNDS done" >&2
 done
-for events in 50000 200000; do
-  "$PROGRAM" engine "$WORK/$events.db" 15 2>/dev/null | sed "s/^/engine $events /" \
+for events in "${SIZES[@]}"; do
+  "$PROGRAM" engine "$WORK/$events.db" 2>/dev/null | sed "s/^/engine $events /" \
     >>"$WORK/results"
 done
 
@@ -67,7 +75,8 @@ for line in open(sys.argv[1]):
     who, events, name, value = line.split()
     values[(who, int(events), name)].append(float(value))
 print(f"{'':28} {'events':>7} {'ours':>9} {'floor':>9} {'ratio':>7}")
-for events in (50000, 200000):
+sizes = sorted({k[1] for k in values})
+for events in sizes:
     names = sorted({k[2] for k in values if k[0] == "ours" and k[1] == events},
                    key=lambda n: (len(n.split("-")[1]), n))
     for name in names:
@@ -78,7 +87,7 @@ for events in (50000, 200000):
               f"{statistics.median(floor) if floor else float('nan'):>9.2f} {ratio}")
 print()
 print(f"{'search engine alone':28} {'events':>7} {'ours':>9} {'by id':>9} {'ratio':>7}")
-for events in (50000, 200000):
+for events in sizes:
     for key in ("me", "mee", "meet"):
         get = lambda suffix: values.get(("engine", events, f"engine-{key}-{suffix}"), [float("nan")])[0]
         print(f"{'  ' + key:28} {events:>7} {get('ms'):>9.2f} {get('floor-ms'):>9.2f} "
