@@ -82,6 +82,7 @@ bool sameEvent(const ImportedEvent &a, const ImportedEvent &b)
 
 struct ScheduleImporter::ApplyRun
 {
+    IntegrationStore &store;
     QHash<QString, ImportedEvent> stored;
     bool ok = true;
 };
@@ -91,22 +92,33 @@ QVariantMap ScheduleImporter::applyImport(const QVariantMap &options)
     if (m_lastWeeks.isEmpty())
         return applyResult(false, tr("Choose your schedule PDFs first."));
 
+    // One short transaction that holds the write lock from its start: the stored rows are read
+    // and compared inside it, so nothing can change between the comparison and the writes, and
+    // the chosen options are kept only with the shifts they were chosen for.
+    SqlTransaction transaction(Database::instance().connection());
+    if (!transaction.isActive())
+        return applyResult(false, tr("Couldn't save your shifts. Please try again."));
+    IntegrationStore store(Database::instance().connection());
+    store.keepStatementsPrepared();
+
     const ScheduleImportOptions chosen = ScheduleImportOptions::fromMap(options);
     const QVariantMap stored = chosen.toMap();
+    bool optionsStored = true;
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         const QString value =
             it.value().typeId() == QMetaType::Bool
                 ? (it.value().toBool() ? QStringLiteral("true") : QStringLiteral("false"))
                 : it.value().toString();
-        m_store.setSetting(QStringLiteral("starbucks.") + it.key(), value);
+        optionsStored =
+            store.setSetting(QStringLiteral("starbucks.") + it.key(), value) && optionsStored;
     }
 
-    const int workId = m_store.categoryIdByName(QStringLiteral("Work"));
+    const int workId = store.categoryIdByName(QStringLiteral("Work"));
     const QList<int> offsets =
         chosen.reminderMinutes > 0 ? QList<int>{chosen.reminderMinutes} : QList<int>();
 
-    ApplyRun run;
-    for (const ImportedEvent &event : m_store.eventsFromSource(source))
+    ApplyRun run{store, {}, optionsStored};
+    for (const ImportedEvent &event : store.eventsFromSource(source))
         run.stored.insert(event.externalId, event);
 
     QSet<QDate> covered;
@@ -128,10 +140,6 @@ QVariantMap ScheduleImporter::applyImport(const QVariantMap &options)
             plan(planned, plannedIndex, {timeOffEvent(entry, workId), {}, true});
         }
     }
-
-    SqlTransaction transaction(Database::instance().connection());
-    if (!transaction.isActive())
-        return applyResult(false, tr("Couldn't save your shifts. Please try again."));
 
     int added = 0;
     int updated = 0;
@@ -160,7 +168,7 @@ QVariantMap ScheduleImporter::applyImport(const QVariantMap &options)
             }
             if (!date.isValid() || !covered.contains(date) || kept->contains(date) || date < cutoff)
                 continue;
-            if (m_store.removeEvent(event.id))
+            if (store.removeEvent(event.id))
                 ++removed;
         }
     }
@@ -181,8 +189,8 @@ bool ScheduleImporter::upsertEvent(ApplyRun &run, ImportedEvent event, const QLi
     inserted = false;
     const auto found = run.stored.constFind(event.externalId);
     if (found == run.stored.cend()) {
-        const int id = m_store.insertEvent(source, event);
-        if (id <= 0 || !m_store.replaceReminders(id, event.start, offsets)) {
+        const int id = run.store.insertEvent(source, event);
+        if (id <= 0 || !run.store.replaceReminders(id, event.start, offsets)) {
             run.ok = false;
             return false;
         }
@@ -191,9 +199,10 @@ bool ScheduleImporter::upsertEvent(ApplyRun &run, ImportedEvent event, const QLi
     }
     event.id = found->id;
     event.description = found->description;
-    if (sameEvent(event, *found) && m_store.reminderOffsets(found->id) == offsets)
+    if (sameEvent(event, *found) && run.store.reminderOffsets(found->id) == offsets)
         return false;
-    if (!m_store.updateEvent(event) || !m_store.replaceReminders(found->id, event.start, offsets)) {
+    if (!run.store.updateEvent(event) ||
+        !run.store.replaceReminders(found->id, event.start, offsets)) {
         run.ok = false;
         return false;
     }

@@ -129,12 +129,14 @@ QVariantMap SyllabusImporter::applyImport(const QVariantMap &options)
     if (m_lastItems.isEmpty())
         return applyResult(false, tr("Choose your syllabus PDFs first."));
     const bool includeDone = options.value(QStringLiteral("includeDone"), false).toBool();
-    const QHash<QString, ImportedTask> stored = storedTasks(m_store);
     const QString saveFailed = tr("Couldn't save the assignments. Please try again.");
 
+    // The stored tasks are read inside the transaction, which holds the write lock from its
+    // start: a feed sync, which shares their source, can't add or change one in between.
     SqlTransaction transaction(Database::instance().connection());
     if (!transaction.isActive())
         return applyResult(false, saveFailed);
+    const QHash<QString, ImportedTask> stored = storedTasks(m_store);
 
     int added = 0;
     int updated = 0;

@@ -96,6 +96,7 @@ private slots:
     void vanishedShiftsAndDaysOffAreDeletedFromToday();
     void previewListsVanishedShiftsNeverDaysOff();
     void twoItemsForOneDateImportAndRetry();
+    void shiftEndingAtMidnightEndsAtTheNextDatesStart();
     void failedWriteRollsBackEverything_data();
     void failedWriteRollsBackEverything();
 
@@ -441,6 +442,32 @@ void TestScheduleImporter::twoItemsForOneDateImportAndRetry()
     QCOMPARE(importer.applyImport(options()), counts(0, 0, 0, 0));
 }
 
+void TestScheduleImporter::shiftEndingAtMidnightEndsAtTheNextDatesStart()
+{
+    Clock::setNow(at(2026, 1, 10, 9, 0));
+    QList<PdfFixtures::PlacedText> lines;
+    const char *days[] = {"Mon 12", "Tue 13", "Wed 14", "Thu 15", "Fri 16", "Sat 17", "Sun 18"};
+    for (int i = 0; i < 7; ++i)
+        lines.append({130.0 + 100 * i, 600, days[i]});
+    lines.append({110, 580, "4:00 PM - 12:00 AM"});
+    lines.append({210, 580, "4:00 PM - 11:59 PM"});
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("week.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(PdfFixtures::textPage(lines));
+    file.close();
+
+    ScheduleImporter importer;
+    const QVariantMap preview = importer.preview({QUrl::fromLocalFile(file.fileName())});
+    QVERIFY2(preview.value("ok").toBool(), qPrintable(preview.value("error").toString()));
+    QCOMPARE(listed(preview, "shifts", {"date", "start", "end", "endsNextDay"}),
+             QStringList({"2026-01-12 16:00 00:00 true", "2026-01-13 16:00 23:59 false"}));
+    QCOMPARE(importer.applyImport(options()), counts(2, 0, 0, 0));
+    QCOMPARE(column("SELECT start_time || ' ' || end_time FROM events ORDER BY start_time"),
+             QStringList({"2026-01-12T16:00:00 2026-01-13T00:00:00",
+                          "2026-01-13T16:00:00 2026-01-13T23:59:00"}));
+}
+
 void TestScheduleImporter::failedWriteRollsBackEverything_data()
 {
     QTest::addColumn<QString>("table");
@@ -478,10 +505,13 @@ void TestScheduleImporter::failedWriteRollsBackEverything()
     QCOMPARE(changed.size(), 0);
     QCOMPARE(count("SELECT COUNT(*) FROM events"), 0);
     QCOMPARE(count("SELECT COUNT(*) FROM reminders"), 0);
-    QCOMPARE(m_store.setting("starbucks.title"), QStringLiteral("Kept"));
+    // The options are kept with the shifts they were chosen for, or not at all.
+    QCOMPARE(m_store.setting("starbucks.title", "none"), QStringLiteral("none"));
 
     exec("DROP TRIGGER temp.fail_write");
-    QCOMPARE(importer.applyImport(options()), counts(4, 0, 0, 3));
+    QCOMPARE(importer.applyImport({{"title", "Kept"}, {"includeTimeOff", true}}),
+             counts(4, 0, 0, 3));
+    QCOMPARE(m_store.setting("starbucks.title"), QStringLiteral("Kept"));
 }
 
 TANDRY_TEST_MAIN(TestScheduleImporter)
