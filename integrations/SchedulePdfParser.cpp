@@ -1,5 +1,6 @@
 #include "integrations/SchedulePdfParser.h"
 
+#include "data/TextBounds.h"
 #include "integrations/ImportFile.h"
 #include "integrations/ScheduleTextRecognisers.h"
 #include "integrations/pdf/PdfTextReader.h"
@@ -337,8 +338,9 @@ void parseShiftLine(const QDate &date, const QStringList &rows, ScheduleWeek &we
             pendingTimeOff = false;
             afterRange = false;
         } else {
+            // A PDF is outside input: one row can be huge, and would be stored whole.
             if (afterRange)
-                segments.last().role = text;
+                segments.last().role = TextBounds::cut(text, TextBounds::title);
             pendingTimeOff = false;
             afterRange = false;
         }

@@ -1,5 +1,6 @@
 #include "integrations/SyllabusParser.h"
 
+#include "data/TextBounds.h"
 #include "integrations/ImportFile.h"
 #include "integrations/pdf/PdfTextReader.h"
 
@@ -177,11 +178,11 @@ bool SyllabusParser::parseCourseTitle(const QString &text)
     const QString rest = cleaned.mid(match.capturedEnd()).trimmed();
     const qsizetype colon = rest.indexOf(QLatin1Char(':'));
     if (colon > 0) {
-        m_courseCode = rest.left(colon).trimmed();
-        m_courseName = rest.mid(colon + 1).trimmed();
+        m_courseCode = TextBounds::cut(rest.left(colon).trimmed(), TextBounds::course);
+        m_courseName = TextBounds::cut(rest.mid(colon + 1).trimmed(), TextBounds::title);
     } else {
-        m_courseCode = rest;
-        m_courseName = rest;
+        m_courseCode = TextBounds::cut(rest, TextBounds::course);
+        m_courseName = TextBounds::cut(rest, TextBounds::title);
     }
     return !m_courseCode.isEmpty();
 }
@@ -386,9 +387,10 @@ void SyllabusParser::flushItem(ReadState &state)
     state.titleParts.clear();
 
     SyllabusAssignment item;
-    item.title = cleanText(title);
+    // A PDF is outside input: one value can be huge, and would be stored and drawn whole.
+    item.title = TextBounds::cut(cleanText(title), TextBounds::title);
     item.dueDate = state.currentDate;
-    item.url = link;
+    item.url = TextBounds::cut(link, TextBounds::url);
     const QRegularExpressionMatch match = coursePath.match(link);
     if (match.hasMatch()) {
         item.linkKind = match.captured(1);

@@ -122,7 +122,10 @@ PdfImportDialog {
         if (row.kind === "off")
             return "Time off" + (e.start ? "  " + _hm(e.start) + " \u2013 " + _hm(e.end) : "")
         const span = _hm(e.start) + " \u2013 " + _hm(e.end)
-        return row.kind === "shift" && e.endsNextDay === true ? span + " (next day)" : span
+        // A shift that ends at midnight ends with its own day; only one that runs on into the
+        // next day is marked so.
+        const intoNextDay = e.endsNextDay === true && e.end !== "00:00"
+        return row.kind === "shift" && intoNextDay ? span + " (next day)" : span
     }
 
     function _secondLine(row) {

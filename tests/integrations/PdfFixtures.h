@@ -1,7 +1,10 @@
 #pragma once
 
+#include "tests/common/PdfBuilder.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -57,6 +60,38 @@ inline QByteArray withoutInfoEntry(QByteArray bytes, const QByteArray &key)
     QByteArray renamed = key;
     renamed[0] = 'X';
     return bytes.replace("/" + key, "/" + renamed);
+}
+
+// One line of text placed on a page, in points from the bottom left.
+struct PlacedText
+{
+    double x;
+    double y;
+    QByteArray text;
+};
+
+// A one-page PDF of these lines in a 10-point simple font, as a printout lays out its text.
+inline QByteArray textPage(const QList<PlacedText> &lines)
+{
+    QByteArray content;
+    for (const PlacedText &line : lines) {
+        QByteArray escaped = line.text;
+        escaped.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+        content += "BT /F1 10 Tf " + QByteArray::number(line.x) + " " + QByteArray::number(line.y) +
+                   " Td (" + escaped + ") Tj ET\n";
+    }
+    TandryTest::PdfBuilder pdf;
+    const int catalog = pdf.reserve();
+    const int pages = pdf.reserve();
+    const int stream = pdf.addStream(content);
+    const int page =
+        pdf.add("<< /Type /Page /Parent " + QByteArray::number(pages) +
+                " 0 R /MediaBox [0 0 612 792] /Contents " + QByteArray::number(stream) +
+                " 0 R /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+                "/BaseFont /Helvetica >> >> >> >>");
+    pdf.set(pages, "<< /Type /Pages /Kids [" + QByteArray::number(page) + " 0 R] /Count 1 >>");
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
+    return pdf.build("/Root " + QByteArray::number(catalog) + " 0 R");
 }
 
 // A file whose catalogue and pages live only inside an object stream.

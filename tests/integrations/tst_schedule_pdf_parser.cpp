@@ -216,6 +216,14 @@ void TestSchedulePdfParser::dayCells_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("overnight") << QStringList{"10:00 PM - 2:00 AM"}
                                << "Mon 22:00-02:00+1 4h [22:00-02:00]";
+    // Its end, 00:00, is on the next date; a minute earlier it is on its own.
+    QTest::newRow("ends at midnight")
+        << QStringList{"4:00 PM - 12:00 AM"} << "Mon 16:00-00:00+1 8h [16:00-00:00]";
+    QTest::newRow("ends a minute before midnight")
+        << QStringList{"4:00 PM - 11:59 PM"} << "Mon 16:00-23:59 7.98h [16:00-23:59]";
+    QTest::newRow("role too long to keep")
+        << QStringList{"5:00 AM - 9:00 AM", QString(5000, 'R')}
+        << "Mon 05:00-09:00 4h [05:00-09:00 " + QString(1000, 'R') + "]";
     QTest::newRow("split shift counts the gap")
         << QStringList{"6:00 AM - 10:00 AM", "2:00 PM - 6:00 PM"}
         << "Mon 06:00-18:00 12h [06:00-10:00, 14:00-18:00]";

@@ -1,3 +1,4 @@
+#include "data/TextBounds.h"
 #include "integrations/SyllabusParser.h"
 #include "tests/common/TestMain.h"
 #include "tests/integrations/PdfFixtures.h"
@@ -42,6 +43,7 @@ private slots:
     void printedSyllabiMatchGolden();
     void linksBesideTheirTitleAndTitlesThatBeginWithHttpKeepTheirRow();
     void courseComesFromTheFirstPageWithoutATitle();
+    void wrappedAndHugeTitles();
     void courseTitles_data();
     void courseTitles();
     void dates_data();
@@ -106,6 +108,47 @@ void TestSyllabusParser::courseComesFromTheFirstPageWithoutATitle()
     QCOMPARE(parser.courseName(), QStringLiteral("General Chemistry II"));
 }
 
+// Titles that wrap as the table wraps them, and values too long to keep: each is cut to its
+// bound, so a damaged or hostile printout can't fill the task list with one huge row.
+void TestSyllabusParser::wrappedAndHugeTitles()
+{
+    using PdfFixtures::PlacedText;
+    const QByteArray link = "(https://canvas.example.edu/courses/12/assignments/";
+    const QByteArray hugeTitle(3000, 'T');
+    const QByteArray hugeLink = link + "3?view=" + QByteArray(6000, 'v') + ")";
+    const QList<PlacedText> lines = {
+        {72, 740, "Syllabus for BIO 101: Cells"},
+        {72, 700, "Date"},
+        {200, 700, "Details"},
+        {450, 700, "Due"},
+        {72, 680, "Mon Jan 11, 2027"},
+        // Broken after a spaced dash: the space stays.
+        {200, 680, "Essay -"},
+        {200, 668, "draft"},
+        {200, 656, link + "1)"},
+        {450, 680, "due by 11:59pm"},
+        {72, 630, "Wed Jan 13, 2027"},
+        // Broken inside a word at its hyphen: the parts join.
+        {200, 630, "Mid-"},
+        {200, 618, "term review"},
+        {200, 606, link + "2)"},
+        {450, 630, "due by 11:59pm"},
+        {72, 580, "Fri Jan 15, 2027"},
+        {200, 580, hugeTitle},
+        {200, 568, hugeLink},
+        {450, 580, "due by 11:59pm"},
+    };
+    SyllabusParser parser;
+    QVERIFY2(parser.parse(PdfFixtures::textPage(lines)), qPrintable(parser.error()));
+    QCOMPARE(parser.items().size(), 3);
+    QCOMPARE(parser.items().at(0).title, QStringLiteral("Essay - draft"));
+    QCOMPARE(parser.items().at(1).title, QStringLiteral("Mid-term review"));
+    QCOMPARE(parser.items().at(2).title, QString(TextBounds::title, QLatin1Char('T')));
+    QCOMPARE(parser.items().at(2).url.size(), TextBounds::url);
+    QVERIFY(parser.items().at(2).url.startsWith(QString::fromLatin1(link.mid(1)) + "3?view="));
+    QCOMPARE(parser.items().at(2).externalId, QStringLiteral("event-assignment-3"));
+}
+
 void TestSyllabusParser::courseTitles_data()
 {
     QTest::addColumn<QString>("text");
@@ -128,6 +171,9 @@ void TestSyllabusParser::courseTitles_data()
                               << "";
     QTest::newRow("nothing after the prefix") << "Syllabus for " << false << ""
                                               << "";
+    QTest::newRow("too long to keep")
+        << "Syllabus for " + QString(300, 'C') + ": " + QString(2000, 'N') << true
+        << QString(TextBounds::course, 'C') << QString(TextBounds::title, 'N');
 }
 
 void TestSyllabusParser::courseTitles()

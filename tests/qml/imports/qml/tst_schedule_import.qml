@@ -73,6 +73,17 @@ Item {
             compare(qmlWarnings.take(), [], "no QML warnings")
         }
 
+        function test_onlyAShiftPastMidnightIsMarkedNextDay() {
+            const preview = twoWeeks()
+            preview.shifts = [shift("2027-01-04", "16:00", "00:00", "new", { endsNextDay: true }),
+                              shift("2027-01-05", "22:00", "02:00", "new", { endsNextDay: true }),
+                              shift("2027-01-06", "16:00", "23:59", "new")]
+            load(preview)
+            compare(rowTexts().filter(text => text.indexOf("Time off") < 0).map(text => text.split(" | ")[0]),
+                    ["4:00 PM \u2013 12:00 AM", "10:00 PM \u2013 2:00 AM (next day)",
+                     "4:00 PM \u2013 11:59 PM"])
+        }
+
         function test_reviewAndImport() {
             verify(part("chooseStep").visible)
             compare(part("drop").keys, ["text/uri-list"])
