@@ -72,6 +72,7 @@ CanvasSync::CanvasSync(QObject *parent, bool autoSync)
     if (!autoSync)
         return;
     m_syncTimer = new QTimer(this);
+    m_syncTimer->setObjectName(QStringLiteral("syncTimer"));
     m_syncTimer->setInterval(syncIntervalMs);
     connect(m_syncTimer, &QTimer::timeout, this, [this] {
         if (!m_feedUrl.isEmpty() && !m_syncing)

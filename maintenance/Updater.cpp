@@ -2,6 +2,7 @@
 
 #include "maintenance/ManifestSignature.h"
 #include "maintenance/PackageUnpacker.h"
+#include "maintenance/UpdateWorkFolder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,7 +19,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSslConfiguration>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -58,13 +58,16 @@ QByteArray fileSha256Hex(const QString &path)
 UpdaterConfig::UpdaterConfig()
     : publicKeyBase64(QByteArrayLiteral(TANDRY_UPDATE_PUBLIC_KEY))
     , baseUrl(QStringLiteral(TANDRY_UPDATE_BASE_URL))
+    , renameFile([](const QString &from, const QString &to) { return QFile::rename(from, to); })
 {}
 
 Updater::Updater(QSettings *settings, QObject *parent, UpdaterConfig config)
     : QObject(parent)
     , m_settings(settings)
     , m_config(std::move(config))
+    , m_checkTimer(this)
 {
+    m_checkTimer.setObjectName(QStringLiteral("updateCheckTimer"));
     if (!m_config.startTimers)
         return;
     m_checkTimer.setInterval(kCheckIntervalMs);
@@ -347,8 +350,7 @@ void Updater::installPackage(const QByteArray &bytes)
 {
     setState(QStringLiteral("installing"), QString());
     // A new private folder for every installation, never a fixed name in a shared folder.
-    m_workFolder =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/TandryUpdate-XXXXXX"));
+    m_workFolder = std::make_unique<UpdateWorkFolder>(QDir::tempPath());
     if (!m_workFolder->isValid()) {
         setState(QStringLiteral("error"), tr("Couldn't save the update."));
         return;
@@ -430,14 +432,14 @@ bool Updater::replaceAndRestart(const QString &newExecutable, QString *message)
         return false;
     }
     QFile::remove(old);
-    if (!QFile::rename(exe, old)) {
+    if (!m_config.renameFile(exe, old)) {
         QFile::remove(incoming);
         *message = tr("Tandry couldn't replace its own file (it may be in a protected folder), so "
                       "nothing was changed.");
         return false;
     }
-    if (!QFile::rename(incoming, exe)) {
-        QFile::rename(old, exe);
+    if (!m_config.renameFile(incoming, exe)) {
+        putOldProgramBack(old, exe);
         QFile::remove(incoming);
         *message = tr("Tandry couldn't put the new version in place, so nothing was changed.");
         return false;
@@ -449,8 +451,30 @@ bool Updater::replaceAndRestart(const QString &newExecutable, QString *message)
     return true;
 }
 
+// The swap failed half way: the program file is back under its own name, renamed or, when that
+// fails too, copied.
+void Updater::putOldProgramBack(const QString &old, const QString &exe)
+{
+    if (m_config.renameFile(old, exe))
+        return;
+    if (QFile::copy(old, exe) && QFile::setPermissions(exe, QFile(old).permissions()))
+        return;
+    qWarning().noquote() << "Updater: the program file could not be put back; it is kept as" << old;
+}
+
 void Updater::cleanupAfterUpdate()
 {
+    // The work folders an update that was killed left behind, off the window's thread.
+    m_work.run(
+        this,
+        [folder = QDir::tempPath(), startedAt = m_startedAt] {
+            return UpdateWorkFolder::removeStale(folder, startedAt);
+        },
+        [](int removed) {
+            if (removed > 0)
+                qInfo() << "Updater: removed" << removed
+                        << "work folders that an interrupted update left";
+        });
     if (!QFile::exists(executablePath() + QStringLiteral(".old")))
         return;
     m_cleanupAttempts = 0;

@@ -4,6 +4,7 @@
 #include "maintenance/PackageUnpacker.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -13,11 +14,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QNetworkReply;
 class QSettings;
-class QTemporaryDir;
+class UpdateWorkFolder;
 
 // What the updater trusts and where it looks. The defaults are the build's own settings;
 // tests hand in their own key, address and certificate.
@@ -33,6 +35,8 @@ struct UpdaterConfig
     // Plain http to 127.0.0.1 / ::1; never allowed outside tests.
     bool allowLoopbackHttp = false;
     bool startTimers = true;
+    // Renames a file as the swap of the program file does; tests make one rename fail.
+    std::function<bool(const QString &from, const QString &to)> renameFile;
 };
 
 // The signed self-update: checks a signed manifest, downloads and verifies the package, puts the
@@ -111,6 +115,7 @@ private:
     void installPackage(const QByteArray &bytes);
     static PreparedPackage preparePackage(const PackageJob &job, const std::atomic_bool *stop);
     bool replaceAndRestart(const QString &newExecutable, QString *message);
+    void putOldProgramBack(const QString &old, const QString &exe);
     void onCleanupTick();
 
     QSettings *m_settings;
@@ -119,7 +124,9 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_network;
     QTimer m_checkTimer;
     QPointer<QNetworkReply> m_download;
-    std::unique_ptr<QTemporaryDir> m_workFolder;
+    std::unique_ptr<UpdateWorkFolder> m_workFolder;
+    // When this program started, near enough: no work folder it made is older.
+    QDateTime m_startedAt = QDateTime::currentDateTime();
     QString m_state = QStringLiteral("idle");
     QString m_availableVersion;
     QString m_notes;

@@ -183,6 +183,8 @@ private slots:
     void syncWaitsOffTheWindowsThread();
     void disconnectRemovesAllOrNothing();
     void replyAfterDisconnectIsDropped();
+    void resultAfterDisconnectAndReconnectIsDropped();
+    void syncsByItselfEveryThreeHours();
     void newItemsOfTheLastFourteenDaysArrive_data();
     void newItemsOfTheLastFourteenDaysArrive();
     void largeSyncIsAllOrNothing();
@@ -735,6 +737,42 @@ void TestCanvasSync::replyAfterDisconnectIsDropped()
     QCOMPARE(finished.size(), 0);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM events")), 0);
     QCOMPARE(sync->lastError(), QString());
+}
+
+// A sync still writing when the user disconnects and connects another feed: its result is
+// dropped, what it wrote is undone, and only the new feed's items and counts are shown.
+void TestCanvasSync::resultAfterDisconnectAndReconnectIsDropped()
+{
+    const QString otherPath = QStringLiteral("/feeds/calendars/user_new.ics");
+    LocalHttpsServer server;
+    server.setResponse(feedPath, calendar(FeedBuilder::feed(4 * manySteps, firstDay, "Old")));
+    server.setResponse(otherPath, calendar(feed(QStringLiteral("canvas-feed.ics"))));
+    auto sync = makeSync();
+    QSignalSpy finished(sync.get(), &CanvasSync::syncFinished);
+    QVERIFY(sync->connectFeed(server.url(feedPath).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(undoNotes() > 0, 20000);
+    sync->disconnectFeed(false);
+    QVERIFY(sync->connectFeed(server.url(otherPath).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    QTest::qWait(200);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first(), QVariant(true));
+    QCOMPARE(sync->lastError(), QString());
+    QCOMPARE(sync->lastResult(), counts(6, 0, 0, 7));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tasks WHERE title LIKE 'Old %'")) +
+                 count(QStringLiteral("SELECT COUNT(*) FROM events WHERE title LIKE 'Old %'")),
+             0);
+    QCOMPARE(canvasRows(), 6);
+    QCOMPARE(undoNotes(), 0);
+}
+
+void TestCanvasSync::syncsByItselfEveryThreeHours()
+{
+    CanvasSync sync(nullptr, true);
+    const auto *timer = sync.findChild<QTimer *>(QStringLiteral("syncTimer"));
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 3 * 60 * 60 * 1000);
 }
 
 void TestCanvasSync::newItemsOfTheLastFourteenDaysArrive_data()

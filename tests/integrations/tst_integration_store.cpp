@@ -55,6 +55,7 @@ private slots:
     void writesOfMissingRowsChangeNothingAndLogNothing();
     void taskUpdateKeepsCompletion();
     void bulkDeletesTakeStepsAndReminders();
+    void eventDeletesThatFailSayWhyAndChangeNothing();
     void eventsComeBackEarliestFirstInLocalTime();
     void eventColourFollowsTheExactCourse();
     void remindersAreReplacedAndPastOnesFired();
@@ -171,6 +172,33 @@ void TestIntegrationStore::bulkDeletesTakeStepsAndReminders()
     QVERIFY(s.replaceReminders(eventId, at(2024, 1, 11, 9), {10, 60}));
     QCOMPARE(s.removeEventsFromSource(QStringLiteral("canvas"), &ok), 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM reminders")), 0);
+}
+
+// An event goes with its reminders or not at all, and a delete that the database refuses is
+// reported, never passed over.
+void TestIntegrationStore::eventDeletesThatFailSayWhyAndChangeNothing()
+{
+    IntegrationStore s = store();
+    const int eventId =
+        s.insertEvent(QStringLiteral("canvas"), importedEvent("e1", at(2024, 1, 11, 9)));
+    QVERIFY(s.replaceReminders(eventId, at(2024, 1, 11, 9), {10}));
+    const auto rows = [] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM events")) * 10 +
+               count(QStringLiteral("SELECT COUNT(*) FROM reminders"));
+    };
+    QVERIFY(exec(QStringLiteral("CREATE TEMP TRIGGER fail_write BEFORE DELETE ON reminders BEGIN "
+                                "SELECT RAISE(ABORT, 'refused'); END")));
+    expectFailure("removeEvent");
+    QVERIFY(!s.removeEvent(eventId));
+    bool ok = true;
+    expectFailure("removeEventsFromSource");
+    QCOMPARE(s.removeEventsFromSource(QStringLiteral("canvas"), &ok), 0);
+    QVERIFY(!ok);
+    QCOMPARE(rows(), 11);
+
+    exec(QStringLiteral("DROP TRIGGER temp.fail_write"));
+    QVERIFY(s.removeEvent(eventId));
+    QCOMPARE(rows(), 0);
 }
 
 void TestIntegrationStore::eventsComeBackEarliestFirstInLocalTime()

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -15,6 +17,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+
+#include <sys/time.h>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -155,6 +160,27 @@ QByteArray zipOf(const QList<ArchiveEntry> &entries)
 
 const QByteArray kOldProgram = "#!/bin/sh\necho old\n";
 
+// The system's temporary folder pointed at a folder of the test while it lives.
+struct TemporaryFolder
+{
+    explicit TemporaryFolder(const QString &folder)
+        : path(folder)
+        , before(qgetenv("TMPDIR"))
+    {
+        QDir().mkpath(path);
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolder()
+    {
+        if (before.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", before);
+    }
+    const QString path;
+    const QByteArray before;
+};
+
 } // namespace
 
 class TestUpdater : public QObject
@@ -177,6 +203,11 @@ private slots:
     void unsafeArchivesInstallNothing();
     void answerDuringDownloadIsIgnored();
     void unpacksOffTheWindowsThread();
+    void releaseWithAThirdPartIsNewer();
+    void checksEverySixHours();
+    void failedSwapPutsTheProgramBack_data();
+    void failedSwapPutsTheProgramBack();
+    void workFoldersAKilledUpdateLeftGoAtTheNextStart();
 
 private:
     std::unique_ptr<Updater> makeUpdater(const QString &base = QString());
@@ -320,6 +351,10 @@ void TestUpdater::versionsCompare_data()
                                        << "2.1.0" << 0;
     QTest::newRow("text part is 0") << "2.x.1"
                                     << "2.0.1" << 0;
+    QTest::newRow("a third part after none") << "2.1.1"
+                                             << "2.1" << 1;
+    QTest::newRow("none before a third part") << "2.1"
+                                              << "2.1.1" << -1;
 }
 
 void TestUpdater::versionsCompare()
@@ -475,16 +510,8 @@ void TestUpdater::unpacksOffTheWindowsThread()
     updater->processManifest(manifest, m_key.signDer(manifest).toBase64(), false);
 
     // The installation unpacks into a new folder of the temporary folder: this test's own.
-    const QString temporary = m_dir->filePath(QStringLiteral("temporary"));
-    QVERIFY(QDir().mkpath(temporary));
-    const QByteArray oldTemporary = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporary));
-    const auto restoreTemporary = qScopeGuard([&oldTemporary] {
-        if (oldTemporary.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", oldTemporary);
-    });
+    const TemporaryFolder temporaryFolder(m_dir->filePath(QStringLiteral("temporary")));
+    const QString temporary = temporaryFolder.path;
     const auto unpacked = [&temporary, &program] {
         QDirIterator files(temporary, {QStringLiteral("TandryPlanner")}, QDir::Files,
                            QDirIterator::Subdirectories);
@@ -519,6 +546,138 @@ void TestUpdater::unpacksOffTheWindowsThread()
     QVERIFY(held);
     QVERIFY(!endedBeforeTheLoopTurned);
     QVERIFY(unpackedWhileHeld);
+}
+
+// A program that calls itself 2.1 is offered 2.1.1.
+void TestUpdater::releaseWithAThirdPartIsNewer()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1"));
+    const QByteArray manifest = manifestFor("2.1.1", "#!/bin/sh\n", "TandryPlanner.exe");
+    auto updater = makeUpdater();
+    updater->processManifest(manifest, m_key.signDer(manifest).toBase64(), false);
+    QCOMPARE(updater->state(), QString("available"));
+    QCOMPARE(updater->availableVersion(), QString("2.1.1"));
+}
+
+void TestUpdater::checksEverySixHours()
+{
+    UpdaterConfig config;
+    config.publicKeyBase64 = m_key.publicKeyBase64();
+    config.executablePath = m_exe;
+    Updater updater(m_settings.get(), nullptr, config);
+    const auto *timer = updater.findChild<QTimer *>(QStringLiteral("updateCheckTimer"));
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 6 * 60 * 60 * 1000);
+}
+
+void TestUpdater::failedSwapPutsTheProgramBack_data()
+{
+    QTest::addColumn<bool>("renameBackFails");
+    QTest::newRow("renamed back") << false;
+    QTest::newRow("copied back when it can't be renamed") << true;
+}
+
+// The new file can't take the program's name once the program file has been moved aside: the
+// program file is put back, nothing restarts, and the user is told nothing changed.
+void TestUpdater::failedSwapPutsTheProgramBack()
+{
+    QFETCH(bool, renameBackFails);
+    const QByteArray package = "#!/bin/sh\necho new\n";
+    FileServer server;
+    server.files = {{"TandryPlanner.exe", package}};
+    const QByteArray manifest = manifestFor("2.2.0", package, "TandryPlanner.exe");
+    UpdaterConfig config;
+    config.publicKeyBase64 = m_key.publicKeyBase64();
+    config.baseUrl = server.base();
+    config.executablePath = m_exe;
+    config.allowLoopbackHttp = true;
+    config.startTimers = false;
+    const QString exe = m_exe;
+    config.renameFile = [exe, renameBackFails](const QString &from, const QString &to) {
+        if (to == exe && (from.endsWith(".new") || renameBackFails))
+            return false;
+        return QFile::rename(from, to);
+    };
+    Updater updater(m_settings.get(), nullptr, config);
+    updater.processManifest(manifest, m_key.signDer(manifest).toBase64(), false);
+    QSignalSpy restart(&updater, &Updater::restartRequested);
+    updater.installUpdate();
+    waitForEnd(updater);
+    QCOMPARE(updater.state(), QString("error"));
+    QCOMPARE(updater.error(),
+             QString("Tandry couldn't put the new version in place, so nothing was changed."));
+    QCOMPARE(restart.size(), 0);
+    QFile program(m_exe);
+    QVERIFY(program.open(QIODevice::ReadOnly));
+    QCOMPARE(program.readAll(), kOldProgram);
+    QVERIFY(!QFile::exists(m_exe + ".new"));
+}
+
+// Only this planner's own folders go, and only those no running update uses: ones older than
+// this start and not locked.
+void TestUpdater::workFoldersAKilledUpdateLeftGoAtTheNextStart()
+{
+    const TemporaryFolder temporaryFolder(m_dir->filePath(QStringLiteral("temporary")));
+    const QString temporary = temporaryFolder.path;
+    const auto folder = [&temporary](const QString &name) {
+        const QString path = temporary + QLatin1Char('/') + name;
+        QDir().mkpath(path + QStringLiteral("/unpacked"));
+        QFile file(path + QStringLiteral("/unpacked/TandryPlanner"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("#!/bin/sh\n");
+        return path;
+    };
+    // Last changed an hour ago, as by a program started before this one.
+    const auto anHourAgo = [](const QString &path) {
+        struct timeval times[2];
+        gettimeofday(&times[0], nullptr);
+        times[0].tv_sec -= 3600;
+        times[1] = times[0];
+        return utimes(QFile::encodeName(path).constData(), times) == 0;
+    };
+    const QString killed = folder(QStringLiteral("TandryUpdate-a1B2c3"));
+    QVERIFY(anHourAgo(killed));
+    const QString killedWithItsLock = folder(QStringLiteral("TandryUpdate-d4E5f6"));
+    {
+        // The lock of an update whose program was killed: as this program writes it, but naming
+        // a process that has ended.
+        const QString path = killedWithItsLock + QStringLiteral("/.lock");
+        QLockFile lock(path);
+        QVERIFY(lock.tryLock(0));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = written.readAll().split('\n');
+        written.close();
+        lock.unlock();
+        QProcess ended;
+        ended.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+        QVERIFY(ended.waitForStarted());
+        lines[0] = QByteArray::number(ended.processId());
+        QVERIFY(ended.waitForFinished());
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(lines.join('\n'));
+    }
+    QVERIFY(anHourAgo(killedWithItsLock));
+    const QString inUse = folder(QStringLiteral("TandryUpdate-g7H8i9"));
+    QLockFile held(inUse + QStringLiteral("/.lock"));
+    QVERIFY(held.tryLock(0));
+    QVERIFY(anHourAgo(inUse));
+    const QString notOurs = folder(QStringLiteral("OtherUpdate-j1K2l3"));
+    QVERIFY(anHourAgo(notOurs));
+    const QString target = folder(QStringLiteral("kept"));
+    QVERIFY(QFile::link(target, temporary + QStringLiteral("/TandryUpdate-m4N5o6")));
+
+    auto updater = makeUpdater();
+    const QString changedSinceTheStart = folder(QStringLiteral("TandryUpdate-p7Q8r9"));
+    updater->cleanupAfterUpdate();
+    QTRY_VERIFY(!QFileInfo::exists(killed));
+    QTRY_VERIFY(!QFileInfo::exists(killedWithItsLock));
+    QVERIFY(QFileInfo::exists(inUse + QStringLiteral("/unpacked/TandryPlanner")));
+    QVERIFY(QFileInfo::exists(notOurs + QStringLiteral("/unpacked/TandryPlanner")));
+    QVERIFY(QFileInfo::exists(changedSinceTheStart + QStringLiteral("/unpacked/TandryPlanner")));
+    QVERIFY(QFileInfo(temporary + QStringLiteral("/TandryUpdate-m4N5o6")).isSymLink());
+    QVERIFY(QFileInfo::exists(target + QStringLiteral("/unpacked/TandryPlanner")));
 }
 
 TANDRY_TEST_MAIN(TestUpdater)
