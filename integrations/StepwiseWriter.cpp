@@ -143,7 +143,8 @@ void StepwiseWriter::afterChange()
     if (transactionLost())
         return;
     ++m_stepChanges;
-    if (m_stepClock.elapsed() >= stepBudgetMs || m_stepChanges >= stepChanges)
+    if ((m_stepChanges >= fewestStepChanges && m_stepClock.elapsed() >= stepBudgetMs) ||
+        m_stepChanges >= stepChanges)
         m_stepJustEnded = commitStep();
 }
 

@@ -58,8 +58,10 @@ public:
     // True once a step of this run was committed: others may have read its rows.
     bool committedSteps() const { return m_stepNumber > 0; }
 
-    // How long a step may write before it commits, and how many changes it holds at most.
+    // How long a step may write before it commits, and how many changes it holds at the least
+    // and at the most: a run of a few dozen changes is always written in one transaction.
     static constexpr qint64 stepBudgetMs = 5;
+    static constexpr int fewestStepChanges = 50;
     static constexpr int stepChanges = 400;
 
 private:
