@@ -9,11 +9,12 @@ void FirstPolish::schedule(QQuickWindow *window, std::function<void()> task)
     new FirstPolish(window, std::move(task));
 }
 
+// An item without contents: it draws nothing and only asks for the window's polish. It is the
+// window's own, so a window closed before it was ever shown takes the item and its task with it.
 FirstPolish::FirstPolish(QQuickWindow *window, std::function<void()> task)
-    : m_task(std::move(task))
+    : QQuickItem(window->contentItem())
+    , m_task(std::move(task))
 {
-    // An item without contents: it draws nothing and only asks for the window's polish.
-    setParentItem(window->contentItem());
     polish();
 }
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -44,6 +45,7 @@ private slots:
     void initTestCase() { TandryTest::ScriptErrorGuard::install(); }
     void taskBuildsIntoTheFirstFrame_data();
     void taskBuildsIntoTheFirstFrame();
+    void windowClosedUnshownTakesTheTask();
 };
 
 void TestFirstPolish::taskBuildsIntoTheFirstFrame_data()
@@ -66,6 +68,7 @@ void TestFirstPolish::taskBuildsIntoTheFirstFrame()
         ++runs;
         exposedWhenRun = window.isExposed();
         built = new PolishProbe;
+        built->setParent(window.contentItem());
         built->setParentItem(window.contentItem());
     });
     // Read on the render thread while this one waits for the synchronisation.
@@ -101,6 +104,23 @@ void TestFirstPolish::taskBuildsIntoTheFirstFrame()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(nextFrame(&window));
     QCOMPARE(runs, 1);
+}
+
+// Started to the tray and quit from there: the task never runs, and goes with the window.
+void TestFirstPolish::windowClosedUnshownTakesTheTask()
+{
+    auto captured = std::make_shared<int>();
+    const std::weak_ptr<int> held = captured;
+    bool ran = false;
+    {
+        QQuickWindow window;
+        FirstPolish::schedule(&window, [&ran, captured = std::move(captured)] { ran = true; });
+        QTest::qWait(50);
+        QVERIFY(!held.expired());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ran);
+    QVERIFY(held.expired());
 }
 
 TANDRY_TEST_MAIN(TestFirstPolish)
