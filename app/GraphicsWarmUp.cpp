@@ -49,6 +49,38 @@ void prepareRasteriser(QOpenGLContext *context)
     }
 }
 
+// The scene graph only borrows the context and leaves it current on its render thread, which
+// ends with the window: the context would stay bound to a thread that is gone, and Qt's clean-up
+// of that thread leaks its record of the current context. So it is let go as that thread ends.
+void releaseOnRenderThreadEnd(QQuickWindow *window, QOpenGLContext *context)
+{
+    QObject::connect(
+        window, &QQuickWindow::sceneGraphInitialized, window,
+        [context] {
+            QThread *renderThread = QThread::currentThread();
+            QObject::connect(
+                renderThread, &QThread::finished, renderThread,
+                [context] {
+                    if (QOpenGLContext::currentContext() == context)
+                        context->doneCurrent();
+                },
+                Qt::DirectConnection);
+        },
+        Qt::DirectConnection);
+}
+
+// X11's OpenGL support is set up by the first question asked of it, on whichever thread asks,
+// and two threads asking at once set up one each (one is never freed). The GUI thread asks
+// first, before the side thread exists: adopting no context loads Qt's GLX plugin and asks the
+// server its GLX version, about 1 ms, without loading the driver.
+void setUpPlatformOpenGL()
+{
+#if QT_CONFIG(xcb_glx_plugin)
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QNativeInterface::QGLXContext::fromNative(nullptr);
+#endif
+}
+
 void waitFor(const std::unique_ptr<QThread> &thread)
 {
     if (thread)
@@ -66,18 +98,25 @@ void GraphicsWarmUp::start()
 {
     if (m_making || QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
         return;
+    setUpPlatformOpenGL();
     m_format = windowFormat();
     m_context = std::make_unique<QOpenGLContext>();
     m_context->setFormat(m_format);
     std::promise<void> made;
     m_made = made.get_future().share();
-    m_making.reset(QThread::create([context = m_context.get(), made = std::move(made)]() mutable {
-        context->create();
-        made.set_value();
-        prepareRasteriser(context);
-        // The window's render thread takes it over; until then it belongs to no thread.
-        context->moveToThread(nullptr);
-    }));
+    m_making.reset(QThread::create(
+        [context = m_context.get(), made = std::move(made), owner = thread()]() mutable {
+            context->create();
+            // The context's share group is made here, on a thread that ends; it goes to the thread
+            // that destroys the context, which then deletes it too (a deletion queued to an ended
+            // thread never runs).
+            if (QOpenGLContextGroup *group = context->shareGroup())
+                group->moveToThread(owner);
+            made.set_value();
+            prepareRasteriser(context);
+            // The window's render thread takes it over; until then it belongs to no thread.
+            context->moveToThread(nullptr);
+        }));
     m_context->moveToThread(m_making.get());
     m_making->start();
 }
@@ -98,6 +137,7 @@ bool GraphicsWarmUp::handTo(QQuickWindow *window)
     // The context is made current by more than one thread in turn, never by two at once.
     QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
     window->setGraphicsDevice(QQuickGraphicsDevice::fromOpenGLContext(m_context.get()));
+    releaseOnRenderThreadEnd(window, m_context.get());
     window->installEventFilter(this);
     if (window->handle())
         bind(window);

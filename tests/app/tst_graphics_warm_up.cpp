@@ -4,12 +4,15 @@
 
 #include <QOffscreenSurface>
 #include <QOpenGLExtraFunctions>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 // Needs an X display with OpenGL: the window's first frames draw through the driver.
@@ -83,23 +86,50 @@ void TestGraphicsWarmUp::windowDrawsWithTheContextMadeAhead()
     QFETCH(bool, takesIt);
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
         QSKIP("needs OpenGL");
-    GraphicsWarmUp warmUp;
-    warmUp.start();
+    auto warmUp = std::make_unique<GraphicsWarmUp>();
+    warmUp->start();
     QSurfaceFormat withAlpha = QQuickWindow().requestedFormat();
     withAlpha.setAlphaBufferSize(8);
-    const auto window =
-        colouredWindow(QColor(0x2a, 0x80, 0xc0), otherFormat ? &withAlpha : nullptr);
+    auto window = colouredWindow(QColor(0x2a, 0x80, 0xc0), otherFormat ? &withAlpha : nullptr);
     if (madeFirst)
         window->create();
-    QCOMPARE(warmUp.handTo(window.get()), takesIt);
+    QCOMPARE(warmUp->handTo(window.get()), takesIt);
+    // What is bound on the render thread as it ends, read there.
+    std::atomic<int> renderThreadsEnded = 0;
+    std::atomic<bool> boundAtEnd = false;
+    connect(
+        window.get(), &QQuickWindow::sceneGraphInitialized, window.get(),
+        [&] {
+            QThread *renderThread = QThread::currentThread();
+            connect(
+                renderThread, &QThread::finished, renderThread,
+                [&] {
+                    if (QOpenGLContext::currentContext())
+                        boundAtEnd = true;
+                    ++renderThreadsEnded;
+                },
+                Qt::DirectConnection);
+        },
+        Qt::DirectConnection);
 
     QSignalSpy swapped(window.get(), &QQuickWindow::frameSwapped);
     window->show();
     QVERIFY(swapped.wait(20000));
-    QCOMPARE(drawingContext(window.get()) == warmUp.context(), takesIt);
+    QCOMPARE(drawingContext(window.get()) == warmUp->context(), takesIt);
     const QImage frame = window->grabWindow();
     QCOMPARE(frame.pixelColor(frame.width() / 2, frame.height() / 2), QColor(0x2a, 0x80, 0xc0));
     window->hide();
+
+    // The scene graph only borrows the context: the window's render thread ends with the window
+    // and leaves nothing bound to a thread that is gone.
+    window.reset();
+    QCOMPARE(renderThreadsEnded.load(), 1);
+    QVERIFY(!boundAtEnd);
+    // The context's share group, made on the thread that made the context, goes with it.
+    const QPointer<QOpenGLContextGroup> group = warmUp->context()->shareGroup();
+    warmUp.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(group.isNull());
 }
 
 // The warm-up draws with the context the window will draw with; whatever it binds, the scene
