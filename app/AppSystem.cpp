@@ -526,6 +526,11 @@ QVariantList AppSystem::backups() const
     return m_backups->backups();
 }
 
+QVariantList AppSystem::safetyCopies() const
+{
+    return m_backups->safetyCopies();
+}
+
 QString AppSystem::backupFolder() const
 {
     return QDir::toNativeSeparators(m_config.backupFolder);

@@ -36,6 +36,8 @@ class AppSystem : public QObject
     Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY trayAvailableChanged)
     Q_PROPERTY(QDateTime lastBackup READ lastBackup NOTIFY backupsChanged)
     Q_PROPERTY(QVariantList backups READ backups NOTIFY backupsChanged)
+    // The copies kept before an import or an erase, apart from the daily backups.
+    Q_PROPERTY(QVariantList safetyCopies READ safetyCopies NOTIFY backupsChanged)
     Q_PROPERTY(QString backupFolder READ backupFolder CONSTANT)
     Q_PROPERTY(QString logFile READ logFile CONSTANT)
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
@@ -66,6 +68,7 @@ public:
     bool trayAvailable() const { return m_tray != nullptr; }
     QDateTime lastBackup() const;
     QVariantList backups() const;
+    QVariantList safetyCopies() const;
     QString backupFolder() const;
     QString logFile() const;
     bool fullScreen() const;

@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -263,9 +264,12 @@ AppSystem *publishAll(QQmlEngine &engine, ContextPublisher &publisher, QApplicat
 
 DataManager *createDataManager(QQmlContext *context, QObject *parent)
 {
-    // The system object comes later in the start-up order; it is looked up when a backup is due.
-    auto backupFirst = [] { return backupBeforeChange(appSystem()); };
-    auto *manager = new DataManager(backupFirst, parent);
+    // The system object comes later in the start-up order; it is looked up once a copy is kept.
+    DataManager::SafetyCopies copies{backupFolder(), [] {
+                                         if (AppSystem *system = appSystem())
+                                             system->backupManager()->noteSafetyCopy();
+                                     }};
+    auto *manager = new DataManager(std::move(copies), parent);
     // Done here rather than on a page, so pages created later start from the new data too.
     QObject::connect(manager, &DataManager::importCompleted, parent, [context](bool success) {
         if (success)
@@ -274,13 +278,14 @@ DataManager *createDataManager(QQmlContext *context, QObject *parent)
     return manager;
 }
 
-DataManager::Backup backupBeforeChange(AppSystem *system)
+DataManager::SafetyCopies safetyCopiesOf(AppSystem *system)
 {
     if (!system)
         return {};
-    if (!system->backupNow())
-        return {false, {}, system->backupManager()->lastError()};
-    return {true, system->backupManager()->lastBackupPath(), {}};
+    return {system->backupManager()->backupFolder(), [held = QPointer<AppSystem>(system)] {
+                if (held)
+                    held->backupManager()->noteSafetyCopy();
+            }};
 }
 
 void reloadViewModels(QQmlContext *context)

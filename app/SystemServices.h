@@ -70,9 +70,9 @@ AppSystem *publishAll(QQmlEngine &engine, ContextPublisher &publisher, QApplicat
 void attachMainWindow(QQmlApplicationEngine &engine);
 // The export, import and erase service; a successful import or erase reloads the view models.
 DataManager *createDataManager(QQmlContext *context, QObject *parent);
-// The safety copy before an erase or an import: nothing to do without a system object;
-// otherwise the backup's result, with its file or its message.
-DataManager::Backup backupBeforeChange(AppSystem *system);
+// Where the copies taken before an erase or an import go: the system object's backup folder,
+// whose list is told of each new copy.
+DataManager::SafetyCopies safetyCopiesOf(AppSystem *system);
 // Every view model reloads from the database, in the order that keeps their links consistent.
 void reloadViewModels(QQmlContext *context);
 // Lets go of the main window before the engine destroys it.

@@ -3,6 +3,7 @@
 
 #include "data/Database.h"
 #include "data/WorkerConnection.h"
+#include "data/WriteGate.h"
 #include "integrations/CanvasKeys.h"
 #include "integrations/FeedPlan.h"
 #include "integrations/IcsParser.h"
@@ -190,6 +191,15 @@ void CanvasSync::splitTitleAndCourse(const QString &summary, QString &title, QSt
 
 void CanvasSync::applyFeedData(const QByteArray &data)
 {
+    // An import or an erase is replacing the data: the feed is mirrored into the new data after.
+    if (!WriteGate::instance().enter()) {
+        qInfo() << "CanvasSync: the feed is saved once the data has been replaced";
+        WriteGate::instance().whenOpen(this, [this, data, generation = m_syncGeneration.load()] {
+            if (generation == m_syncGeneration)
+                applyFeedData(data);
+        });
+        return;
+    }
     FeedJob job;
     job.databasePath = Database::instance().connection().databaseName();
     job.data = data;
@@ -202,6 +212,7 @@ void CanvasSync::applyFeedData(const QByteArray &data)
         [job, current, stop = &m_work.stopRequested()] { return applyFeed(job, current, stop); },
         [this, generation = job.generation](const FeedResult &result) {
             adoptFeedResult(result, generation);
+            WriteGate::instance().leave();
         });
 }
 

@@ -1,6 +1,7 @@
 #include "integrations/ScheduleImporter.h"
 
 #include "data/Database.h"
+#include "data/WriteGate.h"
 #include "models/SqlTransaction.h"
 
 #include <QSet>
@@ -91,6 +92,8 @@ QVariantMap ScheduleImporter::applyImport(const QVariantMap &options)
 {
     if (m_lastWeeks.isEmpty())
         return applyResult(false, tr("Choose your schedule PDFs first."));
+    if (WriteGate::instance().isClosed())
+        return applyResult(false, WriteGate::instance().refusal());
 
     // One short transaction that holds the write lock from its start: the stored rows are read
     // and compared inside it, so nothing can change between the comparison and the writes, and

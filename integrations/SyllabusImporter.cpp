@@ -1,6 +1,7 @@
 #include "integrations/SyllabusImporter.h"
 
 #include "data/Database.h"
+#include "data/WriteGate.h"
 #include "integrations/ImportFile.h"
 #include "integrations/SyllabusParser.h"
 #include "models/SqlTransaction.h"
@@ -128,6 +129,8 @@ QVariantMap SyllabusImporter::applyImport(const QVariantMap &options)
 {
     if (m_lastItems.isEmpty())
         return applyResult(false, tr("Choose your syllabus PDFs first."));
+    if (WriteGate::instance().isClosed())
+        return applyResult(false, WriteGate::instance().refusal());
     const bool includeDone = options.value(QStringLiteral("includeDone"), false).toBool();
     const QString saveFailed = tr("Couldn't save the assignments. Please try again.");
 

@@ -2,6 +2,7 @@
 
 #include "data/DataFolderLock.h"
 #include "data/PrivateFiles.h"
+#include "data/WriteGate.h"
 #include "models/Clock.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +44,44 @@ QString backupDate(const QString &fileName)
         return {};
     const QString date = match.captured(1);
     return QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid() ? date : QString();
+}
+
+// A safety copy's name: its reason, the time it was taken and the number that made it unique.
+const QRegularExpression &safetyNamePattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^before-(import|erase)-(\\d{8}-\\d{6})(?:-(\\d+))?\\.db$"));
+    return pattern;
+}
+
+QString safetyReasonWord(BackupManager::SafetyReason reason)
+{
+    return reason == BackupManager::SafetyReason::Import ? QStringLiteral("import")
+                                                         : QStringLiteral("erase");
+}
+
+// The first free name for a copy taken now. The number that makes a name unique counts across
+// both reasons, so copies taken within one second keep their order; a name whose copy is still
+// being written counts as taken.
+QString freeSafetyName(const QDir &folder, BackupManager::SafetyReason reason)
+{
+    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const auto name = [&stamp](const QString &word, int n) {
+        return n == 1 ? QStringLiteral("before-%1-%2.db").arg(word, stamp)
+                      : QStringLiteral("before-%1-%2-%3.db").arg(word, stamp).arg(n);
+    };
+    const auto taken = [&](int n) {
+        for (const QString &word : {QStringLiteral("import"), QStringLiteral("erase")}) {
+            const QString path = folder.filePath(name(word, n));
+            if (QFile::exists(path) || QFile::exists(path + QStringLiteral(".part")))
+                return true;
+        }
+        return false;
+    };
+    int n = 1;
+    while (taken(n))
+        ++n;
+    return folder.filePath(name(safetyReasonWord(reason), n));
 }
 
 QString randomConnectionName(const char *prefix)
@@ -189,6 +229,11 @@ bool BackupManager::fail(const QString &message)
 
 bool BackupManager::createBackup(const QDate &date)
 {
+    // The data is being replaced as a whole; the replacement keeps its own copy.
+    if (WriteGate::instance().isClosed()) {
+        m_lastError = WriteGate::instance().refusal();
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen()) {
         m_lastError = tr("The database isn't open.");
@@ -226,6 +271,11 @@ bool BackupManager::createBackup(const QDate &date)
 
 bool BackupManager::backupIfDue()
 {
+    if (WriteGate::instance().isClosed()) {
+        qInfo() << "The daily backup waits until the data has been replaced";
+        WriteGate::instance().whenOpen(this, [this] { backupIfDue(); });
+        return false;
+    }
     const QDate today = Clock::today();
     if (QFile::exists(QDir(m_backupFolder).filePath(backupFileName(today))))
         return true;
@@ -277,6 +327,87 @@ QVariantList BackupManager::backups() const
                                {QStringLiteral("sizeKB"), (info.size() + 1023) / 1024}};
     }
     return entries;
+}
+
+QString BackupManager::writeSafetyCopy(QSqlDatabase &connection, const QString &backupFolder,
+                                       SafetyReason reason, QString *error)
+{
+    const auto failed = [error](const QString &message) {
+        qWarning() << "Safety copy failed:" << message;
+        if (error)
+            *error = message;
+        return QString();
+    };
+    if (!connection.isOpen())
+        return failed(tr("The database isn't open."));
+    if (!QDir().mkpath(backupFolder))
+        return failed(tr("Couldn't create the backup folder %1.")
+                          .arg(QDir::toNativeSeparators(backupFolder)));
+    PrivateFiles::tighten(backupFolder);
+
+    const QString target = freeSafetyName(QDir(backupFolder), reason);
+    const QString part = target + QStringLiteral(".part");
+    QSqlQuery query(connection);
+    query.prepare(QStringLiteral("VACUUM INTO ?"));
+    query.addBindValue(part);
+    if (!query.exec()) {
+        const QString driverText = query.lastError().text();
+        QFile::remove(part);
+        return failed(tr("Couldn't copy the database: %1").arg(driverText));
+    }
+    if (!PrivateFiles::makePrivate(part) || !replaceDurably(part, target)) {
+        QFile::remove(part);
+        return failed(tr("Couldn't save %1.").arg(QDir::toNativeSeparators(target)));
+    }
+    qInfo() << qPrintable(QStringLiteral("Kept the data from before the %1 in")
+                              .arg(safetyReasonWord(reason)))
+            << QDir::toNativeSeparators(target);
+    return target;
+}
+
+QVariantList BackupManager::safetyCopies() const
+{
+    struct Copy
+    {
+        QString name;
+        QString reason;
+        QString stamp;
+        int number = 1;
+    };
+    QList<Copy> copies;
+    const QDir folder(m_backupFolder);
+    const QStringList candidates =
+        folder.entryList({QStringLiteral("before-*.db")}, QDir::Files, QDir::Name);
+    for (const QString &name : candidates) {
+        const QRegularExpressionMatch match = safetyNamePattern().match(name);
+        if (match.hasMatch())
+            copies.append(
+                {name, match.captured(1), match.captured(2), qMax(1, match.captured(3).toInt())});
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy &a, const Copy &b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.number > b.number;
+    });
+    QVariantList entries;
+    for (const Copy &copy : copies) {
+        const QDateTime taken =
+            QDateTime::fromString(copy.stamp, QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!taken.isValid())
+            continue;
+        const QFileInfo info(folder.filePath(copy.name));
+        entries << QVariantMap{
+            {QStringLiteral("path"), info.absoluteFilePath()},
+            {QStringLiteral("fileName"), copy.name},
+            {QStringLiteral("reason"), copy.reason},
+            {QStringLiteral("date"), taken.date().toString(QStringLiteral("yyyy-MM-dd"))},
+            {QStringLiteral("time"), taken.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))},
+            {QStringLiteral("sizeKB"), (info.size() + 1023) / 1024}};
+    }
+    return entries;
+}
+
+void BackupManager::noteSafetyCopy()
+{
+    emit backupsChanged();
 }
 
 QDateTime BackupManager::lastBackupTime() const

@@ -9,9 +9,11 @@
 #include <functional>
 
 class DataFolderLock;
+class QSqlDatabase;
 
-// Dated copies of the planner database ("tandry-yyyy-MM-dd.db", the 14 newest kept) and the
-// restore that is staged beside the live database and applied at the next start.
+// Dated copies of the planner database ("tandry-yyyy-MM-dd.db", the 14 newest kept), the safety
+// copies taken before an import or an erase replaces the data, and the restore that is staged
+// beside the live database and applied at the next start.
 class BackupManager : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,21 @@ public:
 
     QStringList listBackupFiles() const;
     QVariantList backups() const;
+
+    // The copy of the data that an import or an erase is about to replace, in the backup folder
+    // under a name of its own: "before-import-yyyyMMdd-HHmmss.db" or "before-erase-...", with
+    // "-2", "-3" ... when that name is taken. It never takes a daily backup's name, is never
+    // pruned and never counts among the 14 daily backups. Written through `connection`, which
+    // may belong to another thread; touches no other file. The copy's path, or an empty text
+    // with the reason in `error`.
+    enum class SafetyReason { Import, Erase };
+    static QString writeSafetyCopy(QSqlDatabase &connection, const QString &backupFolder,
+                                   SafetyReason reason, QString *error);
+    // The safety copies in the backup folder, newest first: the entries of backups() plus
+    // "reason" ("import" or "erase") and "time" ("yyyy-MM-ddTHH:mm:ss", when it was taken).
+    QVariantList safetyCopies() const;
+    // Tells the list's readers that a safety copy was written.
+    void noteSafetyCopy();
     QDateTime lastBackupTime() const;
     QString lastError() const { return m_lastError; }
     // The file the last successful backup of this run wrote; empty before the first.

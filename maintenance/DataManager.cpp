@@ -1,9 +1,11 @@
 #include "maintenance/DataManager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -15,14 +17,91 @@
 
 #include "data/Database.h"
 #include "data/SqlValues.h"
+#include "data/TextBounds.h"
 #include "data/WorkerConnection.h"
+#include "data/WriteGate.h"
+#include "maintenance/BackupManager.h"
 #include "maintenance/ExportReader.h"
 #include "maintenance/ExportWriter.h"
+
+#include <iterator>
 
 namespace {
 
 const QString kAppName = QStringLiteral("TandryPlanner");
 const QString kImportFailed = QStringLiteral("Import failed - data was not changed");
+constexpr int kProgressReadMs = 100;
+
+// Every table a JSON file carries, once, with its place in each of the orders that matter: read
+// by the export, emptied by an import (children first), filled by an import (parents first).
+struct CarriedTable
+{
+    const char *name;
+    int exported;
+    int emptied;
+    int filled;
+    // The program's own settings (lists and maps kept as JSON text) come in whole: a cut value
+    // could no longer be read.
+    bool wholeTexts = false;
+};
+
+constexpr CarriedTable kCarriedTables[] = {
+    {"categories", 1, 11, 1},
+    {"events", 2, 7, 3},
+    {"tasks", 3, 8, 5},
+    {"recurrence_rules", 4, 9, 2},
+    {"recurrence_exceptions", 5, 6, 4},
+    {"reminders", 6, 5, 6},
+    {"preset_tasks", 7, 10, 7},
+    {"plan_templates", 8, 4, 8},
+    {"plan_template_items", 9, 3, 9},
+    {"plan_sessions", 10, 2, 10},
+    {"plan_session_items", 11, 1, 11},
+    {"user_settings", 12, 12, 12, true},
+    {"day_entries", 13, 13, 13},
+};
+constexpr int kCarriedCount = int(std::size(kCarriedTables));
+
+// Each order gives every table exactly one place, from 1 to the number of tables.
+constexpr bool placesEachTableOnce(int CarriedTable::*place)
+{
+    for (int n = 1; n <= kCarriedCount; ++n) {
+        int found = 0;
+        for (const CarriedTable &table : kCarriedTables)
+            found += table.*place == n ? 1 : 0;
+        if (found != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(placesEachTableOnce(&CarriedTable::exported) &&
+              placesEachTableOnce(&CarriedTable::emptied) &&
+              placesEachTableOnce(&CarriedTable::filled));
+
+QStringList tablesBy(int CarriedTable::*place)
+{
+    QStringList names(kCarriedCount);
+    for (const CarriedTable &table : kCarriedTables)
+        names[table.*place - 1] = QString::fromLatin1(table.name);
+    return names;
+}
+
+// The longest text one JSON value may bring into a column (the bounds of outside texts);
+// -1 when the table's texts come in whole.
+qsizetype textBound(const QString &table, const QString &column)
+{
+    for (const CarriedTable &carried : kCarriedTables) {
+        if (table == QLatin1String(carried.name) && carried.wholeTexts)
+            return -1;
+    }
+    static const QHash<QString, qsizetype> byColumn = {
+        {QStringLiteral("title"), TextBounds::title},
+        {QStringLiteral("name"), TextBounds::title},
+        {QStringLiteral("location"), TextBounds::location},
+        {QStringLiteral("url"), TextBounds::url},
+        {QStringLiteral("course"), TextBounds::course}};
+    return byColumn.value(column, TextBounds::longText);
+}
 
 struct ColumnInfo
 {
@@ -44,7 +123,15 @@ bool readColumns(QSqlDatabase &connection, const QString &table, ColumnInfo *inf
     return !info->all.isEmpty();
 }
 
-QVariant toSql(const QJsonValue &value, bool optional)
+// One column of the rows being inserted: its name and how its values are taken.
+struct InsertColumn
+{
+    QString name;
+    bool optional = false;
+    qsizetype bound = -1;
+};
+
+QVariant toSql(const QJsonValue &value, const InsertColumn &column, int *cut)
 {
     switch (value.type()) {
     case QJsonValue::Null:
@@ -59,10 +146,16 @@ QVariant toSql(const QJsonValue &value, bool optional)
             return QVariant(whole);
         return QVariant(number);
     }
-    case QJsonValue::String:
-        if (optional && value.toString().isEmpty())
+    case QJsonValue::String: {
+        const QString text = value.toString();
+        if (column.optional && text.isEmpty())
             return QVariant();
-        return QVariant(value.toString());
+        if (column.bound >= 0 && text.size() > column.bound) {
+            ++*cut;
+            return QVariant(TextBounds::cut(text, column.bound));
+        }
+        return QVariant(text);
+    }
     default:
         // Arrays and objects have no column type; store their compact text.
         return QVariant(
@@ -77,20 +170,41 @@ QString documentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+QString savedIn(const QString &what, const QString &copy)
+{
+    return QStringLiteral(". Your data from before the %1 is saved in \u201C%2\u201D.")
+        .arg(what, QDir::toNativeSeparators(copy));
+}
+
 } // namespace
 
-struct DataManager::ReadFile
+struct DataManager::ImportJob
 {
-    Outcome outcome;
-    ExportReader reader;
+    QString filePath;
+    QString databasePath;
+    QString safetyFolder;
 };
 
-DataManager::DataManager(BackupStep backupFirst, QObject *parent)
+DataManager::DataManager(SafetyCopies copies, QObject *parent)
     : QObject(parent)
-    , m_backupFirst(std::move(backupFirst))
-{}
+    , m_safetyCopies(std::move(copies))
+{
+    m_progressTimer.setInterval(kProgressReadMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, &DataManager::readProgress);
+    // A job under way stops at its next step; the program does not wait for it to finish.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                [this] { m_shared.quitting = true; });
+}
 
-DataManager::~DataManager() = default;
+DataManager::~DataManager()
+{
+    m_shared.quitting = true;
+    // The job rolls back as the work ends; the window's connection may write again meanwhile,
+    // as nothing else runs now.
+    if (m_replacing)
+        WriteGate::instance().open();
+}
 
 void DataManager::setBusy(bool busy)
 {
@@ -102,55 +216,19 @@ void DataManager::setBusy(bool busy)
 
 const QStringList &DataManager::exportOrder()
 {
-    static const QStringList order{"categories",
-                                   "events",
-                                   "tasks",
-                                   "recurrence_rules",
-                                   "recurrence_exceptions",
-                                   "reminders",
-                                   "preset_tasks",
-                                   "plan_templates",
-                                   "plan_template_items",
-                                   "plan_sessions",
-                                   "plan_session_items",
-                                   "user_settings",
-                                   "day_entries"};
+    static const QStringList order = tablesBy(&CarriedTable::exported);
     return order;
 }
 
 const QStringList &DataManager::deleteOrder()
 {
-    static const QStringList order{"plan_session_items",
-                                   "plan_sessions",
-                                   "plan_template_items",
-                                   "plan_templates",
-                                   "reminders",
-                                   "recurrence_exceptions",
-                                   "events",
-                                   "tasks",
-                                   "recurrence_rules",
-                                   "preset_tasks",
-                                   "categories",
-                                   "user_settings",
-                                   "day_entries"};
+    static const QStringList order = tablesBy(&CarriedTable::emptied);
     return order;
 }
 
 const QStringList &DataManager::insertOrder()
 {
-    static const QStringList order{"categories",
-                                   "recurrence_rules",
-                                   "events",
-                                   "recurrence_exceptions",
-                                   "tasks",
-                                   "reminders",
-                                   "preset_tasks",
-                                   "plan_templates",
-                                   "plan_template_items",
-                                   "plan_sessions",
-                                   "plan_session_items",
-                                   "user_settings",
-                                   "day_entries"};
+    static const QStringList order = tablesBy(&CarriedTable::filled);
     return order;
 }
 
@@ -211,9 +289,11 @@ bool DataManager::insertJsonRows(QSqlDatabase &connection, const QString &table,
         }
     }
 
+    QList<InsertColumn> targets;
     QStringList names;
     QStringList marks;
     for (const QString &column : columns) {
+        targets.append({column, info.optional.contains(column), textBound(table, column)});
         names.append(SqlValues::identifier(column));
         marks.append(QStringLiteral("?"));
     }
@@ -225,21 +305,27 @@ bool DataManager::insertJsonRows(QSqlDatabase &connection, const QString &table,
         *reason = insert.lastError().text();
         return false;
     }
+    int cut = 0;
+    const auto noteCuts = [&cut, &table] {
+        if (cut > 0)
+            qInfo().noquote() << "Import cut" << cut << "over-long texts in" << table;
+    };
     for (qsizetype number = 1;; ++number) {
         if (!element.isObject()) {
             *reason = QStringLiteral("row %1 is not an object").arg(number);
             return false;
         }
         const QJsonObject row = element.toObject();
-        for (int i = 0; i < columns.size(); ++i)
-            insert.bindValue(
-                i, toSql(row.value(columns.at(i)), info.optional.contains(columns.at(i))));
+        for (int i = 0; i < targets.size(); ++i)
+            insert.bindValue(i, toSql(row.value(targets.at(i).name), targets.at(i), &cut));
         if (!insert.exec()) {
             *reason = insert.lastError().text();
             return false;
         }
-        if (!next(&element, reason))
+        if (!next(&element, reason)) {
+            noteCuts();
             return reason->isEmpty();
+        }
     }
 }
 
@@ -291,97 +377,165 @@ bool DataManager::importFromJson(const QString &filePath)
 {
     if (filePath.isEmpty() || m_busy)
         return false;
-    setBusy(true);
-    m_work.run(
-        this, [filePath] { return readImportFile(filePath); },
-        [this](const ReadFile &file) {
-            if (file.outcome.ok)
-                writeImport(file);
-            else
-                finishImport(file.outcome);
-        });
+    beginReplacing(QStringLiteral("Importing your data\u2026"),
+                   QStringLiteral("Tandry is importing your data. Try again once it's done."),
+                   [this, filePath] { startImport(filePath); });
     return true;
 }
 
-DataManager::ReadFile DataManager::readImportFile(const QString &filePath)
+bool DataManager::resetAllData()
 {
-    ReadFile read;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.outcome.message = QStringLiteral("Could not open file");
-        return read;
-    }
-    if (file.size() > kMaxImportBytes) {
-        read.outcome.message =
-            QStringLiteral("The file is too large to be a Tandry Planner backup");
-        return read;
-    }
-    const QByteArray text = file.read(kMaxImportBytes + 1);
-    file.close();
-    if (!read.reader.open(text)) {
-        read.outcome.message = QStringLiteral("Invalid JSON: ") + read.reader.error().errorString();
-        return read;
-    }
-    if (read.reader.text(QStringLiteral("_app")) != kAppName) {
-        read.outcome.message = QStringLiteral("Not a Tandry Planner backup file");
-        return read;
-    }
-    read.outcome.ok = true;
-    return read;
+    if (m_busy)
+        return false;
+    beginReplacing(QStringLiteral("Erasing everything\u2026"),
+                   QStringLiteral("Tandry is erasing your data. Try again once it's done."),
+                   [this] { startErase(); });
+    return true;
 }
 
-// The file is sound: a safety copy first, then the data is replaced.
-void DataManager::writeImport(const ReadFile &file)
+// Said first, while the window may still write: it closes its editors and writes what waits
+// (a change on the undo bar, a note still pausing). Then the gate shuts and, once the writers
+// already under way are done, the work starts.
+void DataManager::beginReplacing(const QString &activity, const QString &refusal,
+                                 std::function<void()> start)
 {
-    Backup backup;
-    if (m_backupFirst)
-        backup = m_backupFirst();
-    if (!backup.ok) {
-        finishImport({false, QStringLiteral("Nothing was imported: the backup before importing "
-                                            "failed. ") +
-                                 backup.error});
-        return;
-    }
-    const QString databasePath = Database::instance().connection().databaseName();
-    const std::atomic_bool *stop = &m_work.stopRequested();
-    const QString where = backup.path;
-    m_work.run(
-        this,
-        [databasePath, reader = file.reader, stop] {
-            return replaceAllData(databasePath, reader, stop);
-        },
-        [this, where](Outcome outcome) {
-            if (outcome.ok && !where.isEmpty())
-                outcome.message +=
-                    QStringLiteral(". Your data from before the import is saved in \u201C%1\u201D.")
-                        .arg(QDir::toNativeSeparators(where));
-            finishImport(outcome);
-        });
+    setBusy(true);
+    m_shared.step = Waiting;
+    m_shared.done = 0;
+    m_shared.total = 0;
+    readProgress();
+    m_activity = activity;
+    m_replacing = true;
+    emit replacingChanged();
+    m_progressTimer.start();
+    WriteGate::instance().close(refusal, std::move(start));
 }
 
-void DataManager::finishImport(const Outcome &outcome)
+void DataManager::endReplacing(Outcome outcome)
 {
+    m_progressTimer.stop();
+    WriteGate::instance().open();
+    if (!outcome.safetyCopy.isEmpty() && m_safetyCopies.written)
+        m_safetyCopies.written();
+    m_replacing = false;
+    m_activity.clear();
+    emit replacingChanged();
     setBusy(false);
     emit importCompleted(outcome.ok, outcome.message);
 }
 
-DataManager::Outcome DataManager::replaceAllData(const QString &databasePath,
-                                                 const ExportReader &reader,
+void DataManager::readProgress()
+{
+    static const QString texts[] = {
+        QStringLiteral("Waiting for a sync to finish\u2026"),
+        QStringLiteral("Checking the file\u2026"),
+        QStringLiteral("Saving a copy of your current data\u2026"),
+        QStringLiteral("Writing the imported data\u2026"),
+        QStringLiteral("Starting fresh\u2026"),
+    };
+    const int step = qBound(0, m_shared.step.load(), int(std::size(texts)) - 1);
+    const qint64 total = m_shared.total;
+    const double progress = step == Writing && total > 0
+                                ? qBound(0.0, double(m_shared.done) / double(total), 1.0)
+                                : -1.0;
+    if (texts[step] == m_step && progress == m_progress)
+        return;
+    m_step = texts[step];
+    m_progress = progress;
+    emit progressChanged();
+}
+
+void DataManager::startImport(const QString &filePath)
+{
+    const ImportJob job{filePath, Database::instance().connection().databaseName(),
+                        m_safetyCopies.folder};
+    Progress *progress = &m_shared;
+    const std::atomic_bool *stop = &m_work.stopRequested();
+    m_work.run(
+        this, [job, progress, stop] { return runImport(job, progress, stop); },
+        [this](const Outcome &outcome) { endReplacing(outcome); });
+}
+
+// The file is checked whole before anything is written; then the data it replaces is copied,
+// and the copy removed again when the data stays as it was.
+DataManager::Outcome DataManager::runImport(const ImportJob &job, Progress *progress,
+                                            const std::atomic_bool *stop)
+{
+    progress->step = Checking;
+    QFile file(job.filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {false, QStringLiteral("Could not open file")};
+    if (file.size() > kMaxImportBytes)
+        return {false, QStringLiteral("The file is too large to be a Tandry Planner backup")};
+    const QByteArray text = file.read(kMaxImportBytes + 1);
+    file.close();
+    if (progress->stopped(stop))
+        return {false, kImportFailed};
+    ExportReader reader;
+    if (!reader.open(text))
+        return {false, QStringLiteral("Invalid JSON: ") + reader.error().errorString()};
+    if (reader.text(QStringLiteral("_app")) != kAppName)
+        return {false, QStringLiteral("Not a Tandry Planner backup file")};
+    if (progress->stopped(stop))
+        return {false, kImportFailed};
+
+    Outcome copied = keepSafetyCopy(job.databasePath, job.safetyFolder, true, progress);
+    if (!copied.ok)
+        return copied;
+    Outcome outcome = {false, kImportFailed};
+    {
+        WorkerConnection connection(job.databasePath);
+        if (!connection.isOpen())
+            qWarning().noquote() << "Import failed: the database could not be opened:"
+                                 << connection.errorText();
+        else if (!progress->stopped(stop))
+            outcome = replaceAllData(connection.database(), reader, progress, stop);
+    }
+    if (!outcome.ok) {
+        if (!copied.safetyCopy.isEmpty())
+            BackupManager::removeSqliteFiles(copied.safetyCopy);
+        return outcome;
+    }
+    outcome.safetyCopy = copied.safetyCopy;
+    if (!outcome.safetyCopy.isEmpty())
+        outcome.message += savedIn(QStringLiteral("import"), outcome.safetyCopy);
+    return outcome;
+}
+
+DataManager::Outcome DataManager::keepSafetyCopy(const QString &databasePath, const QString &folder,
+                                                 bool import, Progress *progress)
+{
+    if (folder.isEmpty())
+        return {true, {}};
+    progress->step = Copying;
+    const QString failed = import ? QStringLiteral("Nothing was imported: the backup before "
+                                                   "importing failed. ")
+                                  : QStringLiteral("Nothing was erased: the backup before erasing "
+                                                   "failed. ");
+    WorkerConnection connection(databasePath);
+    if (!connection.isOpen())
+        return {false, failed + connection.errorText()};
+    QString error;
+    const QString copy = BackupManager::writeSafetyCopy(
+        connection.database(), folder,
+        import ? BackupManager::SafetyReason::Import : BackupManager::SafetyReason::Erase, &error);
+    if (copy.isEmpty())
+        return {false, failed + error};
+    return {true, {}, copy};
+}
+
+DataManager::Outcome DataManager::replaceAllData(QSqlDatabase &connection,
+                                                 const ExportReader &reader, Progress *progress,
                                                  const std::atomic_bool *stop)
 {
-    WorkerConnection connection(databasePath);
-    if (!connection.isOpen()) {
-        qWarning().noquote() << "Import failed: the database could not be opened:"
-                             << connection.errorText();
-        return {false, kImportFailed};
-    }
-    WorkerConnection::WriteTransaction transaction(connection.database());
+    progress->step = Writing;
+    WorkerConnection::WriteTransaction transaction(connection);
     if (!transaction.isActive()) {
         qWarning().noquote() << "Import failed to begin:" << transaction.errorText();
         return {false, kImportFailed};
     }
     QString message = kImportFailed;
-    if (!replaceTables(connection.database(), reader, stop, &message))
+    if (!replaceTables(connection, reader, progress, stop, &message))
         return {false, message};
     // Deferred references are checked here: a refused commit changes nothing either.
     if (!transaction.commit()) {
@@ -392,7 +546,7 @@ DataManager::Outcome DataManager::replaceAllData(const QString &databasePath,
 }
 
 bool DataManager::replaceTables(QSqlDatabase &connection, const ExportReader &reader,
-                                const std::atomic_bool *stop, QString *message)
+                                Progress *progress, const std::atomic_bool *stop, QString *message)
 {
     QSqlQuery query(connection);
     // Rows may name parents that come later in the file (a step before its task): the
@@ -403,11 +557,17 @@ bool DataManager::replaceTables(QSqlDatabase &connection, const ExportReader &re
         if (!query.exec(QStringLiteral("DELETE FROM %1").arg(SqlValues::identifier(table))))
             return false;
     }
+    qint64 total = 0;
+    for (const QString &table : insertOrder())
+        total += reader.rows(table).size();
+    progress->total = total;
+    qint64 before = 0;
     for (const QString &table : insertOrder()) {
         ExportReader::Rows rows = reader.rows(table);
         bool unreadable = false;
-        const NextRow next = [&rows, &unreadable, stop](QJsonValue *row, QString *reason) {
-            if (stop && stop->load()) {
+        const NextRow next = [&](QJsonValue *row, QString *reason) {
+            progress->done = before + rows.consumed();
+            if (progress->stopped(stop)) {
                 *reason = QStringLiteral("the import was stopped");
                 return false;
             }
@@ -425,29 +585,43 @@ bool DataManager::replaceTables(QSqlDatabase &connection, const ExportReader &re
                 *message = QStringLiteral("Invalid JSON: ") + reason;
             return false;
         }
+        before += rows.size();
     }
     return true;
 }
 
-bool DataManager::resetAllData()
+void DataManager::startErase()
 {
-    // An export or import in flight holds its own connection; the erase waits for it.
-    if (m_busy)
-        return false;
-    if (m_backupFirst) {
-        const Backup backup = m_backupFirst();
-        if (!backup.ok) {
-            emit importCompleted(false,
-                                 QStringLiteral("Nothing was erased: the backup before erasing "
-                                                "failed. ") +
-                                     backup.error);
-            return false;
-        }
+    const QString databasePath = Database::instance().connection().databaseName();
+    const QString folder = m_safetyCopies.folder;
+    Progress *progress = &m_shared;
+    m_work.run(
+        this,
+        [databasePath, folder, progress] {
+            return keepSafetyCopy(databasePath, folder, false, progress);
+        },
+        [this](const Outcome &copied) { endReplacing(copied.ok ? eraseNow(copied) : copied); });
+}
+
+// On the window's thread: the reset rebuilds the schema through the window's own connection.
+DataManager::Outcome DataManager::eraseNow(const Outcome &copied)
+{
+    m_shared.step = Erasing;
+    readProgress();
+    bool ok = false;
+    {
+        const WriteGate::OwnWrites own;
+        ok = Database::instance().resetAllData();
     }
-    const bool ok = Database::instance().resetAllData();
-    emit importCompleted(ok, ok ? QStringLiteral("All data has been reset")
-                                : QStringLiteral("Reset failed"));
-    return ok;
+    if (!ok) {
+        if (!copied.safetyCopy.isEmpty())
+            BackupManager::removeSqliteFiles(copied.safetyCopy);
+        return {false, QStringLiteral("Reset failed")};
+    }
+    Outcome outcome{true, QStringLiteral("All data has been reset"), copied.safetyCopy};
+    if (!outcome.safetyCopy.isEmpty())
+        outcome.message += savedIn(QStringLiteral("erase"), outcome.safetyCopy);
+    return outcome;
 }
 
 QString DataManager::openExportDialog()

@@ -7,7 +7,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <atomic>
 #include <functional>
 
 class ExportReader;
@@ -15,36 +17,50 @@ class ExportReader;
 // Moves all planner data in and out of one JSON file and erases it on request. Exports and
 // imports read and write the file on a thread of their own, through a connection of their own,
 // so the window keeps answering; each ends with its signal. One runs at a time.
+//
+// An import or an erase replaces everything. From the moment one is asked for until it ends,
+// `replacing` is true: the window takes no edits, nothing else writes (see WriteGate), and a
+// copy of the data it replaces is kept first under a name of its own in the backup folder.
 class DataManager : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
+    Q_PROPERTY(bool replacing READ isReplacing NOTIFY replacingChanged)
+    // What is happening, for the window's busy state ("Importing your data…").
+    Q_PROPERTY(QString activity READ activity NOTIFY replacingChanged)
+    // The step under way and how far it has come, 0 to 1, or -1 while that can't be known.
+    Q_PROPERTY(QString step READ step NOTIFY progressChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
 
 public:
-    // The safety copy taken before an erase or an import replaces the data.
-    struct Backup
+    // Where the copy of the data that an import or an erase replaces is kept, and what to tell
+    // once one is there. No folder: no copy (a program without backups).
+    struct SafetyCopies
     {
-        bool ok = true;
-        QString path;  // the copy, when one was written
-        QString error; // why it failed
+        QString folder;
+        std::function<void()> written;
     };
-    using BackupStep = std::function<Backup()>;
 
-    explicit DataManager(BackupStep backupFirst = {}, QObject *parent = nullptr);
+    explicit DataManager(SafetyCopies copies = {}, QObject *parent = nullptr);
     ~DataManager() override;
 
-    void setBackupStep(BackupStep step) { m_backupFirst = std::move(step); }
+    void setSafetyCopies(SafetyCopies copies) { m_safetyCopies = std::move(copies); }
     bool isBusy() const { return m_busy; }
+    bool isReplacing() const { return m_replacing; }
+    QString activity() const { return m_activity; }
+    QString step() const { return m_step; }
+    double progress() const { return m_progress; }
 
-    // Both start the work and return true, or return false at once for an empty path or while
-    // another export or import runs.
+    // Each starts the work and returns true, or returns false at once for an empty path or
+    // while another export, import or erase runs.
     Q_INVOKABLE bool exportToJson(const QString &filePath);
     Q_INVOKABLE bool importFromJson(const QString &filePath);
     Q_INVOKABLE bool resetAllData();
     Q_INVOKABLE QString openExportDialog();
     Q_INVOKABLE QString openImportDialog();
 
-    // The 13 tables in the order the export reads them.
+    // The 13 carried tables: in the order the export reads them, the order an import empties
+    // them (children first) and the order it fills them (parents first).
     static const QStringList &exportOrder();
     static const QStringList &deleteOrder();
     static const QStringList &insertOrder();
@@ -65,28 +81,61 @@ signals:
     void exportCompleted(bool success, const QString &message);
     void importCompleted(bool success, const QString &message);
     void busyChanged();
+    void replacingChanged();
+    void progressChanged();
 
 private:
     struct Outcome
     {
-        bool ok = false;
+        Outcome(bool success = false, QString text = {}, QString copy = {})
+            : ok(success)
+            , message(std::move(text))
+            , safetyCopy(std::move(copy))
+        {}
+        bool ok;
         QString message;
+        QString safetyCopy; // the copy of the replaced data, when one was kept
     };
-    struct ReadFile;
+    // What a job on the worker reports while it runs; read by the window's thread.
+    struct Progress
+    {
+        std::atomic_int step{0};
+        std::atomic<qint64> done{0};
+        std::atomic<qint64> total{0};
+        std::atomic_bool quitting{false};
+        bool stopped(const std::atomic_bool *stop) const { return stop->load() || quitting; }
+    };
+    enum Step { Waiting, Checking, Copying, Writing, Erasing };
+    struct ImportJob;
 
     void setBusy(bool busy);
-    void finishImport(const Outcome &outcome);
-    void writeImport(const ReadFile &file);
-    static ReadFile readImportFile(const QString &filePath);
+    void beginReplacing(const QString &activity, const QString &refusal,
+                        std::function<void()> start);
+    void endReplacing(Outcome outcome);
+    void readProgress();
+    void startImport(const QString &filePath);
+    void startErase();
+    Outcome eraseNow(const Outcome &copied);
+    static Outcome runImport(const ImportJob &job, Progress *progress,
+                             const std::atomic_bool *stop);
+    static Outcome keepSafetyCopy(const QString &databasePath, const QString &folder, bool import,
+                                  Progress *progress);
     static Outcome writeExportFile(const QString &databasePath, const QString &filePath,
                                    const std::atomic_bool *stop);
-    static Outcome replaceAllData(const QString &databasePath, const ExportReader &reader,
-                                  const std::atomic_bool *stop);
+    static Outcome replaceAllData(QSqlDatabase &connection, const ExportReader &reader,
+                                  Progress *progress, const std::atomic_bool *stop);
     static bool replaceTables(QSqlDatabase &connection, const ExportReader &reader,
-                              const std::atomic_bool *stop, QString *message);
+                              Progress *progress, const std::atomic_bool *stop, QString *message);
 
-    BackupStep m_backupFirst;
+    SafetyCopies m_safetyCopies;
     bool m_busy = false;
+    bool m_replacing = false;
+    QString m_activity;
+    QString m_step;
+    double m_progress = -1;
+    QTimer m_progressTimer;
+    // Declared before the work: a job may use it until the work has ended.
+    Progress m_shared;
     // Last: it goes first, ending a running job before anything it may report to.
     BackgroundWork m_work;
 };

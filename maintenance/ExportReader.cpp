@@ -336,6 +336,7 @@ ExportReader::Rows ExportReader::rows(const QString &member) const
 
 ExportReader::Rows::Rows(const QByteArray &text, qsizetype begin, qsizetype end)
     : m_text(text)
+    , m_begin(begin)
     , m_at(begin)
     , m_end(end)
 {}

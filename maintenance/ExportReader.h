@@ -29,11 +29,15 @@ public:
         // own (the open check does not look inside strings) ends the rows with `error` set.
         bool next(QJsonValue *row);
         QJsonParseError error() const { return m_error; }
+        // How much of the file the rows take, and how much of that has been read.
+        qsizetype size() const { return m_end - m_begin; }
+        qsizetype consumed() const { return qMin(m_at, m_end) - m_begin; }
 
     private:
         friend class ExportReader;
         Rows(const QByteArray &text, qsizetype begin, qsizetype end);
         QByteArray m_text;
+        qsizetype m_begin = 0;
         qsizetype m_at = 0;
         qsizetype m_end = 0;
         QJsonParseError m_error{0, QJsonParseError::NoError};

@@ -9,6 +9,7 @@
 #include "appearance/SettingsManager.h"
 #include "data/Database.h"
 #include "data/Reminder.h"
+#include "data/WriteGate.h"
 #include "models/Clock.h"
 #include "models/EventMaps.h"
 #include "models/PreviousRows.h"
@@ -809,6 +810,11 @@ bool EventViewModel::addReminders(int eventId, const QDateTime &start, const QLi
 
 void EventViewModel::checkReminders()
 {
+    // Marking a reminder fired is a write; the next check after the replacement does it.
+    if (WriteGate::instance().isClosed()) {
+        qInfo() << "Reminder check skipped: the data is being replaced";
+        return;
+    }
     const QDateTime now = Clock::now();
     const bool announce = SettingsManager::instance()->notificationsEnabled();
     const QList<Reminder> due = m_reminders.findPending(now);

@@ -1,4 +1,5 @@
 #include "data/DataFolderLock.h"
+#include "data/WriteGate.h"
 #include "maintenance/BackupManager.h"
 #include "models/Clock.h"
 #include "tests/common/TestMain.h"
@@ -137,6 +138,7 @@ private slots:
 
     void backupIncludesWritesStillInTheWal();
     void backupIfDueWritesOncePerDay();
+    void dailyBackupWaitsWhileTheDataIsReplaced();
     void pruneKeepsFourteenAndLeavesForeignFiles();
     void backupFailuresGiveMessages();
     void restoreRoundTripKeepsCopyOfReplacedDatabase();
@@ -145,6 +147,7 @@ private slots:
     void failedOpenAfterSwapPutsOldDatabaseBack();
     void skippedWhenStagedCopyIsGone();
     void keptCopiesOfOneSecondAreNumbered();
+    void safetyCopiesLiveApartFromTheDailyBackups();
     void restoreWaitsWhileAnotherProcessHoldsTheFolder();
 
 private:
@@ -208,6 +211,62 @@ void TestBackupManager::backupIncludesWritesStillInTheWal()
     QVERIFY(manager.lastBackupTime().isValid());
 }
 
+// Copies taken before an import or an erase have names of their own: never a day's backup, each
+// unique within one second and across both reasons, so they list in the order they were taken.
+// The daily rotation never deletes one, nor counts one among its 14, and one restores as any
+// backup does.
+void TestBackupManager::safetyCopiesLiveApartFromTheDailyBackups()
+{
+    const QDate day(2031, 5, 20);
+    Clock::setNow(QDateTime(day, QTime(9, 5, 7)));
+    const auto unpin = qScopeGuard([] { Clock::reset(); });
+    QDir().mkpath(backupFolder());
+    const QDir folder(backupFolder());
+    for (int i = 1; i <= 15; ++i)
+        writeFile(folder.filePath(BackupManager::backupFileName(day.addDays(-i))), "daily");
+    const QString daily = folder.filePath(BackupManager::backupFileName(day));
+
+    addEvent(m_live, QStringLiteral("Before the first import"));
+    QString error;
+    using Reason = BackupManager::SafetyReason;
+    const QString first =
+        BackupManager::writeSafetyCopy(m_live, backupFolder(), Reason::Import, &error);
+    addEvent(m_live, QStringLiteral("Before the erase"));
+    const QString second =
+        BackupManager::writeSafetyCopy(m_live, backupFolder(), Reason::Erase, &error);
+    const QString third =
+        BackupManager::writeSafetyCopy(m_live, backupFolder(), Reason::Import, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("before-import-20310520-090507.db"));
+    QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("before-erase-20310520-090507-2.db"));
+    QCOMPARE(QFileInfo(third).fileName(), QStringLiteral("before-import-20310520-090507-3.db"));
+    QVERIFY(!QFile::exists(daily));
+    QCOMPARE(eventTitles(first), QStringList{"Before the first import"});
+    QCOMPARE(eventTitles(second), (QStringList{"Before the first import", "Before the erase"}));
+    QCOMPARE(modeOf(second), 0600);
+
+    BackupManager manager(backupFolder(), liveName);
+    QVERIFY(manager.backupNow());
+    QCOMPARE(manager.listBackupFiles().size(), 14);
+    QCOMPARE(manager.listBackupFiles().first(), BackupManager::backupFileName(day));
+    QVERIFY(QFile::exists(first) && QFile::exists(second) && QFile::exists(third));
+
+    writeFile(folder.filePath(QStringLiteral("before-import-2031.db")), "not a copy's name");
+    const QVariantList copies = manager.safetyCopies();
+    QCOMPARE(copies.size(), 3);
+    QStringList order;
+    for (const QVariant &copy : copies)
+        order << copy.toMap().value("path").toString();
+    QCOMPARE(order, (QStringList{third, second, first}));
+    const QVariantMap erase = copies.at(1).toMap();
+    QCOMPARE(erase.value("reason").toString(), QStringLiteral("erase"));
+    QCOMPARE(erase.value("date").toString(), QStringLiteral("2031-05-20"));
+    QCOMPARE(erase.value("time").toString(), QStringLiteral("2031-05-20T09:05:07"));
+    QCOMPARE(erase.value("sizeKB").toLongLong(), (QFileInfo(second).size() + 1023) / 1024);
+
+    QVERIFY2(BackupManager::stageRestore(second, dataFolder(), &error), qPrintable(error));
+}
+
 void TestBackupManager::backupIfDueWritesOncePerDay()
 {
     // The day is the planner's clock, not the system date.
@@ -227,6 +286,22 @@ void TestBackupManager::backupIfDueWritesOncePerDay()
     // A manual backup replaces the day's file.
     QVERIFY(manager.backupNow());
     QVERIFY(BackupManager::hasSqliteHeader(file));
+}
+
+// The timer's backup waits for an import or an erase to end and is then written; one asked for
+// meanwhile is refused with the reason.
+void TestBackupManager::dailyBackupWaitsWhileTheDataIsReplaced()
+{
+    BackupManager manager(backupFolder(), liveName);
+    WriteGate::instance().close(QStringLiteral("Tandry is importing your data."), [] {});
+    QVERIFY(!manager.backupIfDue());
+    QVERIFY(!manager.backupNow());
+    QCOMPARE(manager.lastError(), QStringLiteral("Tandry is importing your data."));
+    QTest::qWait(50);
+    QVERIFY(manager.listBackupFiles().isEmpty());
+    WriteGate::instance().open();
+    QTRY_COMPARE(manager.listBackupFiles(),
+                 QStringList{BackupManager::backupFileName(Clock::today())});
 }
 
 void TestBackupManager::pruneKeepsFourteenAndLeavesForeignFiles()

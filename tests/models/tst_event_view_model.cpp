@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "appearance/SettingsManager.h"
+#include "data/WriteGate.h"
 #include "models/EventViewModel.h"
 #include "tests/common/TestMain.h"
 #include "tests/models/ModelTestSupport.h"
@@ -73,6 +74,7 @@ private slots:
     void reminderCheck_data();
     void reminderCheck();
     void reminderCheckSilentWhenNotificationsOff();
+    void reminderCheckWaitsWhileTheDataIsReplaced();
     void remindersAnnouncedInOrderAndOnce();
     void onlyRemindersOfExistingEventsAreAnnounced_data();
     void onlyRemindersOfExistingEventsAreAnnounced();
@@ -411,6 +413,29 @@ void TestEventViewModel::reminderCheckSilentWhenNotificationsOff()
     SettingsManager::instance()->setNotificationsEnabled(true);
     model.checkReminders();
     QCOMPARE(fired.count(), 0);
+    QCOMPARE(reminderTimes(id), QStringList{QStringLiteral("2024-05-02T09:45:00/1")});
+}
+
+// Marking a reminder fired is a write: while an import or an erase replaces the data the check
+// writes nothing (and fails at nothing); the first check after it does the work.
+void TestEventViewModel::reminderCheckWaitsWhileTheDataIsReplaced()
+{
+    EventViewModel model;
+    const QDateTime start = at(2024, 5, 2, 10);
+    const int id = model.createEvent(eventData(QStringLiteral("Exam"), start, start.addSecs(3600)));
+    model.setRemindersForEvent(id, {15}, text(start));
+    QSignalSpy fired(&model, &EventViewModel::reminderFired);
+    Clock::setNow(at(2024, 5, 2, 9, 46));
+    bool replacing = false;
+    WriteGate::instance().close(QStringLiteral("Replacing"), [&replacing] { replacing = true; });
+    QVERIFY(replacing);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    model.checkReminders();
+    WriteGate::instance().open();
+    QCOMPARE(fired.count(), 0);
+    QCOMPARE(reminderTimes(id), QStringList{QStringLiteral("2024-05-02T09:45:00/0")});
+    model.checkReminders();
+    QCOMPARE(fired.count(), 1);
     QCOMPARE(reminderTimes(id), QStringList{QStringLiteral("2024-05-02T09:45:00/1")});
 }
 

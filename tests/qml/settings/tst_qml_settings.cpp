@@ -67,7 +67,7 @@ public:
     {
         startServices();
         auto *manager = SystemServices::createDataManager(m_context, this);
-        manager->setBackupStep([this] { return SystemServices::backupBeforeChange(m_system); });
+        manager->setSafetyCopies(SystemServices::safetyCopiesOf(m_system));
         m_context->setContextProperty(QStringLiteral("dataManager"), manager);
         recordReloads();
     }

@@ -239,20 +239,30 @@ Item {
             mouseClick(findChild(part("eraseDialog"), "cancelButton"))
             compare(sql.count("SELECT COUNT(*) FROM tasks"), 1)
 
+            const copies = appSystem.safetyCopies.length
             click(part("eraseButton"))
             confirm("eraseDialog")
-            compare(sql.backupFiles(), Math.max(backups, 1))
+            tryCompare(dataManager, "replacing", false)
             compare(sql.count("SELECT COUNT(*) FROM tasks"), 0)
+            // The copy is a file of its own, listed apart; the daily backups are untouched.
+            compare(sql.backupFiles(), backups)
+            compare(appSystem.safetyCopies.length, copies + 1)
+            const copy = appSystem.safetyCopies[0]
+            verify(copy.fileName.startsWith("before-erase-"), copy.fileName)
+            compare(findAll(page, i => i.objectName === "safetyCopyRow").length, Math.min(5, copies + 1))
             compare(toaster().type, "success")
-            compare(toaster().message, "All data has been reset")
+            verify(toaster().message.startsWith("All data has been reset. Your data from before the erase is saved in \u201C"),
+                   toaster().message)
+            verify(toaster().message.includes(copy.fileName), toaster().message)
         }
 
         function test_eraseStopsWhenTheBackupFails() {
             verify(sql.exec("INSERT INTO tasks (title) VALUES ('Essay draft')"))
             sql.breakBackups(true)
-            ignoreWarning(/Backup failed/)
+            ignoreWarning(/Safety copy failed/)
             click(part("eraseButton"))
             confirm("eraseDialog")
+            tryCompare(dataManager, "replacing", false)
             compare(sql.count("SELECT COUNT(*) FROM tasks"), 1)
             compare(toaster().type, "error")
             verify(toaster().message.startsWith("Nothing was erased"), toaster().message)
