@@ -9,6 +9,7 @@ set(TANDRY_QML_TYPES
   views/JournalPage views/StylePage views/CalendarPage views/DayPanel views/TasksPage
   views/RightNowPage views/SearchPage views/SettingsPage
   panels/NavigationRail panels/SearchOverlay panels/UpdateBanner
+  panels/BusyOverlay
   components/Icon components/Sticker components/AppBackground components/GlassCard
   components/SegmentedControl components/ContextMenu components/StickerPicker
   components/TandryBadge components/TandryButton components/TandryCard
@@ -32,6 +33,7 @@ set(TANDRY_QML_TYPES
   views/RightNowQuickAdd views/DayPanelEventRow views/DayPanelTaskRow views/DayPanelSectionHeader views/DayPanelHeading
   views/StyleThemesSection views/StyleSeasonRow
   views/SettingsAboutSection views/SettingsSchoolSection
+  views/SettingsBackupsSection
   views/TasksRail views/TaskListRow views/TaskStepsPanel views/TaskBucketHeader
   components/SettingsCaption components/SettingsDivider components/SettingsImportTile
   dialogs/EditorFieldLabel dialogs/EditorSeparator dialogs/EditorSwitch dialogs/EditorSectionHeader dialogs/EditorCollapsible

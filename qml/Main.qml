@@ -38,6 +38,9 @@ ApplicationWindow {
     property var _undoFn: null
     property var _commitFn: null
 
+    // An import or an erase replaces everything: until it is done the window takes no edits.
+    readonly property bool dataReplacing: busyOverlay.replacing
+
     readonly property string _moduleRoot: "qrc:/qt/qml/TandryPlanner/qml/"
 
     // A dialog or panel that cannot be built is a fault of the program: it is reported with the
@@ -52,6 +55,7 @@ ApplicationWindow {
 
     // A dialog is built the first time it is asked for; null, after an error, when it cannot be.
     function _dialogItem(loader) {
+        if (dataReplacing) return null
         if (!loader.item && !loader.sourceComponent)
             loader.sourceComponent = _component(loader.file)
         return loader.item
@@ -118,6 +122,7 @@ ApplicationWindow {
     }
 
     function openNewTask() {
+        if (dataReplacing) return
         navigate(2)
         _pageItem(2).newTask()
     }
@@ -414,6 +419,7 @@ ApplicationWindow {
 
     NavigationRail {
         id: navRail
+        enabled: !window.dataReplacing
         x: 12
         y: 12
         width: Theme.navRailWidth
@@ -424,6 +430,7 @@ ApplicationWindow {
     Item {
         id: content
         objectName: "content"
+        enabled: !window.dataReplacing
         anchors.left: navRail.right
         anchors.leftMargin: 14
         anchors.right: parent.right
@@ -574,6 +581,11 @@ ApplicationWindow {
         source: window._moduleRoot + "dialogs/WelcomeDialog.qml"
     }
 
+    BusyOverlay {
+        id: busyOverlay
+        window: window
+    }
+
     Loader {
         id: reminderToastLoader
         anchors.fill: parent
@@ -625,13 +637,13 @@ ApplicationWindow {
 
     Shortcut {
         sequence: "Ctrl+F"
-        enabled: window._dialogStack.length === 0
+        enabled: window._dialogStack.length === 0 && !window.dataReplacing
         onActivated: window.openSearch()
     }
 
     Shortcut {
         sequence: "Ctrl+N"
-        enabled: window._dialogStack.length === 0
+        enabled: window._dialogStack.length === 0 && !window.dataReplacing
         onActivated: window.openNewEvent(new Date())
     }
 

@@ -294,6 +294,11 @@ GlassCard {
                 root._saveJournal()
         }
     }
+    // So is one typed just before an import or an erase replaces the data, never after it.
+    Connections {
+        target: typeof dataManager !== "undefined" ? dataManager : null
+        function onReplacingChanged() { if (dataManager.replacing && saveTimer.running) root._saveJournal() }
+    }
     Connections {
         target: root._hasPlanner ? planner : null
         ignoreUnknownSignals: true

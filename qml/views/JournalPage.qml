@@ -149,6 +149,11 @@ Item {
     }
     Component.onCompleted: showToday()
     Component.onDestruction: _flush()
+    // A note waiting for its pause is written before an import or an erase replaces the data.
+    Connections {
+        target: typeof dataManager !== "undefined" ? dataManager : null
+        function onReplacingChanged() { if (dataManager.replacing) page._flush() }
+    }
 
     // Made on first use: the catalogue's grids are not needed until someone adds a sticker.
     Loader {

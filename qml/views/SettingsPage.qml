@@ -31,6 +31,7 @@ Item {
         return taskVM.courses()
     }
     readonly property var _backups: sys ? (sys.backups || []).slice(0, 5) : []
+    readonly property var _safetyCopies: sys ? (sys.safetyCopies || []).slice(0, 5) : []
     readonly property string _updateHost: updater && updater.updateHost ? updater.updateHost
                                                                         : "tandryplanner.app"
 
@@ -75,6 +76,21 @@ Item {
         return "on " + day
     }
 
+    // A copy kept before an import or an erase: "Before import  ·  Today at 9:05 AM".
+    function _copyWhen(entry) {
+        return (entry.reason === "erase" ? "Before erase" : "Before import") + "  \u00B7  "
+                + _when(U.parseLocal(entry.time))
+    }
+
+    // "just before the import today at 9:05 AM", "... on Wed, Oct 14 at 9:05 AM".
+    function _restoreCopyWhen(entry) {
+        const d = U.parseLocal(entry.time)
+        const day = _backupDay(entry.date)
+        const near = day === "Today" || day === "Yesterday" ? day.toLowerCase() : "on " + day
+        return "just before the " + (entry.reason === "erase" ? "erase " : "import ") + near
+                + " at " + U.clock(d.getHours(), d.getMinutes(), SettingsManager.use24Hour)
+    }
+
     // ---- Actions ----------------------------------------------------------------------------
 
     function _toast(message, type) {
@@ -98,7 +114,7 @@ Item {
 
     function _askRestore(entry) {
         restoreDialog.path = entry.path
-        restoreDialog.when = _restoreWhen(entry.date)
+        restoreDialog.when = entry.reason ? _restoreCopyWhen(entry) : _restoreWhen(entry.date)
         restoreDialog.open()
     }
 
@@ -484,95 +500,20 @@ Item {
             }
 
             // -- Backups & data --
-            SettingsSection {
+            SettingsBackupsSection {
                 objectName: "backupsSection"
-                title: "Backups & data"
-                icon: "cloud-check"
-                subtitle: page.sys ? "Tandry saves a backup of everything each day and keeps the last two weeks. Last backup: "
-                                     + page._when(page.sys.lastBackup) + "." : ""
-
-                Flow {
-                    Layout.fillWidth: true
-                    visible: page.sys !== null
-                    spacing: 8
-                    TandryButton {
-                        objectName: "backUpNowButton"
-                        text: "Back up now"
-                        variant: "secondary"
-                        icon: "cloud-arrow-down"
-                        onClicked: page._backUpNow()
-                    }
-                    TandryButton {
-                        objectName: "openBackupFolderButton"
-                        text: "Open backup folder"
-                        variant: "ghost"
-                        icon: "folder"
-                        onClicked: page.sys.openBackupFolder()
-                    }
-                }
-
-                Repeater {
-                    model: page._backups
-                    delegate: RowLayout {
-                        required property var modelData
-                        objectName: "backupRow"
-                        Layout.fillWidth: true
-                        spacing: 10
-
-                        Icon {
-                            name: "clock-counter-clockwise"
-                            size: 18
-                            color: Theme.textMuted
-                        }
-                        Text {
-                            objectName: "backupLabel"
-                            Layout.fillWidth: true
-                            text: page._backupDay(modelData.date) + "  \u00B7  "
-                                  + Math.max(1, Math.round(Number(modelData.sizeKB) || 0)) + " KB"
-                            font: Theme.body
-                            color: Theme.textPrimary
-                            elide: Text.ElideRight
-                        }
-                        TandryButton {
-                            objectName: "restoreButton"
-                            text: "Restore"
-                            variant: "ghost"
-                            compact: true
-                            onClicked: page._askRestore(modelData)
-                        }
-                    }
-                }
-
-                SettingsDivider {}
-
-                Flow {
-                    Layout.fillWidth: true
-                    spacing: 8
-                    TandryButton {
-                        objectName: "exportButton"
-                        enabled: !page._dataBusy
-                        text: "Export to a file"
-                        variant: "ghost"
-                        icon: "upload-simple"
-                        onClicked: page._export()
-                    }
-                    TandryButton {
-                        objectName: "importButton"
-                        enabled: !page._dataBusy
-                        text: "Import from a file"
-                        variant: "ghost"
-                        icon: "download-simple"
-                        onClicked: page._import()
-                    }
-                    TandryButton {
-                        objectName: "eraseButton"
-                        enabled: !page._dataBusy
-                        text: "Erase everything"
-                        variant: "danger"
-                        icon: "warning"
-                        onClicked: eraseDialog.open()
-                    }
-                }
+                sys: page.sys
+                dataBusy: page._dataBusy
+                backups: page._backups
+                safetyCopies: page._safetyCopies
+                lastBackupText: page.sys ? page._when(page.sys.lastBackup) : ""
+                dayText: ymd => page._backupDay(ymd)
+                copyText: entry => page._copyWhen(entry)
+                onBackUpNowRequested: page._backUpNow()
+                onRestoreRequested: entry => page._askRestore(entry)
+                onExportRequested: page._export()
+                onImportRequested: page._import()
+                onEraseRequested: eraseDialog.open()
             }
 
             // -- About --

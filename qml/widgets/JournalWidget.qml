@@ -69,6 +69,11 @@ WidgetFrame {
             _saveNow()
     }
     onClockChanged: _dayMoved()
+    // Nor an import or an erase: the note is written before the data is replaced, never after.
+    Connections {
+        target: typeof dataManager !== "undefined" ? dataManager : null
+        function onReplacingChanged() { if (dataManager.replacing && saveTimer.running) widget._saveNow() }
+    }
 
     Connections {
         target: calendarVM

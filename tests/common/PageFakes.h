@@ -237,6 +237,7 @@ class FakeAppSystem : public QObject
     Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY trayAvailableChanged)
     Q_PROPERTY(QDateTime lastBackup READ lastBackup NOTIFY backupsChanged)
     Q_PROPERTY(QVariantList backups READ backups NOTIFY backupsChanged)
+    Q_PROPERTY(QVariantList safetyCopies READ safetyCopies NOTIFY backupsChanged)
     Q_PROPERTY(QString backupFolder READ backupFolder CONSTANT)
     Q_PROPERTY(QString logFile READ logFile CONSTANT)
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY fullScreenChanged)
@@ -250,6 +251,7 @@ public:
     bool trayAvailable() const { return false; }
     QDateTime lastBackup() const { return {}; }
     QVariantList backups() const { return {}; }
+    QVariantList safetyCopies() const { return {}; }
     QString backupFolder() const { return {}; }
     QString logFile() const { return {}; }
     bool fullScreen() const { return m_fullScreen; }

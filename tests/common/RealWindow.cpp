@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest>
 
@@ -211,6 +212,48 @@ QString RealWindow::snapshot() const
         }
     }
     return out.join(QLatin1Char('\n'));
+}
+
+int RealWindow::countIn(const QString &path, const QString &sql) const
+{
+    const QString name = QStringLiteral("real-window-reader");
+    int value = -1;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(path);
+        other.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery query(other);
+        if (other.open() && query.exec(sql) && query.next())
+            value = query.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
+
+QString RealWindow::file(const QString &name) const
+{
+    static QTemporaryDir folder;
+    return folder.filePath(name);
+}
+
+bool RealWindow::holdWrites()
+{
+    const QString name = QStringLiteral("real-window-writer");
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    other.setDatabaseName(Database::instance().connection().databaseName());
+    return other.open() && QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void RealWindow::releaseWrites()
+{
+    const QString name = QStringLiteral("real-window-writer");
+    {
+        QSqlDatabase other = QSqlDatabase::database(name, false);
+        if (other.isOpen())
+            QSqlQuery(other).exec(QStringLiteral("COMMIT"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void RealWindow::pinClock(const QString &localDateTime)

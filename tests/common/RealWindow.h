@@ -30,6 +30,10 @@ class QQuickWindow;
 //   realWindow.count("SELECT COUNT(*) FROM events")     // first column of the first row
 //   realWindow.rows(sql), realWindow.exec(sql)          // every first column; run a statement
 //   realWindow.snapshot()      // every table's rows as text: equal before and after = unchanged
+//   realWindow.countIn(path, sql)  // count() on another database file (a backup), read-only
+//   realWindow.file("x.json")  // a path in a private folder of the test's own
+//   realWindow.holdWrites()    // another program takes the database's write lock and keeps it
+//   realWindow.releaseWrites() //   ... until this; background writers wait meanwhile
 //   realWindow.pinClock("2026-03-10T09:00:00")          // the planner model's "now", local time
 //   realWindow.unpinClock()    // the home page takes its own clock function: page.clock = fn
 //   realWindow.key(win, Qt.Key_Tab, Qt.ShiftModifier)   // keys go through the window's shortcuts
@@ -66,6 +70,10 @@ public:
     Q_INVOKABLE QStringList rows(const QString &sql) const;
     Q_INVOKABLE bool exec(const QString &sql);
     Q_INVOKABLE QString snapshot() const;
+    Q_INVOKABLE int countIn(const QString &path, const QString &sql) const;
+    Q_INVOKABLE QString file(const QString &name) const;
+    Q_INVOKABLE bool holdWrites();
+    Q_INVOKABLE void releaseWrites();
 
     Q_INVOKABLE void pinClock(const QString &localDateTime);
     Q_INVOKABLE void unpinClock();

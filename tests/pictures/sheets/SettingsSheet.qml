@@ -8,7 +8,7 @@ Item {
     id: sheet
 
     width: 960 + 16 + 720 + 48
-    height: 2240
+    height: 2800
 
     function isoDay(offset) {
         const t = new Date()
@@ -65,6 +65,12 @@ Item {
             { path: "/b/2.db", fileName: "tandry-2.db", date: sheet.isoDay(-1), sizeKB: 410 },
             { path: "/b/3.db", fileName: "tandry-3.db", date: sheet.isoDay(-2), sizeKB: 0 },
             { path: "/b/4.db", fileName: "tandry-4.db", date: sheet.isoDay(-9), sizeKB: 398 }
+        ]
+        property var safetyCopies: [
+            { path: "/b/before-erase.db", fileName: "before-erase-1.db", reason: "erase",
+              date: sheet.isoDay(0), time: sheet.isoDay(0) + "T09:12:40", sizeKB: 415 },
+            { path: "/b/before-import.db", fileName: "before-import-1.db", reason: "import",
+              date: sheet.isoDay(-3), time: sheet.isoDay(-3) + "T18:30:05", sizeKB: 388 }
         ]
         function backupNow() { return true }
         function openBackupFolder() {}
@@ -142,9 +148,9 @@ Item {
         spacing: 16
 
         Framed {
-            label: "Settings: every section, feed connected, four backups, name given"
+            label: "Settings: every section, feed connected, four backups and two safety copies, name given"
             frameWidth: 960
-            frameHeight: 2180
+            frameHeight: 2540
             SettingsPage {
                 anchors.fill: parent
                 anchors.margins: 12
@@ -196,6 +202,24 @@ Item {
                     anchors.margins: 12
                     sys: system
                     updater: offeredUpdater
+                }
+            }
+            Framed {
+                label: "Importing: the window takes no edits until it is done"
+                frameHeight: 340
+                SettingsPage {
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    sys: system
+                }
+                BusyOverlay {
+                    window: null
+                    service: QtObject {
+                        property bool replacing: true
+                        property string activity: "Importing your data\u2026"
+                        property string step: "Writing the imported data\u2026"
+                        property real progress: 0.46
+                    }
                 }
             }
             Framed {
