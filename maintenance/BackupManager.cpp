@@ -198,6 +198,41 @@ bool passesIntegrityCheck(QSqlQuery &query)
            query.value(0).toString() == QLatin1String("ok") && !query.next();
 }
 
+// The backup folder, made when missing and kept private; false with the message when it can't be.
+bool prepareFolder(const QString &folder, QString *message)
+{
+    if (!QDir().mkpath(folder)) {
+        *message = BackupManager::tr("Couldn't create the backup folder %1.")
+                       .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    PrivateFiles::tighten(folder);
+    return true;
+}
+
+// A compacted copy of the connection's database at `target`, written under the ".part" name
+// and moved into place only once whole; false with the message when it can't be.
+bool copyDatabase(QSqlDatabase &connection, const QString &target, QString *message)
+{
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    QSqlQuery query(connection);
+    query.prepare(QStringLiteral("VACUUM INTO ?"));
+    query.addBindValue(part);
+    if (!query.exec()) {
+        *message =
+            BackupManager::tr("Couldn't copy the database: %1").arg(query.lastError().text());
+        QFile::remove(part);
+        return false;
+    }
+    if (!PrivateFiles::makePrivate(part) || !replaceDurably(part, target)) {
+        QFile::remove(part);
+        *message = BackupManager::tr("Couldn't save %1.").arg(QDir::toNativeSeparators(target));
+        return false;
+    }
+    return true;
+}
+
 // Puts the kept copy of the replaced database back as the live database.
 bool putBack(const QString &kept, const QString &live)
 {
@@ -239,27 +274,12 @@ bool BackupManager::createBackup(const QDate &date)
         m_lastError = tr("The database isn't open.");
         return false;
     }
-    if (!QDir().mkpath(m_backupFolder))
-        return fail(tr("Couldn't create the backup folder %1.")
-                        .arg(QDir::toNativeSeparators(m_backupFolder)));
-    PrivateFiles::tighten(m_backupFolder);
-
+    QString message;
+    if (!prepareFolder(m_backupFolder, &message))
+        return fail(message);
     const QString target = QDir(m_backupFolder).filePath(backupFileName(date));
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("VACUUM INTO ?"));
-    query.addBindValue(part);
-    if (!query.exec()) {
-        const QString driverText = query.lastError().text();
-        QFile::remove(part);
-        return fail(tr("Couldn't copy the database: %1").arg(driverText));
-    }
-    if (!PrivateFiles::makePrivate(part) || !replaceDurably(part, target)) {
-        QFile::remove(part);
-        return fail(tr("Couldn't save %1.").arg(QDir::toNativeSeparators(target)));
-    }
+    if (!copyDatabase(db, target, &message))
+        return fail(message);
 
     m_lastError.clear();
     m_lastBackupPath = target;
@@ -340,25 +360,12 @@ QString BackupManager::writeSafetyCopy(QSqlDatabase &connection, const QString &
     };
     if (!connection.isOpen())
         return failed(tr("The database isn't open."));
-    if (!QDir().mkpath(backupFolder))
-        return failed(tr("Couldn't create the backup folder %1.")
-                          .arg(QDir::toNativeSeparators(backupFolder)));
-    PrivateFiles::tighten(backupFolder);
-
+    QString message;
+    if (!prepareFolder(backupFolder, &message))
+        return failed(message);
     const QString target = freeSafetyName(QDir(backupFolder), reason);
-    const QString part = target + QStringLiteral(".part");
-    QSqlQuery query(connection);
-    query.prepare(QStringLiteral("VACUUM INTO ?"));
-    query.addBindValue(part);
-    if (!query.exec()) {
-        const QString driverText = query.lastError().text();
-        QFile::remove(part);
-        return failed(tr("Couldn't copy the database: %1").arg(driverText));
-    }
-    if (!PrivateFiles::makePrivate(part) || !replaceDurably(part, target)) {
-        QFile::remove(part);
-        return failed(tr("Couldn't save %1.").arg(QDir::toNativeSeparators(target)));
-    }
+    if (!copyDatabase(connection, target, &message))
+        return failed(message);
     qInfo() << qPrintable(QStringLiteral("Kept the data from before the %1 in")
                               .arg(safetyReasonWord(reason)))
             << QDir::toNativeSeparators(target);
