@@ -197,6 +197,8 @@ AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *applic
     publisher.publish(QStringLiteral("appSystem"), theAppSystem);
     UpdaterConfig updates;
     updates.startTimers = outside.schedules;
+    if (outside.updates)
+        outside.updates(updates);
     auto *updater = new Updater(theAppSystem->settings(), application, updates);
     QObject::connect(updater, &Updater::restartRequested, theAppSystem, &AppSystem::quitApp);
     updater->cleanupAfterUpdate();

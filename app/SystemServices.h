@@ -21,6 +21,7 @@ class QQmlEngine;
 class QObject;
 class SingleInstance;
 class ThemeProvider;
+struct UpdaterConfig;
 
 // The start-up steps of the program entry, in the order it calls them.
 namespace SystemServices {
@@ -35,6 +36,9 @@ struct Outside
     bool schedules = true;
     // How long the window goes without input before decoration rests; empty: the planner's own.
     std::optional<std::chrono::milliseconds> idleAfter;
+    // Changes to where updates come from and what they are checked with (a test's own server
+    // and key); empty: the build's own.
+    std::function<void(UpdaterConfig &)> updates;
 };
 
 void setIdentity(QApplication *application);
