@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/WorkerConnection.h"
+#include "data/WriteGate.h"
 #include "integrations/CanvasKeys.h"
 #include "integrations/StepwiseWriter.h"
 #include "models/SqlTransaction.h"
@@ -91,6 +92,11 @@ void CanvasSync::undoUnfinishedSync()
 {
     if (m_store.settingKeys(CanvasKeys::syncUndoPrefix).isEmpty())
         return;
+    // An import or an erase replaces the notes with the rest; what is left after it is undone.
+    if (!WriteGate::instance().enter()) {
+        WriteGate::instance().whenOpen(this, [this] { undoUnfinishedSync(); });
+        return;
+    }
     const QString databasePath = Database::instance().connection().databaseName();
     m_work.run(
         this,
@@ -107,6 +113,7 @@ void CanvasSync::undoUnfinishedSync()
             return writer.rowsUndone() > 0;
         },
         [this](bool undone) {
+            WriteGate::instance().leave();
             if (undone)
                 emit importedItemsChanged();
         });
