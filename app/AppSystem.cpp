@@ -3,6 +3,7 @@
 #include "app/SystemText.h"
 #include "app/WindowFit.h"
 #include "app/platform/DesktopPlatform.h"
+#include "app/platform/FileChooser.h"
 #include "app/platform/SystemTray.h"
 #include "app/platform/WinPlatform.h"
 #include "maintenance/BackupManager.h"
@@ -475,6 +476,16 @@ void AppSystem::setTitleBarColors(const QColor &caption, const QColor &text, boo
     m_darkTitleBar = dark;
     m_titleBarSet = true;
     applyTitleBarColors();
+    FileChooser::followTheme(caption, text, dark);
+}
+
+QVariantList AppSystem::chooseFiles(const QString &title, const QStringList &nameFilters,
+                                    bool several)
+{
+    QVariantList files;
+    for (const QUrl &file : m_platform->chooseFiles({title, nameFilters, several}, m_window))
+        files.append(file);
+    return files;
 }
 
 void AppSystem::applyTitleBarColors()

@@ -87,6 +87,10 @@ public:
     Q_INVOKABLE void openBackupFolder();
     Q_INVOKABLE void openLogFolder();
     Q_INVOKABLE void setTitleBarColors(const QColor &caption, const QColor &text, bool dark);
+    // The files the user picks to open, as file URLs (none when cancelled): the desktop's file
+    // dialog, starting in the Documents folder, modal to the window.
+    Q_INVOKABLE QVariantList chooseFiles(const QString &title, const QStringList &nameFilters,
+                                         bool several);
 
     // Pure functions, public so they can be checked on their own.
     static QStringList restartArguments(const QStringList &arguments);

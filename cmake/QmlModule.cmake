@@ -42,6 +42,7 @@ set(TANDRY_QML_TYPES
   dialogs/EventEditorFooter
   components/AmbientMotion
   components/MainActions
+  components/FileChooser
 )
 # Types with one instance per engine.
 set(TANDRY_QML_SINGLETONS components/MainActions)

@@ -27,3 +27,8 @@ bool DesktopPlatform::startDetached(const QString &program, const QStringList &a
 {
     return QProcess::startDetached(program, arguments, QString(), processId);
 }
+
+QList<QUrl> DesktopPlatform::chooseFiles(const FileChooser::Request &request, QWindow *parent)
+{
+    return FileChooser::open(request, parent);
+}

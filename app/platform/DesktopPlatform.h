@@ -1,14 +1,18 @@
 #pragma once
 
+#include "app/platform/FileChooser.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QObject;
 class QUrl;
+class QWindow;
 class SystemTray;
 
-// The desktop calls of the system-integration object: tray, opening folders, restarting.
-// Tests derive from it to answer "no tray", record calls or fail a start.
+// The desktop calls of the system-integration object: tray, opening folders, restarting,
+// choosing files. Tests derive from it to answer "no tray", record calls or fail a start.
 class DesktopPlatform
 {
 public:
@@ -19,4 +23,5 @@ public:
     virtual bool openUrl(const QUrl &url);
     virtual bool startDetached(const QString &program, const QStringList &arguments,
                                qint64 *processId);
+    virtual QList<QUrl> chooseFiles(const FileChooser::Request &request, QWindow *parent);
 };

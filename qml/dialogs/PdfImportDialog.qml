@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import TandryPlanner
 
@@ -82,11 +81,11 @@ TandryDialog {
         MainActions.toast(message, type)
     }
 
-    FileDialog {
+    FileChooser {
         id: pdfDialog
         objectName: "pdfDialog"
         title: frame.pickerTitle
-        fileMode: FileDialog.OpenFiles
+        several: true
         nameFilters: ["PDF files (*.pdf)"]
         onAccepted: frame._load(selectedFiles)
     }

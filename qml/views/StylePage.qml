@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import TandryPlanner
 
@@ -436,7 +435,7 @@ Item {
                                 compact: true
                                 onClicked: {
                                     wallpaperDialogLoader.active = true
-                                    const chooser = wallpaperDialogLoader.item as FileDialog
+                                    const chooser = wallpaperDialogLoader.item as FileChooser
                                     chooser.open()
                                 }
                             }
@@ -638,9 +637,8 @@ Item {
     Loader {
         id: wallpaperDialogLoader
         active: false
-        sourceComponent: FileDialog {
+        sourceComponent: FileChooser {
             title: "Choose a wallpaper"
-            fileMode: FileDialog.OpenFile
             nameFilters: ["Images (*.png *.jpg *.jpeg *.webp *.bmp)"]
             onAccepted: page.useWallpaper(selectedFile)
         }

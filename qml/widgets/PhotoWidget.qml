@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Qt5Compat.GraphicalEffects
 import TandryPlanner
 
@@ -100,10 +99,9 @@ WidgetFrame {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: fileDialog
         title: "Choose a photo"
-        fileMode: FileDialog.OpenFile
         nameFilters: ["Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"]
         onAccepted: Prefs.importImage(selectedFile, "home-photo")
     }

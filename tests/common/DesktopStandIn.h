@@ -6,6 +6,7 @@
 
 #include "app/platform/DesktopPlatform.h"
 #include "app/platform/SystemTray.h"
+#include "tests/common/FileDialogStandIn.h"
 
 namespace TandryTest {
 
@@ -30,13 +31,15 @@ private:
 };
 
 // The desktop as the planner sees it, with nothing reaching the real one: a tray that records
-// its messages, links and folders recorded instead of opened, and no process ever started.
+// its messages, links and folders recorded instead of opened, no process ever started, and file
+// dialogs answered by a stand-in (cancelled when there is none).
 class QuietDesktop : public DesktopPlatform
 {
 public:
-    QuietDesktop(QStringList *opened, QStringList *messages)
+    QuietDesktop(QStringList *opened, QStringList *messages, FileDialogStandIn *files = nullptr)
         : m_opened(opened)
         , m_messages(messages)
+        , m_files(files)
     {}
     bool isSystemTrayAvailable() const override { return true; }
     SystemTray *createTray(QObject *parent) override { return new QuietTray(m_messages, parent); }
@@ -46,10 +49,15 @@ public:
         return true;
     }
     bool startDetached(const QString &, const QStringList &, qint64 *) override { return false; }
+    QList<QUrl> chooseFiles(const FileChooser::Request &request, QWindow *) override
+    {
+        return m_files ? m_files->choose(request) : QList<QUrl>();
+    }
 
 private:
     QStringList *m_opened;
     QStringList *m_messages;
+    FileDialogStandIn *m_files;
 };
 
 } // namespace TandryTest

@@ -271,6 +271,7 @@ public:
     Q_INVOKABLE void openBackupFolder() {}
     Q_INVOKABLE void openLogFolder() {}
     Q_INVOKABLE void setTitleBarColors(const QColor &, const QColor &, bool) { ++m_titleBarCalls; }
+    Q_INVOKABLE QVariantList chooseFiles(const QString &, const QStringList &, bool) { return {}; }
 
 public slots:
     void requestShow() {}

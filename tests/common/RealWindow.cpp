@@ -7,7 +7,6 @@
 #include "models/Clock.h"
 #include "resources/Resources.h"
 #include "tests/common/DesktopStandIn.h"
-#include "tests/common/FileDialogStandIn.h"
 #include "tests/common/InputLeakWatch.h"
 #include "tests/common/KeyInput.h"
 #include "tests/common/ScriptErrorGuard.h"
@@ -51,15 +50,11 @@ public slots:
     {
         TandryTest::ScriptErrorGuard::installForQuickTest(engine);
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        // Added last, so its stand-in for the file dialog comes first.
-        engine->addImportPath(QStringLiteral(TANDRY_TEST_QML_DIR));
         auto *probe = new RealWindow(engine);
-        QQuickFileDialog::whenOpened = [probe](QQuickFileDialog *dialog) {
-            probe->m_fileDialogs.append(dialog);
-        };
         SystemServices::Outside outside;
         outside.desktop = [probe] {
-            return std::make_unique<TandryTest::QuietDesktop>(&probe->m_opened, &probe->m_messages);
+            return std::make_unique<TandryTest::QuietDesktop>(&probe->m_opened, &probe->m_messages,
+                                                              &probe->m_fileDialogs);
         };
         outside.schedules = false;
         // Tests that wait for the decoration to rest need not wait the planner's own delay.
@@ -87,9 +82,6 @@ int RealWindow::run(int argc, char **argv, const char *name, const char *sourceD
     SystemServices::setIdentity(&application);
     SystemServices::registerFonts();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    // In place of the desktop's file chooser (the module's own files make way for it, see
-    // tests/common/qml).
-    qmlRegisterType<QQuickFileDialog>("QtQuick.Dialogs", 6, 0, "FileDialog");
     if (!Database::instance().initialize()) {
         qCritical() << "The test database could not be opened";
         return 1;
@@ -330,27 +322,15 @@ QStringList RealWindow::leaks()
 
 QVariantList RealWindow::fileDialogs() const
 {
-    QVariantList out;
-    for (const QPointer<QObject> &dialog : m_fileDialogs) {
-        if (dialog)
-            out << QVariant::fromValue<QObject *>(dialog.data());
-    }
-    return out;
+    return m_fileDialogs.requests();
 }
 
-bool RealWindow::answerFileDialog(const QStringList &urls)
+void RealWindow::answerFileDialog(const QStringList &urls)
 {
-    for (auto it = m_fileDialogs.crbegin(); it != m_fileDialogs.crend(); ++it) {
-        auto *dialog = qobject_cast<QQuickFileDialog *>(it->data());
-        if (!dialog || !dialog->property("visible").toBool())
-            continue;
-        QList<QUrl> files;
-        for (const QString &url : urls)
-            files << QUrl(url);
-        dialog->answer(files);
-        return true;
-    }
-    return false;
+    QList<QUrl> files;
+    for (const QString &url : urls)
+        files << QUrl(url);
+    m_fileDialogs.answerNext(files);
 }
 
 #include "RealWindow.moc"

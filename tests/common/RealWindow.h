@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/common/FileDialogStandIn.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -47,8 +49,10 @@ class QQuickWindow;
 //   realWindow.warnings()      // the script faults since the last call (each fails its test)
 //   realWindow.frames()        // frames the open window has swapped so far
 //   realWindow.opened, realWindow.messages              // links opened, tray messages shown
-//   realWindow.fileDialogs     // every file dialog opened, newest last (title, visible, ...)
-//   realWindow.answerFileDialog(["file:///..."])        // picks files in the newest open one
+//   realWindow.fileDialogs     // every file dialog opened, newest last (title, nameFilters,
+//                              // several)
+//   realWindow.answerFileDialog(["file:///..."])  // the next file dialog picks these (asked for
+//                              // before the click: a dialog returns only once files are chosen)
 //
 // Mouse input goes through TestCase as usual: mouseClick(item) finds the item's window. The
 // window counts as left alone (appSystem.userIdle) after 1.5 s without input.
@@ -91,7 +95,7 @@ public:
     Q_INVOKABLE void watchBeneath(QObject *window, QObject *item);
     Q_INVOKABLE QStringList leaks();
 
-    Q_INVOKABLE bool answerFileDialog(const QStringList &urls);
+    Q_INVOKABLE void answerFileDialog(const QStringList &urls);
 
     QStringList opened() const { return m_opened; }
     QStringList messages() const { return m_messages; }
@@ -106,7 +110,7 @@ private:
     InputLeakWatch *m_leakWatch;
     QStringList m_opened;
     QStringList m_messages;
-    QList<QPointer<QObject>> m_fileDialogs;
+    TandryTest::FileDialogStandIn m_fileDialogs;
     // Counted where the frames are swapped, on the render thread where there is one.
     std::atomic<int> m_frames{0};
 

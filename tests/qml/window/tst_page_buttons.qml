@@ -66,10 +66,7 @@ Item {
             mouseClick(button)
             if (row.chooser) {
                 tryCompare(realWindow.fileDialogs, "length", filesBefore + 1)
-                const chooser = realWindow.fileDialogs[filesBefore]
-                compare(chooser.title, row.chooser)
-                verify(chooser.visible)
-                chooser.reject()
+                compare(realWindow.fileDialogs[filesBefore].title, row.chooser)
             } else {
                 tryVerify(() => stickerPickers().length === 1, 1000, "no sticker picker opened")
             }
@@ -79,8 +76,8 @@ Item {
         function test_chosenPhotoBecomesTheWallpaper() {
             const button = findChild(pageItem(5), "choosePhoto")
             bringIntoView(button)
+            realWindow.answerFileDialog([Qt.resolvedUrl("../../../images/tandry_logo_192.png")])
             mouseClick(button)
-            verify(realWindow.answerFileDialog([Qt.resolvedUrl("../../../images/tandry_logo_192.png")]))
             tryVerify(() => Theme.wallpaper !== "", 2000, "no wallpaper was set")
             Theme.setOverride("wallpaper", "")
         }
