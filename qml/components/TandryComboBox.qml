@@ -94,6 +94,8 @@ Item {
 
         x: 0
         y: root.height + 4
+        // Where the room below runs out the list moves up, so every entry stays in the window.
+        margins: 8
         width: root.width
         padding: 4
         contentHeight: Math.min(list.contentHeight + 8, 200)
