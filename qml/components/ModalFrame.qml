@@ -47,8 +47,11 @@ Item {
         const from = win && win.activeFocusItem && Modal.isInside(frame, win.activeFocusItem)
                 ? win.activeFocusItem : frame
         const next = Modal.stepInside(frame, from, forward)
-        if (next)
-            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        if (!next)
+            return
+        next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        // A field scrolled out of sight would take the typing unseen.
+        Modal.bringIntoView(next)
     }
 
     onOwningChanged: owning ? _takeFocus() : _giveFocusBack()

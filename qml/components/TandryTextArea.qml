@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import "modal.js" as Modal
 
-// Multi-line text input that grows with its text; Return without Shift inserts nothing.
+// Multi-line text input that grows with its text; Return without Shift inserts nothing, and Tab
+// moves to the next field.
 Item {
     id: root
 
@@ -57,6 +59,16 @@ Item {
 
             onTextChanged: if (root.text !== text) root.text = text
             onActiveFocusChanged: if (!activeFocus) Qt.inputMethod.hide()
+
+            // Tab moves on to the next field; taken as text it would trap the keyboard here.
+            Keys.onTabPressed: event => {
+                event.accepted = true
+                Modal.tabFrom(editor, true)
+            }
+            Keys.onBacktabPressed: event => {
+                event.accepted = true
+                Modal.tabFrom(editor, false)
+            }
 
             // Plain Return ends the entry; Shift+Return (and keypad Enter) break the line.
             Keys.onReturnPressed: (event) => {

@@ -45,3 +45,32 @@ function stepInside(owner, from, forward) {
     }
     return null
 }
+
+// Tab from a field that would take the key as text (a multi-line box): on to the next field of
+// the frame it stands in, as Tab goes from any other field, or of the window outside a frame.
+function tabFrom(item, forward) {
+    for (let at = item.parent; at; at = at.parent) {
+        if (typeof at._tab === "function" && at.owning) {
+            at._tab(forward)
+            return
+        }
+    }
+    const next = item.nextItemInFocusChain(forward)
+    if (next && next !== item)
+        next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+}
+
+// Scrolls every scroll area around `item`, the innermost first, until the item is in sight.
+function bringIntoView(item) {
+    for (let at = item.parent; at; at = at.parent) {
+        if (!("flickableDirection" in at) || !at.contentItem)
+            continue
+        const top = item.mapToItem(at.contentItem, 0, 0).y
+        const bottom = top + item.height
+        const most = Math.max(0, at.contentHeight - at.height)
+        if (top < at.contentY)
+            at.contentY = Math.max(0, top - 8)
+        else if (bottom > at.contentY + at.height)
+            at.contentY = Math.min(most, bottom - at.height + 8)
+    }
+}

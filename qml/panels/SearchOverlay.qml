@@ -258,6 +258,8 @@ ModalFrame {
                 TextInput {
                     id: field
                     objectName: "searchField"
+                    // Tab brings the keyboard back to the field from anywhere in the panel.
+                    activeFocusOnTab: true
                     anchors.left: glass.right
                     anchors.leftMargin: 14
                     anchors.right: trailing.left
