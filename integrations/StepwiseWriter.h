@@ -59,9 +59,10 @@ public:
     bool committedSteps() const { return m_stepNumber > 0; }
 
     // How long a step may write before it commits, and how many changes it holds at the least
-    // and at the most: a run of a few dozen changes is always written in one transaction.
-    static constexpr qint64 stepBudgetMs = 5;
-    static constexpr int fewestStepChanges = 50;
+    // and at the most: a run of a couple of dozen changes is always written in one
+    // transaction.
+    static constexpr qint64 stepBudgetMs = 3;
+    static constexpr int fewestStepChanges = 25;
     static constexpr int stepChanges = 400;
 
 private:

@@ -158,7 +158,8 @@ int main(int argc, char **argv)
     const Round rounds[] = {{"first sync (all new)", "Item", true},
                             {"every item changed", "Renamed", false},
                             {"nothing changed", "Renamed", false}};
-    double worst = 0;
+    double worstWait = 0;
+    double worstSave = 0;
     for (const Round &round : rounds) {
         response.body = FeedBuilder::feed(items, firstDay, round.titles);
         server.setResponse(feedPath, response);
@@ -172,7 +173,8 @@ int main(int argc, char **argv)
                     sync.syncNow();
             },
             syncMs, saved);
-        worst = std::max(worst, Saves::longest(during.waits));
+        worstWait = std::max(worstWait, Saves::longest(during.waits));
+        worstSave = std::max(worstSave, Saves::longest(during.ms));
         const double floorLongest = Saves::longest(floor.ms);
         std::printf("%-24s sync %7.0f ms %4zu saves  wait median %6.2f longest %6.2f ms  save "
                     "longest %6.2f ms = %.1f x floor\n",
@@ -180,6 +182,8 @@ int main(int argc, char **argv)
                     Saves::longest(during.waits), Saves::longest(during.ms),
                     floorLongest > 0 ? Saves::longest(during.ms) / floorLongest : 0.0);
     }
-    std::printf("longest wait of a save during a sync: %.1f ms (goal: at most 100 ms)\n", worst);
+    std::printf("during a sync: longest wait for the write lock %.1f ms (goal: at most 100 ms), "
+                "longest whole save %.1f ms (with nothing running: %.1f ms)\n",
+                worstWait, worstSave, Saves::longest(floor.ms));
     return failed ? 1 : 0;
 }
