@@ -20,7 +20,7 @@ namespace {
 const auto kFileName = QStringLiteral("tandry_planner.db");
 
 // A migration's version is its position in this list, counted from 1.
-const std::array<const char *, 11> kMigrations = {
+const std::array<const char *, 12> kMigrations = {
     ":/migrations/001_initial_schema.sql",
     ":/migrations/002_local_timestamps.sql",
     ":/migrations/003_tandry2.sql",
@@ -32,6 +32,7 @@ const std::array<const char *, 11> kMigrations = {
     ":/migrations/009_event_marked_index.sql",
     ":/migrations/010_pending_reminder_index.sql",
     ":/migrations/011_search_index.sql",
+    ":/migrations/012_list_indexes.sql",
 };
 
 // Dropped by a reset, children before their parents.

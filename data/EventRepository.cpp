@@ -30,19 +30,33 @@ const QString kTouchingLong =
     QStringLiteral("WHERE julianday(end_time) - julianday(start_time) > 1 AND end_time > ? AND "
                    "start_time < ? AND start_time < ? ");
 
-// The same rule for the day of each row of `b` (bounds s, e and look-back lb).
-const QString kTouchingDayRecent = QStringLiteral(
-    "FROM events WHERE start_time >= b.lb AND start_time < b.e AND (end_time > b.s OR "
-    "start_time >= b.s)");
-// Of the long events touching the run, read once into `longs` (see kFirstOfDays).
-const QString kTouchingDayLong =
-    QStringLiteral("FROM longs WHERE end_time > b.s AND start_time < b.e AND start_time < b.lb");
+// The marked events (all day, or with a sticker), word for word the term of their index
+// (idx_events_marked), so SQLite can use it.
+const QString kMarkedTerm = QStringLiteral("(all_day = 1 OR COALESCE(icon, '') <> '')");
+
+// The same rule for the day of each row of `b` (bounds s, e and look-back lb), in three parts
+// that each read only their own few rows: the events starting that day; those that started the
+// day before and run past its midnight, found among the events ending on a later day than they
+// start (idx_events_overnight, whose WHERE term this repeats word for word); and the long ones
+// that started earlier still, read once into `longs`.
+const QString kDayOwn = QStringLiteral("FROM events WHERE start_time >= b.s AND start_time < b.e");
+const QString kDayOvernight = QStringLiteral(
+    "FROM events WHERE substr(end_time, 1, 10) > substr(start_time, 1, 10) AND start_time >= "
+    "b.lb AND start_time < b.s AND end_time > b.s");
+const QString kDayLong = QStringLiteral("FROM longs WHERE end_time > b.s AND start_time < b.lb");
+// The all-day events starting that day, through the marked events' index.
+const QString kDayOwnAllDay = QStringLiteral("FROM events WHERE ") + kMarkedTerm +
+                              QStringLiteral(" AND all_day = 1 AND start_time >= b.s AND "
+                                             "start_time < b.e");
 
 // Each day of a run that events touch, with their number and the ids of its first few in
-// findByDate's order, both from the indexes; whole rows are read only for those ids. The long
-// events touching the run are read once: each day would read every long event ending after it.
-// Bound values: the first and the last day ("yyyy-MM-dd"), the midnights that start the first
-// day and end the last, the rows per day.
+// findByDate's order; whole rows are read only for those ids. Counting reads the index entries
+// of the day's own events and of the few that run into it. The first few of a day come from
+// its all-day events, the first few of its own timed ones in start order (the index's order),
+// and every event that runs into it from before: the day's list starts with the all-day events
+// and then goes by start, so its first few are always among these. Bound values: the first and
+// the last day ("yyyy-MM-dd"), the midnights that start the first day and end the last, the
+// rows per day twice.
 const QString kFirstOfDays =
     QStringLiteral("WITH RECURSIVE days(day) AS (SELECT ? UNION ALL SELECT date(day, '+1 day') "
                    "FROM days WHERE day < ?), "
@@ -53,12 +67,16 @@ const QString kFirstOfDays =
                    "julianday(start_time) > 1 AND end_time > ? AND start_time < ?), "
                    "counted(day, s, e, lb, total) AS MATERIALIZED (SELECT day, s, e, lb, "
                    "(SELECT COUNT(*) ") +
-    kTouchingDayRecent + QStringLiteral(") + (SELECT COUNT(*) ") + kTouchingDayLong +
+    kDayOwn + QStringLiteral(") + (SELECT COUNT(*) ") + kDayOvernight +
+    QStringLiteral(") + (SELECT COUNT(*) ") + kDayLong +
     QStringLiteral(") FROM bounds b) SELECT ") + kColumns +
     QStringLiteral(", b.day, b.total FROM counted b JOIN events ON id IN (SELECT id FROM (SELECT "
                    "id, all_day, start_time ") +
-    kTouchingDayRecent + QStringLiteral(" UNION ALL SELECT id, all_day, start_time ") +
-    kTouchingDayLong +
+    kDayOwnAllDay + QStringLiteral(" UNION ALL SELECT * FROM (SELECT id, all_day, start_time ") +
+    kDayOwn +
+    QStringLiteral(" AND all_day = 0 ORDER BY start_time, id LIMIT ?) UNION ALL SELECT id, "
+                   "all_day, start_time ") +
+    kDayOvernight + QStringLiteral(" UNION ALL SELECT id, all_day, start_time ") + kDayLong +
     QStringLiteral(" ORDER BY all_day DESC, start_time ASC, id ASC LIMIT ?)) WHERE b.total > 0 "
                    "ORDER BY b.day, all_day DESC, start_time ASC, id ASC");
 
@@ -311,8 +329,8 @@ QList<Event> EventRepository::findTouching(const QString &rangeStart, const QStr
     // rows; the long ones keep theirs, fewer still: the "+" keeps that index off their half.
     QString recentTerms = terms;
     if (narrowing.markedOnly) {
-        recentTerms += QStringLiteral("AND (all_day = 1 OR COALESCE(icon, '') <> '') ");
-        terms += QStringLiteral("AND +(all_day = 1 OR COALESCE(icon, '') <> '') ");
+        recentTerms += QStringLiteral("AND ") + kMarkedTerm + QLatin1Char(' ');
+        terms += QStringLiteral("AND +") + kMarkedTerm + QLatin1Char(' ');
     }
     const QString clause = kTouchingRecent + recentTerms + QStringLiteral("UNION ALL ") + kSelect +
                            kTouchingLong + terms + QLatin1String(orderBy);
@@ -355,7 +373,7 @@ QMap<QDate, DayHead> EventRepository::findFirstOfDays(const QDate &first, const 
     // At least one place per day, so every day with events comes back with its count.
     if (!runBound(query, kFirstOfDays,
                   {dateText(first), dateText(last), dayStartTimestamp(first),
-                   dayStartTimestamp(last.addDays(1)), std::max(rows, 1)},
+                   dayStartTimestamp(last.addDays(1)), std::max(rows, 1), std::max(rows, 1)},
                   "EventRepository::findFirstOfDays"))
         return heads;
     while (query.next()) {

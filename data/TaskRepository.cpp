@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 using namespace SqlValues;
 
 namespace {
@@ -19,6 +21,130 @@ const QString kOpenFirst = QStringLiteral(" ORDER BY is_completed ASC, sort_orde
 // day reads the same alone as within its month.
 const QString kDueOrder = QStringLiteral(
     " ORDER BY due_date ASC, COALESCE(due_time, '99:99') ASC, sort_order ASC, id ASC");
+
+// Each day with top-level tasks due in a run of days, with their numbers, counted from the
+// due order's index; the first few of each day in kDueOrder's order, its timed ones and its
+// untimed ones each taken in the index's order and merged, are then read whole. Bound values:
+// the first and the last day, the rows per day three times.
+const QString kFirstDue = QStringLiteral(
+    "WITH counted(day, total, open) AS MATERIALIZED (SELECT due_date, COUNT(*), "
+    "SUM(COALESCE(is_completed, 0) = 0) FROM tasks WHERE +parent_task_id IS NULL AND due_date >= "
+    "? AND due_date <= ? GROUP BY due_date) "
+    "SELECT id, title, description, is_completed, completed_at, due_date, due_time, priority, "
+    "category_id, parent_task_id, sort_order, tags, notes, source, external_id, url, course, "
+    "c.total, c.open FROM counted c JOIN tasks ON id IN (SELECT id FROM (SELECT * FROM ("
+    "SELECT * FROM (SELECT id, due_time, sort_order FROM tasks WHERE +parent_task_id IS NULL AND "
+    "due_date = c.day AND due_time IS NOT NULL ORDER BY due_time, sort_order, id LIMIT ?) "
+    "UNION ALL SELECT * FROM (SELECT id, due_time, sort_order FROM tasks WHERE +parent_task_id "
+    "IS NULL AND due_date = c.day AND due_time IS NULL ORDER BY sort_order, id LIMIT ?)) ORDER BY "
+    "COALESCE(due_time, '99:99'), sort_order, id LIMIT ?)) "
+    "ORDER BY c.day, COALESCE(due_time, '99:99'), sort_order, id");
+
+// The tasks page's list. Its open tasks go by the due order of idx_tasks_listed, whose columns
+// the terms below read; the terms of a class read idx_tasks_course, whose WHERE term kWithCourse
+// repeats word for word. A due date counts as one when it has the stored form's length: reading
+// any other text gives no due date.
+const QString kListedOpen = QStringLiteral("WHERE parent_task_id IS NULL AND is_completed = 0 ");
+const QString kListedDone = QStringLiteral("WHERE parent_task_id IS NULL AND is_completed <> 0 ");
+const QString kWithCourse = QStringLiteral("course IS NOT NULL AND course <> ''");
+const QString kOpenOrder = QStringLiteral(" ORDER BY due_date, sort_order, id");
+const QString kUndatedOrder = QStringLiteral(" ORDER BY sort_order, id");
+// The most recently completed first; ties keep the list's due order.
+const QString kDoneOrder = QStringLiteral(
+    " ORDER BY COALESCE(replace(completed_at, ' ', 'T'), '') DESC, CASE WHEN length(due_date) = "
+    "10 THEN 0 ELSE 1 END, CASE WHEN length(due_date) = 10 THEN due_date END, sort_order, id");
+
+// The first days of the buckets after Overdue, as stored texts: today, tomorrow, and the last
+// days of This week and This month.
+struct BucketDays
+{
+    QString today;
+    QString tomorrow;
+    QString week;
+    QString month;
+};
+
+BucketDays bucketDays(const QDate &today)
+{
+    return {dateText(today), dateText(today.addDays(1)), dateText(today.addDays(7)),
+            dateText(today.addDays(30))};
+}
+
+// The term that keeps an open bucket's tasks, appending its values.
+QString bucketTerm(TaskListing::Bucket bucket, const BucketDays &days, QVariantList &values)
+{
+    using namespace TaskListing;
+    switch (bucket) {
+    case Overdue:
+        values << days.today;
+        return QStringLiteral("(length(due_date) = 10 AND due_date < ?)");
+    case Today:
+        values << days.today;
+        return QStringLiteral("(due_date = ?)");
+    case Tomorrow:
+        values << days.tomorrow;
+        return QStringLiteral("(due_date = ?)");
+    case ThisWeek:
+        values << days.tomorrow << days.week;
+        return QStringLiteral("(length(due_date) = 10 AND due_date > ? AND due_date <= ?)");
+    case ThisMonth:
+        values << days.week << days.month;
+        return QStringLiteral("(length(due_date) = 10 AND due_date > ? AND due_date <= ?)");
+    case Later:
+        values << days.month;
+        return QStringLiteral("(length(due_date) = 10 AND due_date > ?)");
+    case Someday:
+    case Done:
+        break;
+    }
+    return QStringLiteral("(due_date IS NULL OR length(due_date) <> 10)");
+}
+
+// SUM() of every open bucket's term, in bucket order, as the columns of a tally.
+QString bucketSums(const BucketDays &days, QVariantList &values)
+{
+    QStringList sums;
+    for (int bucket = 0; bucket < TaskListing::Done; ++bucket)
+        sums << QStringLiteral("SUM(") + bucketTerm(TaskListing::Bucket(bucket), days, values) +
+                    QLatin1Char(')');
+    return sums.join(QStringLiteral(", "));
+}
+
+QString hiddenTerm(const QList<int> &hidden, QVariantList &values)
+{
+    if (hidden.isEmpty())
+        return {};
+    for (const int id : hidden)
+        values << id;
+    return QStringLiteral("AND id NOT IN (") +
+           QStringList(hidden.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+           QStringLiteral(") ");
+}
+
+QString filterTerm(const TaskListing::Filter &filter, QVariantList &values)
+{
+    switch (filter.kind) {
+    case TaskListing::Filter::Category:
+        if (filter.category < 0)
+            return QStringLiteral("AND category_id IS NULL ");
+        values << filter.category;
+        return QStringLiteral("AND category_id = ? ");
+    case TaskListing::Filter::Course:
+        values << filter.course;
+        return QStringLiteral("AND ") + kWithCourse + QStringLiteral(" AND course = ? ");
+    case TaskListing::Filter::All:
+        break;
+    }
+    return {};
+}
+
+TaskListing::OpenCounts openCounts(const QSqlQuery &query, int from)
+{
+    TaskListing::OpenCounts counts{};
+    for (int bucket = 0; bucket < TaskListing::Done; ++bucket)
+        counts[size_t(bucket)] = query.value(from + bucket).toInt();
+    return counts;
+}
 
 QVariant completionText(const QDateTime &completedAt)
 {
@@ -194,6 +320,97 @@ QList<Task> TaskRepository::findDueBetween(const QDate &from, const QDate &to) c
                                     "<= ?") +
                          kDueOrder,
                      {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findDueBetween");
+}
+
+QMap<QDate, DueHead> TaskRepository::findFirstDue(const QDate &from, const QDate &to,
+                                                  int rows) const
+{
+    QMap<QDate, DueHead> heads;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    // At least one row per day, so every day with tasks due comes back with its numbers.
+    const int places = std::max(rows, 1);
+    if (!runBound(query, kFirstDue, {dateOrNull(from), dateOrNull(to), places, places, places},
+                  "TaskRepository::findFirstDue"))
+        return heads;
+    while (query.next()) {
+        const Task task = mapRow(query);
+        DueHead &head = heads[task.dueDate];
+        head.total = query.value(17).toInt();
+        head.open = query.value(18).toInt();
+        if (head.first.size() < rows)
+            head.first.append(task);
+    }
+    return heads;
+}
+
+QMap<int, TaskListing::OpenCounts>
+TaskRepository::tallyOpenByCategory(const QDate &today, const QList<int> &hidden) const
+{
+    QMap<int, TaskListing::OpenCounts> tally;
+    QVariantList values;
+    const QString sums = bucketSums(bucketDays(today), values);
+    const QString hiding = hiddenTerm(hidden, values);
+    const QString sql = QStringLiteral("SELECT COALESCE(category_id, -1), ") + sums +
+                        QStringLiteral(" FROM tasks ") + kListedOpen + hiding +
+                        QStringLiteral("GROUP BY 1");
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!runBound(query, sql, values, "TaskRepository::tallyOpenByCategory"))
+        return tally;
+    while (query.next())
+        tally.insert(query.value(0).toInt(), openCounts(query, 1));
+    return tally;
+}
+
+QMap<QString, TaskListing::OpenCounts>
+TaskRepository::tallyOpenByCourse(const QDate &today, const QList<int> &hidden) const
+{
+    QMap<QString, TaskListing::OpenCounts> tally;
+    QVariantList values;
+    const QString sums = bucketSums(bucketDays(today), values);
+    const QString hiding = hiddenTerm(hidden, values);
+    const QString sql = QStringLiteral("SELECT course, ") + sums + QStringLiteral(" FROM tasks ") +
+                        kListedOpen + QStringLiteral("AND ") + kWithCourse + QLatin1Char(' ') +
+                        hiding + QStringLiteral("GROUP BY course");
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!runBound(query, sql, values, "TaskRepository::tallyOpenByCourse"))
+        return tally;
+    while (query.next())
+        tally.insert(query.value(0).toString(), openCounts(query, 1));
+    return tally;
+}
+
+int TaskRepository::countDone(const QList<int> &hidden) const
+{
+    QVariantList values;
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM tasks ") + kListedDone + hiddenTerm(hidden, values);
+    return selectValue(m_db, sql, values, "TaskRepository::countDone", 0).toInt();
+}
+
+QList<Task> TaskRepository::findInBucket(TaskListing::Bucket bucket, const QDate &today,
+                                         const TaskListing::Filter &filter,
+                                         const QList<int> &hidden, int offset, int count) const
+{
+    // The terms in the order of their placeholders, each adding its values in turn.
+    QVariantList values;
+    QString clause;
+    if (bucket == TaskListing::Done) {
+        clause = kListedDone;
+        clause += hiddenTerm(hidden, values);
+        clause += kDoneOrder;
+    } else {
+        clause = kListedOpen + QStringLiteral("AND ");
+        clause += bucketTerm(bucket, bucketDays(today), values) + QLatin1Char(' ');
+        clause += filterTerm(filter, values);
+        clause += hiddenTerm(hidden, values);
+        clause += bucket == TaskListing::Someday ? kUndatedOrder : kOpenOrder;
+    }
+    values << std::max(count, 0) << std::max(offset, 0);
+    return findWhere(clause + QStringLiteral(" LIMIT ? OFFSET ?"), values,
+                     "TaskRepository::findInBucket");
 }
 
 QList<DueTask> TaskRepository::findOpenDue(const QDate &from, const QDate &to) const

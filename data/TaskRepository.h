@@ -2,15 +2,25 @@
 
 #include "data/DueTask.h"
 #include "data/Task.h"
+#include "data/TaskListing.h"
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 
 #include <functional>
 #include <optional>
 
 class QSqlQuery;
+
+// A day's due top-level tasks: how many, how many of them open, and the first few.
+struct DueHead
+{
+    int total = 0;
+    int open = 0;
+    QList<Task> first;
+};
 
 // Reads and writes table tasks. Imported origin columns (source, external id, url, course)
 // are read but never written here.
@@ -38,9 +48,27 @@ public:
     QList<Task> findByCategory(int categoryId) const;
     QList<Task> findByPriority(int priority) const;
     QList<Task> findDueBetween(const QDate &from, const QDate &to) const;
+    // Each day from `from` through `to` with top-level tasks due: their numbers and the first
+    // `rows` of them in findDueBetween's order. Whole rows are read only for those.
+    QMap<QDate, DueHead> findFirstDue(const QDate &from, const QDate &to, int rows) const;
     // The open top-level tasks due from `from` through `to`, as much as a due list shows of
     // them, in no particular order.
     QList<DueTask> findOpenDue(const QDate &from, const QDate &to) const;
+    // The tasks page's list (see TaskListing), every read leaving out the tasks in `hidden`.
+    // Per category (-1: none) of the open top-level tasks, how many fall in each bucket seen
+    // from `today`.
+    QMap<int, TaskListing::OpenCounts> tallyOpenByCategory(const QDate &today,
+                                                           const QList<int> &hidden) const;
+    // The same per class, for the tasks that have one.
+    QMap<QString, TaskListing::OpenCounts> tallyOpenByCourse(const QDate &today,
+                                                             const QList<int> &hidden) const;
+    int countDone(const QList<int> &hidden) const;
+    // The tasks of a bucket that the filter keeps, in the list's order (an open bucket by due
+    // date, then manual order; Done the most recently completed first), from `offset` on, at
+    // most `count` of them.
+    QList<Task> findInBucket(TaskListing::Bucket bucket, const QDate &today,
+                             const TaskListing::Filter &filter, const QList<int> &hidden,
+                             int offset, int count) const;
     int subtaskCount(int parentId) const;
     int completedSubtaskCount(int parentId) const;
 

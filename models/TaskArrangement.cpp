@@ -1,131 +1,93 @@
 #include "models/TaskArrangement.h"
 
-#include <QHash>
-
-#include <algorithm>
-#include <array>
-#include <optional>
+#include <utility>
 
 namespace {
 
-const QString kDone = QStringLiteral("Done");
-const std::array<QString, 8> kBucketOrder = {
-    QStringLiteral("Overdue"),    QStringLiteral("Today"),
-    QStringLiteral("Tomorrow"),   QStringLiteral("This week"),
-    QStringLiteral("This month"), QStringLiteral("Later"),
-    QStringLiteral("Someday"),    kDone};
-
-const QString kCoursePrefix = QStringLiteral("course:");
-const QString kCategoryPrefix = QStringLiteral("cat:");
-
-// Days from today to the due date; a day of 23 or 25 hours still counts as one.
-std::optional<qint64> dayDifference(const Task &task, const QDate &today)
-{
-    if (!task.dueDate.isValid())
-        return std::nullopt;
-    return today.daysTo(task.dueDate);
-}
-
-QString completionText(const Task &task)
-{
-    return task.completedAt.isValid() ? task.completedAt.toString(Qt::ISODate) : QString();
-}
+// Rows are read in blocks this large: a screen of rows and a little more.
+constexpr int kBlockRows = 32;
+// Blocks kept before the oldest go: scrolling back and forth reads nothing again.
+constexpr qsizetype kBlocksKept = 16;
 
 } // namespace
 
-QString TaskArrangement::bucketOf(const Task &task, const QDate &today)
+TaskArrangement::TaskArrangement(const Shown &shown, const QVariantMap &counts, Fetch fetch)
+    : m_shown(shown)
+    , m_counts(counts)
+    , m_fetch(std::move(fetch))
 {
-    if (task.isCompleted)
-        return kDone;
-    const auto diff = dayDifference(task, today);
-    if (!diff)
-        return kBucketOrder[6];
-    if (*diff < 0)
-        return kBucketOrder[0];
-    if (*diff == 0)
-        return kBucketOrder[1];
-    if (*diff == 1)
-        return kBucketOrder[2];
-    if (*diff <= 7)
-        return kBucketOrder[3];
-    if (*diff <= 30)
-        return kBucketOrder[4];
-    return kBucketOrder[5];
+    for (int bucket = 0; bucket < TaskListing::kBuckets; ++bucket) {
+        const int rows = std::max(0, m_shown[size_t(bucket)]);
+        m_shown[size_t(bucket)] = rows;
+        m_headerRows[size_t(bucket)] = rows > 0 ? m_rowCount : -1;
+        m_rowCount += rows > 0 ? rows + 1 : 0;
+    }
 }
 
-bool TaskArrangement::matches(const Task &task, const QString &key, const QDate &today)
+QString TaskArrangement::bucketName(TaskListing::Bucket bucket)
 {
-    if (key == QLatin1String("done"))
-        return task.isCompleted;
-    if (task.isCompleted)
-        return false;
-    const auto diff = dayDifference(task, today);
-    if (key == QLatin1String("todo"))
-        return true;
-    if (key == QLatin1String("today"))
-        return diff && *diff <= 0;
-    if (key == QLatin1String("week"))
-        return diff && *diff <= 7;
-    if (key == QLatin1String("nodate"))
-        return !diff;
-    if (key.startsWith(kCoursePrefix))
-        return task.course == QStringView(key).mid(kCoursePrefix.size());
-    if (key.startsWith(kCategoryPrefix))
-        return QString::number(task.categoryId) == QStringView(key).mid(kCategoryPrefix.size());
-    return true;
+    static const std::array<QString, TaskListing::kBuckets> names = {
+        QStringLiteral("Overdue"),   QStringLiteral("Today"),      QStringLiteral("Tomorrow"),
+        QStringLiteral("This week"), QStringLiteral("This month"), QStringLiteral("Later"),
+        QStringLiteral("Someday"),   QStringLiteral("Done")};
+    return names[size_t(bucket)];
 }
 
-TaskArrangement::TaskArrangement(const QList<const Task *> &listed,
-                                 const std::function<QVariantMap(qsizetype)> &mapOf,
-                                 const QString &filter, const QSet<int> &hidden, const QDate &today)
+int TaskArrangement::rowCount(const QModelIndex &parent) const
 {
-    QHash<QString, int> counts;
-    for (const char *key : {"todo", "today", "week", "nodate", "done"})
-        counts.insert(QString::fromLatin1(key), 0);
-    QHash<QString, QList<qsizetype>> buckets;
-    for (qsizetype i = 0; i < listed.size(); ++i) {
-        const Task &task = *listed.at(i);
-        if (hidden.contains(task.id))
-            continue;
-        if (task.isCompleted) {
-            ++counts[QStringLiteral("done")];
-        } else {
-            ++counts[QStringLiteral("todo")];
-            const auto diff = dayDifference(task, today);
-            if (!diff)
-                ++counts[QStringLiteral("nodate")];
-            if (diff && *diff <= 0)
-                ++counts[QStringLiteral("today")];
-            if (diff && *diff <= 7)
-                ++counts[QStringLiteral("week")];
-            ++counts[kCoursePrefix + task.course];
-            ++counts[kCategoryPrefix + QString::number(task.categoryId)];
-        }
-        if (matches(task, filter, today))
-            buckets[bucketOf(task, today)].append(i);
-    }
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        m_counts.insert(it.key(), it.value());
+    return parent.isValid() ? 0 : count();
+}
 
-    // The most recently completed first, by the completion time's text.
-    if (auto done = buckets.find(kDone); done != buckets.end()) {
-        QHash<qsizetype, QString> texts;
-        for (const qsizetype position : *done)
-            texts.insert(position, completionText(*listed.at(position)));
-        std::stable_sort(done->begin(), done->end(), [&texts](qsizetype a, qsizetype b) {
-            return QString::localeAwareCompare(texts.value(b), texts.value(a)) < 0;
-        });
+QVariant TaskArrangement::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::UserRole || index.parent().isValid())
+        return {};
+    return row(index.row());
+}
+
+QHash<int, QByteArray> TaskArrangement::roleNames() const
+{
+    return {{Qt::UserRole, QByteArrayLiteral("modelData")}};
+}
+
+QVariantMap TaskArrangement::row(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    // The last bucket whose header comes at or before the row.
+    int bucket = TaskListing::kBuckets - 1;
+    while (m_headerRows[size_t(bucket)] < 0 || m_headerRows[size_t(bucket)] > index)
+        --bucket;
+    const auto named = TaskListing::Bucket(bucket);
+    const int offset = index - m_headerRows[size_t(bucket)] - 1;
+    if (offset < 0) {
+        return {{QStringLiteral("kind"), QStringLiteral("header")},
+                {QStringLiteral("name"), bucketName(named)},
+                {QStringLiteral("count"), m_shown[size_t(bucket)]}};
     }
-    for (const QString &name : kBucketOrder) {
-        const auto bucket = buckets.constFind(name);
-        if (bucket == buckets.cend())
-            continue;
-        m_rows.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("header")},
-                                  {QStringLiteral("name"), name},
-                                  {QStringLiteral("count"), int(bucket->size())}});
-        for (const qsizetype position : *bucket) {
-            m_rows.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("task")},
-                                      {QStringLiteral("task"), mapOf(position)}});
-        }
+    return {{QStringLiteral("kind"), QStringLiteral("task")},
+            {QStringLiteral("task"), taskAt(named, offset)}};
+}
+
+QVariantMap TaskArrangement::taskAt(TaskListing::Bucket bucket, int offset) const
+{
+    const int block = offset / kBlockRows;
+    const qint64 key = qint64(bucket) << 32 | block;
+    auto found = m_blocks.constFind(key);
+    if (found == m_blocks.cend()) {
+        if (m_blocks.size() >= kBlocksKept)
+            m_blocks.clear();
+        found = m_blocks.insert(key, m_fetch ? m_fetch(bucket, block * kBlockRows, kBlockRows)
+                                             : QVariantList());
     }
+    return found->value(offset % kBlockRows).toMap();
+}
+
+QVariantList TaskArrangement::rows() const
+{
+    QVariantList all;
+    all.reserve(count());
+    for (int index = 0; index < count(); ++index)
+        all.append(row(index));
+    return all;
 }

@@ -1,45 +1,64 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QDate>
 #include <QList>
-#include <QObject>
-#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <array>
 #include <functional>
 
-#include "data/Task.h"
+#include "data/TaskListing.h"
 
 // The tasks page's list: the tasks of one filter key grouped into due buckets (Overdue, Today,
 // Tomorrow, This week, This month, Later, Someday, Done), and how many tasks every key of the
-// page matches. Made by TaskViewModel::arrange from its list, once per change; the page reads
-// the rows it shows, so the tasks it does not show are never turned into script objects.
-class TaskArrangement : public QObject
+// page matches. Made by TaskViewModel::arrange from the store's counts, once per change. It is
+// the list's model: a task row is read and turned into a map when the list asks for that row,
+// a few rows at a time, so however many tasks match, only the rows on screen are read.
+class TaskArrangement : public QAbstractListModel
 {
     Q_OBJECT
-    // Header rows {kind "header", name, count} and task rows {kind "task", task: the task map}.
-    Q_PROPERTY(QVariantList rows READ rows CONSTANT)
+    // How many rows there are, header rows and task rows.
+    Q_PROPERTY(int count READ count CONSTANT)
     // Key to the number of tasks it matches: "todo", "today", "week", "nodate", "done", and
     // "course:" + name and "cat:" + category id for every course and category open tasks have.
     Q_PROPERTY(QVariantMap counts READ counts CONSTANT)
 
 public:
-    // `listed` in the model's order; `mapOf` gives the map of the listed task at a position,
-    // asked only for the tasks that get a row.
-    TaskArrangement(const QList<const Task *> &listed,
-                    const std::function<QVariantMap(qsizetype)> &mapOf, const QString &filter,
-                    const QSet<int> &hidden, const QDate &today);
+    // The maps of `count` task rows of a bucket, in the list's order, from `offset` on.
+    using Fetch = std::function<QVariantList(TaskListing::Bucket bucket, int offset, int count)>;
+    // How many task rows each bucket has, in bucket order.
+    using Shown = std::array<int, TaskListing::kBuckets>;
 
-    QVariantList rows() const { return m_rows; }
+    TaskArrangement(const Shown &shown, const QVariantMap &counts, Fetch fetch);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    // The one role, "modelData": a header row {kind "header", name, count} or a task row
+    // {kind "task", task: the task map}.
+    QVariant data(const QModelIndex &index, int role = Qt::UserRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return m_rowCount; }
     QVariantMap counts() const { return m_counts; }
+    // The row at `index`, as the list gets it.
+    Q_INVOKABLE QVariantMap row(int index) const;
+    // Every row, read now.
+    Q_INVOKABLE QVariantList rows() const;
 
-    // The bucket of a task seen from today, and whether it matches a filter key.
-    static QString bucketOf(const Task &task, const QDate &today);
-    static bool matches(const Task &task, const QString &key, const QDate &today);
+    static QString bucketName(TaskListing::Bucket bucket);
 
 private:
-    QVariantList m_rows;
+    // The map of a bucket's task at `offset`, read with its neighbours.
+    QVariantMap taskAt(TaskListing::Bucket bucket, int offset) const;
+
+    Shown m_shown{};
+    // The row of each bucket's header; -1 for a bucket without rows.
+    std::array<int, TaskListing::kBuckets> m_headerRows{};
+    int m_rowCount = 0;
     QVariantMap m_counts;
+    Fetch m_fetch;
+    // Rows read, by bucket and block of rows; a few blocks are kept.
+    mutable QHash<qint64, QVariantList> m_blocks;
 };

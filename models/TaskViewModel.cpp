@@ -1,6 +1,7 @@
 #include "models/TaskViewModel.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,8 +20,6 @@ namespace {
 
 // Below this many tasks, one count over their own steps beats one over every step.
 constexpr int kGroupedCountThreshold = 512;
-// Past the page's fade-in, so the read does not hold one of its frames.
-constexpr int kLoadWhenIdleMs = 500;
 
 QString isoOrEmpty(const QDate &date)
 {
@@ -63,9 +62,6 @@ TaskViewModel::TaskViewModel(QObject *parent)
     // of the stored tasks reloads, so they are what the database holds.
     connect(this, &TaskViewModel::filterChanged, this, &TaskViewModel::relist,
             Qt::DirectConnection);
-    m_loadWhenIdle.setSingleShot(true);
-    m_loadWhenIdle.setInterval(kLoadWhenIdleMs);
-    connect(&m_loadWhenIdle, &QTimer::timeout, this, [this] { loadOnce(); });
     // The first listing: the tasks themselves are read when something first needs them.
     relist();
 }
@@ -298,7 +294,7 @@ void TaskViewModel::sortListed(QList<qsizetype> &positions) const
 // ---------------------------------------------------------------------------------------------
 // Maps
 
-QVariantMap TaskViewModel::taskToMap(const Task &task, const StepCounts &steps) const
+QVariantMap TaskViewModel::taskToMap(const Task &task, const StepCounts &steps)
 {
     static const FixedKeyMap shape{"categoryId",
                                    "completedAt",
@@ -643,35 +639,60 @@ QVariantMap TaskViewModel::dueRowsForMonth(int year, int month, int rowsPerDay)
 
 QVariantMap TaskViewModel::dueMonth(int year, int month, int rowsPerDay) const
 {
-    QVariantMap result;
     const QDate first(year, month, 1);
     if (!first.isValid())
-        return result;
-    // The month view reads months again at every switch: from the whole list, with the maps
-    // it keeps, each read costs no statement. Before it is read, the month is read alone.
-    QList<Task> read;
+        return {};
     const QDate last = first.addMonths(1).addDays(-1);
-    const QList<Task> &rows = dueCandidates(first, last, read);
+    // The month view reads months again at every switch: from the whole list, with the maps
+    // it keeps, each read costs no statement. Before it is read, the store gives each day's
+    // numbers and first rows alone.
     if (!m_loaded)
-        m_loadWhenIdle.start();
-    const QMap<int, DueDay> perDay = dueDaysOf(rows, dueInOrder(rows, first, last), rowsPerDay);
-    // The maps of every day at once: tasks read alone count their steps in one statement.
+        return storedDueMonth(first, last, rowsPerDay);
+    const QMap<int, DueDay> perDay =
+        dueDaysOf(m_topLevel, dueInOrder(m_topLevel, first, last), rowsPerDay);
     QList<qsizetype> shown;
     if (rowsPerDay > 0) {
         for (const DueDay &day : perDay)
             shown.append(day.first);
     }
-    const QVariantList maps = dueMaps(rows, shown);
+    const QVariantList maps = topLevelMaps(shown);
+    QVariantMap result;
     qsizetype next = 0;
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
-        QVariantMap day{{QStringLiteral("total"), it->total}, {QStringLiteral("open"), it->open}};
-        if (rowsPerDay >= 0) {
-            day.insert(QStringLiteral("tasks"), maps.mid(next, it->first.size()));
-            next += it->first.size();
-        }
-        result.insert(QString::number(it.key()), day);
+        result.insert(QString::number(it.key()), dueDayMap(it->total, it->open, maps, next,
+                                                           rowsPerDay < 0 ? -1 : it->first.size()));
     }
     return result;
+}
+
+QVariantMap TaskViewModel::storedDueMonth(const QDate &first, const QDate &last,
+                                          int rowsPerDay) const
+{
+    const QMap<QDate, DueHead> heads = m_repository.findFirstDue(first, last, rowsPerDay);
+    // The maps of every day at once: tasks read alone count their steps in one statement.
+    QList<Task> shown;
+    for (const DueHead &head : heads)
+        shown.append(head.first);
+    const QVariantList maps = toMaps(shown);
+    QVariantMap result;
+    qsizetype next = 0;
+    for (auto it = heads.cbegin(); it != heads.cend(); ++it) {
+        result.insert(
+            QString::number(it.key().day()),
+            dueDayMap(it->total, it->open, maps, next, rowsPerDay < 0 ? -1 : it->first.size()));
+    }
+    return result;
+}
+
+QVariantMap TaskViewModel::dueDayMap(int total, int open, const QVariantList &maps, qsizetype &next,
+                                     qsizetype shown)
+{
+    QVariantMap day{{QStringLiteral("total"), total}, {QStringLiteral("open"), open}};
+    if (shown >= 0) {
+        day.insert(QStringLiteral("tasks"), maps.mid(next, shown));
+        next += shown;
+    }
+    return day;
 }
 
 void TaskViewModel::sortAsDueSoon(QList<DueTask> &tasks, const QDate &today)
@@ -732,19 +753,88 @@ int TaskViewModel::dueSoonCount(int days) const
 QObject *TaskViewModel::arrange(const QString &filter, const QVariantMap &hidden,
                                 const QString &today) const
 {
-    loadOnce();
-    QSet<int> hiddenIds;
+    using namespace TaskListing;
+    QList<int> hiddenIds;
     for (auto it = hidden.cbegin(); it != hidden.cend(); ++it) {
         if (it.value().typeId() == QMetaType::Bool && it.value().toBool())
-            hiddenIds.insert(it.key().toInt());
+            hiddenIds.append(it.key().toInt());
     }
-    QList<const Task *> listed;
-    listed.reserve(m_listed.size());
-    for (const qsizetype position : m_listed)
-        listed.append(&m_topLevel.at(position));
+    const QDate day = QDate::fromString(today, Qt::ISODate);
+    // Every count of the page from the store's tallies; the rows are read as they are shown.
+    const QMap<int, OpenCounts> byCategory = m_repository.tallyOpenByCategory(day, hiddenIds);
+    const QMap<QString, OpenCounts> byCourse = m_repository.tallyOpenByCourse(day, hiddenIds);
+    const auto sum = [](const OpenCounts &counts, int from, int to) {
+        int total = 0;
+        for (int bucket = from; bucket <= to; ++bucket)
+            total += counts[size_t(bucket)];
+        return total;
+    };
+    OpenCounts open{};
+    QVariantMap counts;
+    for (auto it = byCategory.cbegin(); it != byCategory.cend(); ++it) {
+        for (int bucket = 0; bucket < Done; ++bucket)
+            open[size_t(bucket)] += it.value()[size_t(bucket)];
+        counts.insert(QStringLiteral("cat:") + QString::number(it.key()),
+                      sum(it.value(), Overdue, Someday));
+    }
+    const int openTotal = sum(open, Overdue, Someday);
+    int withCourse = 0;
+    for (auto it = byCourse.cbegin(); it != byCourse.cend(); ++it) {
+        const int total = sum(it.value(), Overdue, Someday);
+        withCourse += total;
+        counts.insert(QStringLiteral("course:") + it.key(), total);
+    }
+    if (openTotal > withCourse)
+        counts.insert(QStringLiteral("course:"), openTotal - withCourse);
+    const int done = m_repository.countDone(hiddenIds);
+    counts.insert(QStringLiteral("todo"), openTotal);
+    counts.insert(QStringLiteral("today"), sum(open, Overdue, Today));
+    counts.insert(QStringLiteral("week"), sum(open, Overdue, ThisWeek));
+    counts.insert(QStringLiteral("nodate"), open[Someday]);
+    counts.insert(QStringLiteral("done"), done);
+
+    // The rows of the filter, per bucket.
+    Filter kept;
+    OpenCounts listed = open;
+    int first = Overdue;
+    int last = Someday;
+    if (filter == QLatin1String("done")) {
+        first = last = Done;
+    } else if (filter == QLatin1String("today")) {
+        last = Today;
+    } else if (filter == QLatin1String("week")) {
+        last = ThisWeek;
+    } else if (filter == QLatin1String("nodate")) {
+        first = Someday;
+    } else if (filter.startsWith(QLatin1String("course:"))) {
+        kept.kind = Filter::Course;
+        kept.course = filter.mid(7);
+        listed = byCourse.value(kept.course);
+    } else if (filter.startsWith(QLatin1String("cat:"))) {
+        kept.kind = Filter::Category;
+        bool number = false;
+        kept.category = filter.mid(4).toInt(&number);
+        // A key matches a category written exactly as its id.
+        listed = number && QString::number(kept.category) == filter.mid(4)
+                     ? byCategory.value(kept.category)
+                     : OpenCounts{};
+    }
+    TaskArrangement::Shown shown{};
+    for (int bucket = first; bucket <= last; ++bucket)
+        shown[size_t(bucket)] = bucket == Done ? done : listed[size_t(bucket)];
+    const QPointer<const TaskViewModel> model(this);
     return new TaskArrangement(
-        listed, [this](qsizetype i) { return topLevelMap(m_listed.at(i)); }, filter, hiddenIds,
-        QDate::fromString(today, Qt::ISODate));
+        shown, counts, [model, day, kept, hiddenIds](Bucket bucket, int offset, int count) {
+            return model ? model->bucketMaps(bucket, day, kept, hiddenIds, offset, count)
+                         : QVariantList();
+        });
+}
+
+QVariantList TaskViewModel::bucketMaps(TaskListing::Bucket bucket, const QDate &today,
+                                       const TaskListing::Filter &filter, const QList<int> &hidden,
+                                       int offset, int count) const
+{
+    return toMaps(m_repository.findInBucket(bucket, today, filter, hidden, offset, count));
 }
 
 QVariantList TaskViewModel::courses() const

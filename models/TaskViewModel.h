@@ -4,7 +4,6 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -121,7 +120,7 @@ private:
     void relist();
     bool passesFilters(const Task &task) const;
     void sortListed(QList<qsizetype> &positions) const;
-    QVariantMap taskToMap(const Task &task, const StepCounts &steps) const;
+    static QVariantMap taskToMap(const Task &task, const StepCounts &steps);
     Task taskFromMap(const QVariantMap &map) const;
     QVariantList toMaps(const QList<Task> &tasks) const;
     StepCounts stepCountsOf(int taskId) const;
@@ -134,6 +133,16 @@ private:
     // Per-day counts of a month with each day's first `rowsPerDay` maps; counts alone when
     // `rowsPerDay` is negative.
     QVariantMap dueMonth(int year, int month, int rowsPerDay) const;
+    // The maps of a bucket's tasks for the tasks page's list (see arrange), read from the store.
+    QVariantList bucketMaps(TaskListing::Bucket bucket, const QDate &today,
+                            const TaskListing::Filter &filter, const QList<int> &hidden, int offset,
+                            int count) const;
+    // The same read from the store alone, before the whole list has been read.
+    QVariantMap storedDueMonth(const QDate &first, const QDate &last, int rowsPerDay) const;
+    // A day's entry of a month read: its numbers and, unless `shown` is negative, the next
+    // `shown` of `maps` from `next` on.
+    static QVariantMap dueDayMap(int total, int open, const QVariantList &maps, qsizetype &next,
+                                 qsizetype shown);
     // Reads the step counts of every task the first time a map needs them after a reload.
     void readStepsOnce() const;
     // The map of the top-level task at that position, made once per reload.
@@ -160,9 +169,6 @@ private:
     TaskRepository m_repository;
     // Whether m_topLevel has been read: until then the due queries read what they show.
     bool m_loaded = false;
-    // Reads the whole list a while after a month was read alone: the month view's first frame
-    // waits for its own month only, its later months come from the list.
-    mutable QTimer m_loadWhenIdle;
     // Every top-level task as of the last reload, in stored order. The due-date queries answer
     // from it: every change of tasks goes through a reload (the importers and the data import
     // call refresh), so it is what the database holds.

@@ -24,13 +24,13 @@ Item {
     // Set once the page has told the model how to list; nothing is read from it before.
     property bool _listed: false
     // The rows of the filter and the count of every entry, worked out by the model over its
-    // list whenever the list, the filter, the hidden tasks or the day change: the page turns
-    // only the rows it shows into script objects, not every task.
+    // list whenever the list, the filter, the hidden tasks or the day change. The rows are the
+    // list's model: a row becomes a map only when the list shows it, not every task.
     readonly property var _arranged: {
         taskVM.revision
         return _listed ? taskVM.arrange(filter, _hidden, _isoDay(today)) : null
     }
-    readonly property var _rows: _arranged ? _arranged.rows : []
+    readonly property var _rows: _arranged
     readonly property var _counts: _arranged ? _arranged.counts : ({})
     readonly property string _filterTitle: _titleOf(filter, categoryVM.categories)
     readonly property var _courses: {
@@ -452,7 +452,7 @@ Item {
 
             Column {
                 objectName: "emptyState"
-                visible: page._rows.length === 0
+                visible: !page._rows || page._rows.count === 0
                 anchors.centerIn: list
                 spacing: 8
                 Sticker {

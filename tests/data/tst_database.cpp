@@ -132,16 +132,17 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
         Database database;
         QVERIFY(database.initialize(path));
         QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")),
-                 QStringList({"Applied migration 1", "Applied migration 2", "Applied migration 3",
-                              "Applied migration 4", "Applied migration 5", "Applied migration 6",
-                              "Applied migration 7", "Applied migration 8", "Applied migration 9",
-                              "Applied migration 10", "Applied migration 11"}));
+        QCOMPARE(
+            log.messagesStartingWith(QStringLiteral("Applied migration")),
+            QStringList({"Applied migration 1", "Applied migration 2", "Applied migration 3",
+                         "Applied migration 4", "Applied migration 5", "Applied migration 6",
+                         "Applied migration 7", "Applied migration 8", "Applied migration 9",
+                         "Applied migration 10", "Applied migration 11", "Applied migration 12"}));
         QVERIFY(log.contains(QStringLiteral("Database opened at:")));
 
         const QSqlDatabase &db = database.connection();
         QCOMPARE(db.connectionName(), QString::fromLatin1(QSqlDatabase::defaultConnection));
-        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
         QCOMPARE(scalar(db, "PRAGMA journal_mode").toString(), QStringLiteral("wal"));
         QCOMPARE(scalar(db, "PRAGMA foreign_keys").toInt(), 1);
 
@@ -161,15 +162,17 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
                                "Exercise/45/#FFCAB5/activity/4/-", "Reading/30/#E8A86B/book/5/-",
                                "Planning/20/#D4879C/clipboard/6/-",
                                "Creative Work/60/#9B8EC4/palette/7/-"}));
-        QCOMPARE(column(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE "
-                            "'idx_%' ORDER BY name"),
-                 QVariantList({"idx_events_cat",        "idx_events_end",     "idx_events_end_utc",
-                               "idx_events_external",   "idx_events_long",    "idx_events_marked",
-                               "idx_events_series",     "idx_events_source",  "idx_events_span",
-                               "idx_events_start_utc",  "idx_recurrence_exc", "idx_reminders_event",
-                               "idx_reminders_pending", "idx_reminders_time", "idx_reminders_utc",
-                               "idx_tasks_cat",         "idx_tasks_due",      "idx_tasks_external",
-                               "idx_tasks_parent",      "idx_tasks_source"}));
+        QCOMPARE(
+            column(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE "
+                       "'idx_%' ORDER BY name"),
+            QVariantList({"idx_events_cat",       "idx_events_end",        "idx_events_end_utc",
+                          "idx_events_external",  "idx_events_long",       "idx_events_marked",
+                          "idx_events_overnight", "idx_events_series",     "idx_events_source",
+                          "idx_events_span",      "idx_events_start_utc",  "idx_recurrence_exc",
+                          "idx_reminders_event",  "idx_reminders_pending", "idx_reminders_time",
+                          "idx_reminders_utc",    "idx_tasks_cat",         "idx_tasks_course",
+                          "idx_tasks_due",        "idx_tasks_due_order",   "idx_tasks_external",
+                          "idx_tasks_listed",     "idx_tasks_parent",      "idx_tasks_source"}));
         QCOMPARE(columnNames(db, "events").mid(12),
                  QStringList({"created_at", "updated_at", "source", "external_id", "icon"}));
         QCOMPARE(
@@ -180,7 +183,7 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
 
         // A second call is a no-op.
         QVERIFY(database.initialize(path));
-        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")).size(), 11);
+        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")).size(), 12);
     }
     QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
 }
@@ -197,7 +200,7 @@ void TestDatabase::reopeningAppliesNothing()
     Database again;
     QVERIFY(again.initialize(path));
     QVERIFY(log.messagesStartingWith(QStringLiteral("Applied migration")).isEmpty());
-    QCOMPARE(versions(again.connection()), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    QCOMPARE(versions(again.connection()), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     QCOMPARE(count(again.connection(), "tasks"), 1);
     again.connection().close();
 }
@@ -213,13 +216,13 @@ void TestDatabase::versionTwoGetsOnlyLaterMigrations()
         MessageLog log;
         Database database;
         QVERIFY(database.initialize(path));
-        QCOMPARE(
-            log.messagesStartingWith(QStringLiteral("Applied migration")),
-            QStringList({"Applied migration 3", "Applied migration 4", "Applied migration 5",
-                         "Applied migration 6", "Applied migration 7", "Applied migration 8",
-                         "Applied migration 9", "Applied migration 10", "Applied migration 11"}));
+        QCOMPARE(log.messagesStartingWith(QStringLiteral("Applied migration")),
+                 QStringList({"Applied migration 3", "Applied migration 4", "Applied migration 5",
+                              "Applied migration 6", "Applied migration 7", "Applied migration 8",
+                              "Applied migration 9", "Applied migration 10", "Applied migration 11",
+                              "Applied migration 12"}));
         const QSqlDatabase &db = database.connection();
-        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+        QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
         QCOMPARE(scalar(db, "SELECT COUNT(*) FROM events WHERE title = 'Old' AND source IS NULL "
                             "AND icon IS NULL")
                      .toInt(),
@@ -453,7 +456,7 @@ void TestDatabase::resetKeepsSettingsAndRestoresSeeds()
     QCOMPARE(count(db, "preset_tasks"), 8);
     for (const QString &table : kDataTables)
         QVERIFY2(count(db, table) == 0, qPrintable(table));
-    QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    QCOMPARE(versions(db), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     QCOMPARE(scalar(db, "PRAGMA foreign_keys").toInt(), 1);
 
     // Keys start again from 1 and the foreign keys are enforced again.

@@ -85,6 +85,7 @@ private slots:
     void firstReadSeesTheWholeStore();
     void pageArrangement_data();
     void pageArrangement();
+    void longListsComeRowByRow();
     void courseSummary();
 };
 
@@ -461,6 +462,50 @@ void TestTaskViewModel::dueRowsMatchTheDayQueries()
     QCOMPARE(expected.size(), 3);
     QCOMPARE(model.dueRowsForMonth(2025, 3, rows), expected);
     QVERIFY(model.dueRowsForMonth(2025, 13, rows).isEmpty());
+}
+
+// A long list comes from the store a few rows at a time as the page asks for them: every row is
+// in its place whichever row is asked for first.
+void TestTaskViewModel::longListsComeRowByRow()
+{
+    TaskViewModel model;
+    const QString today = Clock::today().toString(Qt::ISODate);
+    // Two days of many tasks each, in manual order within the day, and one undated task.
+    QStringList expected;
+    for (int day = 1; day <= 2; ++day) {
+        for (int i = 0; i < 45; ++i) {
+            const QString title =
+                QStringLiteral("day %1 task %2").arg(day).arg(i, 2, 10, QChar('0'));
+            model.createTask(
+                task(title, {{"dueDate", Clock::today().addDays(day + 1).toString(Qt::ISODate)}}));
+            expected.append(title);
+        }
+    }
+    model.createTask(task("undated"));
+    std::unique_ptr<QObject> arranged(model.arrange("todo", {}, today));
+    auto *arrangement = qobject_cast<TaskArrangement *>(arranged.get());
+    QVERIFY(arrangement);
+    QCOMPARE(arrangement->count(), 1 + 90 + 1 + 1);
+    // From the end backwards, then from the start: the same rows.
+    QStringList backwards;
+    for (int row = arrangement->count() - 1; row >= 0; --row)
+        backwards.prepend(
+            arrangement->row(row).value("kind") == "header"
+                ? QStringLiteral("#") + arrangement->row(row).value("name").toString()
+                : arrangement->row(row).value("task").toMap().value("title").toString());
+    const QStringList rows =
+        QStringList{"#This week"} + expected + QStringList{"#Someday", "undated"};
+    QCOMPARE(backwards, rows);
+    QStringList forwards;
+    for (const QVariant &row : arrangement->rows()) {
+        const QVariantMap map = row.toMap();
+        forwards.append(map.value("kind") == "header"
+                            ? QStringLiteral("#") + map.value("name").toString()
+                            : map.value("task").toMap().value("title").toString());
+    }
+    QCOMPARE(forwards, backwards);
+    QCOMPARE(arrangement->row(arrangement->count()), QVariantMap());
+    QCOMPARE(arrangement->row(-1), QVariantMap());
 }
 
 void TestTaskViewModel::courseSummary()

@@ -15,7 +15,7 @@ Item {
         property var win: null
 
         function titles(page) {
-            return page._rows.filter(r => r.kind !== "header").map(r => r.task.title)
+            return page._rows.rows().filter(r => r.kind !== "header").map(r => r.task.title)
         }
 
         function init() {

@@ -26,7 +26,7 @@ Item {
             return sql.count("SELECT MAX(id) FROM tasks")
         }
         function rowsSummary() {
-            return page._rows.map(r => r.kind === "header" ? "#" + r.name + ":" + r.count : r.task.title)
+            return page._rows.rows().map(r => r.kind === "header" ? "#" + r.name + ":" + r.count : r.task.title)
         }
         function toaster() { return findChild(win.contentItem, "toaster") }
         function failWrites(table, op) {
