@@ -18,7 +18,8 @@ int settleMs();
 // How long the screen is watched after the key, the last frame being the settled page.
 int watchMs();
 
-// `navigate` shows the page as the key does. Returns nonzero when the screen never showed it.
+// `navigate` shows the page as the key does. Returns nonzero when the screen never showed it
+// (but for a smoke run, whose short watch may end first).
 int inPlanner(const BenchWindow &bench, const QString &name, int watchMs,
               const std::function<void()> &navigate);
 // The same visit of the floor's page `page`; nonzero when the floor window could not be made.
