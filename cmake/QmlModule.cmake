@@ -41,6 +41,7 @@ set(TANDRY_QML_TYPES
   dialogs/EventReminderSection dialogs/EventDetailsSection dialogs/EventTimeSection dialogs/EventRepeatSection
   dialogs/EventEditorFooter
   components/AmbientMotion
+  components/PageEntrance
   components/MainActions
   components/FileChooser
 )

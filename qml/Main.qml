@@ -220,7 +220,7 @@ ApplicationWindow {
         Qt.callLater(_maybeTellReadOnly)
     }
 
-    onCurrentPageChanged: content.enter()
+    onCurrentPageChanged: pageEnter.enter()
 
     // A change waiting on the snackbar must be written while the services still exist: on quit
     // the application's objects may go before this window does.
@@ -439,8 +439,8 @@ ApplicationWindow {
         anchors.topMargin: 12
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
-        opacity: 1 - _enterLeft
-        transform: Translate { id: pageShift; y: 10 * content._enterLeft }
+        opacity: 1 - pageEnter.remaining
+        transform: Translate { id: pageShift; y: 10 * pageEnter.remaining }
 
         // A page is built the first time it is shown and kept from then on, so the window opens
         // with only the first page; the page fade-in covers the build of the others.
@@ -463,9 +463,9 @@ ApplicationWindow {
                 if (current && !content.firstPageShown) {
                     content.firstPageShown = true
                     if (window.firstFrameShown)
-                        content.enter()
+                        pageEnter.enter()
                     else
-                        content.showAtOnce()
+                        pageEnter.showAtOnce()
                     Qt.callLater(window._maybeWelcome)
                 }
             }
@@ -489,41 +489,11 @@ ApplicationWindow {
             PageLoader { pageIndex: 6; file: "views/SettingsPage.qml" }
         }
 
-        // The page entrance: the content fades in from opacity 0 while it slides up 10 px,
-        // out-cubic over Theme.animNormal from the page change on. Each frame shows where the
-        // entrance stands by the clock, so a page that takes a while to build or to draw has
-        // still entered Theme.animNormal after the change; an animation stepped frame by frame
-        // would slow down with every slow frame and end late.
-        property real _enterFrom: 0
-        // 0 at the change, 1 once in place; none yet at creation, so the content starts unseen.
-        property real _entered: 0
-        readonly property real _enterLeft: Math.pow(1 - _entered, 3)
-
-        function enter() {
-            _enterFrom = Date.now()
-            _enterByClock()
-            if (_entered < 1)
-                pageEnter.restart()
-        }
-
-        function _enterByClock() {
-            const duration = Theme.animNormal
-            _entered = duration > 0 ? Math.min(1, (Date.now() - _enterFrom) / duration) : 1
-            if (_entered >= 1)
-                pageEnter.stop()
-        }
-
-        FrameAnimation {
+        PageEntrance {
             id: pageEnter
-            onTriggered: content._enterByClock()
         }
 
         property bool firstPageShown: false
-
-        function showAtOnce() {
-            pageEnter.stop()
-            _entered = 1
-        }
     }
 
     // Each optional dialog stacks by its own root's z.
