@@ -100,14 +100,22 @@ QString bucketTerm(TaskListing::Bucket bucket, const BucketDays &days, QVariantL
     return QStringLiteral("(due_date IS NULL OR length(due_date) <> 10)");
 }
 
-// SUM() of every open bucket's term, in bucket order, as the columns of a tally.
-QString bucketSums(const BucketDays &days, QVariantList &values)
+// The open bucket of a stored due date, as bucketTerm() tells it.
+TaskListing::Bucket bucketOf(const QVariant &dueDate, const BucketDays &days)
 {
-    QStringList sums;
-    for (int bucket = 0; bucket < TaskListing::Done; ++bucket)
-        sums << QStringLiteral("SUM(") + bucketTerm(TaskListing::Bucket(bucket), days, values) +
-                    QLatin1Char(')');
-    return sums.join(QStringLiteral(", "));
+    using namespace TaskListing;
+    const QString due = dueDate.isNull() ? QString() : dueDate.toString();
+    if (due.size() != 10)
+        return Someday;
+    if (due < days.today)
+        return Overdue;
+    if (due == days.today)
+        return Today;
+    if (due == days.tomorrow)
+        return Tomorrow;
+    if (due <= days.week)
+        return ThisWeek;
+    return due <= days.month ? ThisMonth : Later;
 }
 
 QString hiddenTerm(const QList<int> &hidden, QVariantList &values)
@@ -136,14 +144,6 @@ QString filterTerm(const TaskListing::Filter &filter, QVariantList &values)
         break;
     }
     return {};
-}
-
-TaskListing::OpenCounts openCounts(const QSqlQuery &query, int from)
-{
-    TaskListing::OpenCounts counts{};
-    for (int bucket = 0; bucket < TaskListing::Done; ++bucket)
-        counts[size_t(bucket)] = query.value(from + bucket).toInt();
-    return counts;
 }
 
 QVariant completionText(const QDateTime &completedAt)
@@ -347,39 +347,47 @@ QMap<QDate, DueHead> TaskRepository::findFirstDue(const QDate &from, const QDate
 QMap<int, TaskListing::OpenCounts>
 TaskRepository::tallyOpenByCategory(const QDate &today, const QList<int> &hidden) const
 {
-    QMap<int, TaskListing::OpenCounts> tally;
+    // Per category and due date, in one pass over idx_tasks_open_category; the dates go into
+    // their buckets here.
     QVariantList values;
-    const QString sums = bucketSums(bucketDays(today), values);
-    const QString hiding = hiddenTerm(hidden, values);
-    const QString sql = QStringLiteral("SELECT COALESCE(category_id, -1), ") + sums +
-                        QStringLiteral(" FROM tasks ") + kListedOpen + hiding +
-                        QStringLiteral("GROUP BY 1");
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!runBound(query, sql, values, "TaskRepository::tallyOpenByCategory"))
-        return tally;
-    while (query.next())
-        tally.insert(query.value(0).toInt(), openCounts(query, 1));
-    return tally;
+    const QString sql = QStringLiteral("SELECT COALESCE(category_id, -1), due_date, COUNT(*) "
+                                       "FROM tasks ") +
+                        kListedOpen + hiddenTerm(hidden, values) +
+                        QStringLiteral("GROUP BY category_id, due_date");
+    return tally<int>(sql, values, today, "TaskRepository::tallyOpenByCategory");
 }
 
 QMap<QString, TaskListing::OpenCounts>
 TaskRepository::tallyOpenByCourse(const QDate &today, const QList<int> &hidden) const
 {
-    QMap<QString, TaskListing::OpenCounts> tally;
+    // Through the classes' own index: the unary + keeps SQLite off the list's, which would visit
+    // every open task.
     QVariantList values;
-    const QString sums = bucketSums(bucketDays(today), values);
-    const QString hiding = hiddenTerm(hidden, values);
-    const QString sql = QStringLiteral("SELECT course, ") + sums + QStringLiteral(" FROM tasks ") +
-                        kListedOpen + QStringLiteral("AND ") + kWithCourse + QLatin1Char(' ') +
-                        hiding + QStringLiteral("GROUP BY course");
+    const QString sql = QStringLiteral("SELECT course, due_date, COUNT(*) FROM tasks WHERE "
+                                       "+parent_task_id IS NULL AND +is_completed = 0 AND ") +
+                        kWithCourse + QLatin1Char(' ') + hiddenTerm(hidden, values) +
+                        QStringLiteral("GROUP BY course, due_date");
+    return tally<QString>(sql, values, today, "TaskRepository::tallyOpenByCourse");
+}
+
+template <typename Key>
+QMap<Key, TaskListing::OpenCounts>
+TaskRepository::tally(const QString &sql, const QVariantList &values, const QDate &today,
+                      const char *where) const
+{
+    QMap<Key, TaskListing::OpenCounts> counts;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    if (!runBound(query, sql, values, "TaskRepository::tallyOpenByCourse"))
-        return tally;
-    while (query.next())
-        tally.insert(query.value(0).toString(), openCounts(query, 1));
-    return tally;
+    if (!runBound(query, sql, values, where))
+        return counts;
+    const BucketDays days = bucketDays(today);
+    while (query.next()) {
+        auto found = counts.find(query.value(0).value<Key>());
+        if (found == counts.end())
+            found = counts.insert(query.value(0).value<Key>(), TaskListing::OpenCounts{});
+        (*found)[size_t(bucketOf(query.value(1), days))] += query.value(2).toInt();
+    }
+    return counts;
 }
 
 int TaskRepository::countDone(const QList<int> &hidden) const

@@ -78,6 +78,11 @@ private:
     QList<Task> findWhere(const QString &clause, const QVariantList &values,
                           const char *where) const;
     int count(const QString &sql, int parentId, const char *where) const;
+    // Open tasks per group (the first column) and bucket, from rows of a group, a due date and
+    // a count.
+    template <typename Key>
+    QMap<Key, TaskListing::OpenCounts> tally(const QString &sql, const QVariantList &values,
+                                             const QDate &today, const char *where) const;
 
     QSqlDatabase &m_db;
     TodaySource m_today;

@@ -18,13 +18,17 @@ CREATE INDEX IF NOT EXISTS idx_tasks_due_order
     ON tasks(due_date, due_time, sort_order, parent_task_id, is_completed);
 
 -- The tasks page lists the open top-level tasks by due date and counts them per list and per
--- category: this index holds them in that order, with the category, so a list's counts and the
--- rows on screen come from the index, not from every task. The classes (courses) of imported
--- tasks, few among them, have an index of their own; its WHERE term must stay word for word
--- the one the task queries use.
+-- category. The first index holds them in the list's order, so the rows on screen come from it
+-- and only they are read whole; the second by category and due date, so the counts come in one
+-- pass over it, not from every task. The classes (courses) of imported tasks, few among them,
+-- have an index of their own; its WHERE term must stay word for word the one the task queries
+-- use.
 
 CREATE INDEX IF NOT EXISTS idx_tasks_listed
     ON tasks(parent_task_id, is_completed, due_date, sort_order, category_id);
+
+CREATE INDEX IF NOT EXISTS idx_tasks_open_category
+    ON tasks(parent_task_id, is_completed, category_id, due_date);
 
 CREATE INDEX IF NOT EXISTS idx_tasks_course
     ON tasks(course, parent_task_id, is_completed, due_date, sort_order)

@@ -839,11 +839,13 @@ QVariantList TaskViewModel::bucketMaps(TaskListing::Bucket bucket, const QDate &
 
 QVariantList TaskViewModel::courses() const
 {
+    // Through the classes' index (idx_tasks_course): the unary + keeps SQLite off the parent's,
+    // which would visit every top-level task.
     QVariantList result;
     QSqlQuery query(Database::instance().connection());
     if (!query.exec(QStringLiteral(
             "SELECT course, COUNT(*), SUM(CASE WHEN is_completed = 0 THEN 1 ELSE 0 END) "
-            "FROM tasks WHERE course IS NOT NULL AND course <> '' AND parent_task_id IS NULL "
+            "FROM tasks WHERE course IS NOT NULL AND course <> '' AND +parent_task_id IS NULL "
             "GROUP BY course ORDER BY course COLLATE NOCASE")))
         return result;
     while (query.next()) {

@@ -165,14 +165,15 @@ void TestDatabase::firstStartCreatesFolderFileAndSchema()
         QCOMPARE(
             column(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE "
                        "'idx_%' ORDER BY name"),
-            QVariantList({"idx_events_cat",       "idx_events_end",        "idx_events_end_utc",
-                          "idx_events_external",  "idx_events_long",       "idx_events_marked",
-                          "idx_events_overnight", "idx_events_series",     "idx_events_source",
-                          "idx_events_span",      "idx_events_start_utc",  "idx_recurrence_exc",
-                          "idx_reminders_event",  "idx_reminders_pending", "idx_reminders_time",
-                          "idx_reminders_utc",    "idx_tasks_cat",         "idx_tasks_course",
-                          "idx_tasks_due",        "idx_tasks_due_order",   "idx_tasks_external",
-                          "idx_tasks_listed",     "idx_tasks_parent",      "idx_tasks_source"}));
+            QVariantList({"idx_events_cat",       "idx_events_end",          "idx_events_end_utc",
+                          "idx_events_external",  "idx_events_long",         "idx_events_marked",
+                          "idx_events_overnight", "idx_events_series",       "idx_events_source",
+                          "idx_events_span",      "idx_events_start_utc",    "idx_recurrence_exc",
+                          "idx_reminders_event",  "idx_reminders_pending",   "idx_reminders_time",
+                          "idx_reminders_utc",    "idx_tasks_cat",           "idx_tasks_course",
+                          "idx_tasks_due",        "idx_tasks_due_order",     "idx_tasks_external",
+                          "idx_tasks_listed",     "idx_tasks_open_category", "idx_tasks_parent",
+                          "idx_tasks_source"}));
         QCOMPARE(columnNames(db, "events").mid(12),
                  QStringList({"created_at", "updated_at", "source", "external_id", "icon"}));
         QCOMPARE(
