@@ -86,24 +86,7 @@ bool SearchSql::find(const Band &band, int limit, const HitMaker &toHit, QVarian
         return false;
     if (!split)
         return findIn(band, whole, Reading::InOrder, limit, toHit, hits);
-    Part first = whole;
-    Part rest = whole;
-    const QString &column = band.column;
-    if (boundary.isNull()) {
-        // Only descending bands put rows without a value last, after the boundary.
-        first.terms << column + (band.descending ? " IS NOT NULL" : " IS NULL");
-        rest.terms << column + (band.descending ? " IS NULL" : " IS NOT NULL");
-    } else if (band.descending) {
-        first.terms << column + " > ?";
-        rest.terms << QStringLiteral("(%1 <= ? OR %1 IS NULL)").arg(column);
-    } else {
-        first.terms << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(column);
-        rest.terms << column + " >= ?";
-    }
-    if (!boundary.isNull()) {
-        first.values << boundary;
-        rest.values << boundary;
-    }
+    const auto [first, rest] = splitAt(band, whole, boundary);
     const qsizetype before = hits->size();
     if (!findIn(band, first, Reading::InOrder, limit, toHit, hits))
         return false;
@@ -111,6 +94,31 @@ bool SearchSql::find(const Band &band, int limit, const HitMaker &toHit, QVarian
     // A text too short for the index, and rare: the rest has to be read whole.
     const Reading reading = m_phrases.isEmpty() ? Reading::WholeTable : Reading::ThroughTextIndex;
     return room <= 0 || findIn(band, rest, reading, room, toHit, hits);
+}
+
+// The rows of the band before the boundary row and those from it on. Only descending bands put
+// rows without a value last, after the boundary.
+std::pair<SearchSql::Part, SearchSql::Part> SearchSql::splitAt(const Band &band, const Part &whole,
+                                                               const QVariant &boundary)
+{
+    Part first = whole;
+    Part rest = whole;
+    const QString &column = band.column;
+    if (boundary.isNull()) {
+        first.terms << column + (band.descending ? " IS NOT NULL" : " IS NULL");
+        rest.terms << column + (band.descending ? " IS NULL" : " IS NOT NULL");
+        return {first, rest};
+    }
+    if (band.descending) {
+        first.terms << column + " > ?";
+        rest.terms << QStringLiteral("(%1 <= ? OR %1 IS NULL)").arg(column);
+    } else {
+        first.terms << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(column);
+        rest.terms << column + " >= ?";
+    }
+    first.values << boundary;
+    rest.values << boundary;
+    return {first, rest};
 }
 
 // How many rows the index names, counted no further than needed to tell "few" from "many".

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <utility>
 
 class QSqlQuery;
 
@@ -68,6 +69,8 @@ private:
         QVariantList values;
     };
 
+    static std::pair<Part, Part> splitAt(const Band &band, const Part &whole,
+                                         const QVariant &boundary);
     bool fewIndexed();
     bool boundaryOf(const Band &band, QVariant *boundary, bool *found);
     // How the rows of a part are found: through the band's own index, from those the text
