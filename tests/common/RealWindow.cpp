@@ -4,6 +4,7 @@
 #include "app/ContextPublisher.h"
 #include "app/SystemServices.h"
 #include "data/Database.h"
+#include "models/CalendarViewModel.h"
 #include "models/Clock.h"
 #include "resources/Resources.h"
 #include "tests/common/DesktopStandIn.h"
@@ -256,6 +257,16 @@ void RealWindow::pinClock(const QString &localDateTime)
 void RealWindow::unpinClock()
 {
     Clock::reset();
+}
+
+void RealWindow::moveClockTo(const QString &localDateTime)
+{
+    pinClock(localDateTime);
+    auto *calendar = qobject_cast<CalendarViewModel *>(
+        m_engine->rootContext()->contextProperty(QStringLiteral("calendarVM")).value<QObject *>());
+    if (!calendar)
+        qFatal("RealWindow: no calendar model to move the clock for");
+    calendar->checkDayChange();
 }
 
 void RealWindow::key(QObject *window, int key, int modifiers)

@@ -38,6 +38,8 @@ class QQuickWindow;
 //   realWindow.releaseWrites() //   ... until this; background writers wait meanwhile
 //   realWindow.pinClock("2026-03-10T09:00:00")          // the planner model's "now", local time
 //   realWindow.unpinClock()    // the home page takes its own clock function: page.clock = fn
+//   realWindow.moveClockTo("2026-04-01T00:00:05")     // pins it there and runs the calendar's
+//                                                     // day-change check, as its timer would
 //   realWindow.key(win, Qt.Key_Tab, Qt.ShiftModifier)   // keys go through the window's shortcuts
 //   realWindow.type(win, "Gym")
 //   realWindow.moveCursor(win, x, y)  // the pointer itself (menus open where it is), window coords
@@ -81,6 +83,7 @@ public:
 
     Q_INVOKABLE void pinClock(const QString &localDateTime);
     Q_INVOKABLE void unpinClock();
+    Q_INVOKABLE void moveClockTo(const QString &localDateTime);
 
     Q_INVOKABLE void key(QObject *window, int key, int modifiers = 0);
     Q_INVOKABLE void type(QObject *window, const QString &text);

@@ -1,0 +1,113 @@
+import QtQuick
+import QtTest
+
+// The month view in the real window: today's mark moves at midnight, also in a month shown
+// before midnight and kept since, and the selected day's number is drawn bold under the
+// software renderer, which paints the numbers itself.
+Item {
+    width: 200
+    height: 100
+
+    TestCase {
+        name: "MonthDays"
+        when: windowShown
+
+        property var win: null
+        property var month: null
+
+        function child(parentItem, name) {
+            const found = findChild(parentItem, name)
+            verify(found, "no " + name)
+            return found
+        }
+        function show(year, monthNumber, day) {
+            calendarVM.selectDate(year, monthNumber, day)
+            tryVerify(() => cellOf(day) !== null && cellOf(day)._month === monthNumber, 2000,
+                      "the month did not show")
+            // Once the page's fade and the cells' colour changes have run.
+            wait(Theme.animSlow + 100)
+        }
+        // The cell of the month on show that holds this day.
+        function cellOf(day) {
+            const grid = child(month, "monthGrid")
+            for (let i = 0; i < grid.children.length; ++i) {
+                const cell = grid.children[i]
+                if (cell._inMonth && cell._day === day)
+                    return cell
+            }
+            return null
+        }
+        // The window as drawn, and a point of it in a cell's own coordinates.
+        function drawn() {
+            return grabImage(win.contentItem)
+        }
+        function pixelOf(image, cell, x, y) {
+            const at = cell.mapToItem(win.contentItem, x, y)
+            return image.pixel(Math.round(at.x), Math.round(at.y))
+        }
+        function near(a, b) {
+            return Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b)) < 0.1
+        }
+        // Today's badge is filled with the accent; a point inside it, left of the number.
+        function markedToday(cell) {
+            return near(pixelOf(drawn(), cell, 10, 19), Theme.accent)
+        }
+        // How much of the badge the number covers, in whole pixels: each pixel counts by how far
+        // it lies from the bare badge toward the number's own colour, so the colour plays no part.
+        function ink(cell) {
+            const image = drawn()
+            const origin = cell.mapToItem(win.contentItem, 0, 0)
+            const at = (x, y) => image.pixel(Math.round(origin.x + x), Math.round(origin.y + y))
+            const bare = at(7, 7)
+            const away = []
+            for (let y = 6; y < 32; ++y) {
+                for (let x = 6; x < 32; ++x) {
+                    const p = at(x, y)
+                    away.push(Math.abs(p.r - bare.r) + Math.abs(p.g - bare.g) + Math.abs(p.b - bare.b))
+                }
+            }
+            const full = Math.max(...away)
+            return full > 0 ? away.reduce((sum, d) => sum + d / full, 0) : 0
+        }
+
+        function initTestCase() {
+            Prefs.set("welcome.seen", true)
+            win = realWindow.open(1280, 800)
+            verify(win)
+            calendarVM.viewMode = 0
+            win.navigate(1)
+            month = child(win._pageItem(1), "monthView")
+            verify(month._paintedNumbers, "the numbers are not painted here")
+        }
+        function cleanupTestCase() {
+            realWindow.close(win)
+        }
+        function cleanup() {
+            compare(realWindow.warnings(), [])
+        }
+
+        function test_monthSeenBeforeMidnightMarksTheNewToday() {
+            realWindow.moveClockTo("2026-03-31T23:59:30")
+            show(2026, 3, 31)
+            verify(markedToday(cellOf(31)), "31 March is not marked as today")
+            show(2026, 4, 15)
+            verify(!markedToday(cellOf(1)))
+            show(2026, 3, 20)
+
+            realWindow.moveClockTo("2026-04-01T00:00:05")
+            tryVerify(() => !markedToday(cellOf(31)), 1000, "31 March is still marked")
+            show(2026, 4, 15)
+            verify(markedToday(cellOf(1)), "1 April, shown before midnight, is not marked as today")
+        }
+
+        function test_selectedNumberIsDrawnBold() {
+            realWindow.moveClockTo("2026-03-10T09:00:00")
+            show(2026, 3, 12)
+            const selected = ink(cellOf(12))
+            show(2026, 3, 13)
+            const plain = ink(cellOf(12))
+            verify(selected > plain * 1.05, "the selected 12 covers " + selected
+                   + " pixels, the same number unselected " + plain)
+        }
+    }
+}
