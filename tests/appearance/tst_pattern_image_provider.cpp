@@ -14,6 +14,7 @@ private slots:
     void tiledEqualsWhole_data();
     void tiledEqualsWhole();
     void starsComeAtTheSizeAsked();
+    void dotsTakeTheSecondInkEveryThird();
     void badRequestsGiveAnEmptyPicture_data();
     void badRequestsGiveAnEmptyPicture();
 };
@@ -74,6 +75,29 @@ void TestPatternImageProvider::tiledEqualsWhole()
                                                           QColor(0xA9, 0x8B, 0xE8), 0.8, area);
     // Antialiased edges may round differently where a shape crosses a seam.
     QVERIFY2(largestDifference(tiled(piece, area), whole) <= 2, qPrintable(kind));
+}
+
+// On 100 x 50: rows 0 to 2 and columns 0 to 3, odd rows shifted right by half a step; the dots
+// of (row, col) = (0, 0), (0, 3), (1, 2) and (2, 1) take the second ink, all others the first
+// (the six whose centres lie inside are looked at).
+void TestPatternImageProvider::dotsTakeTheSecondInkEveryThird()
+{
+    const QColor ink(0xE3, 0x6F, 0x98);
+    const QColor ink2(0x3A, 0x8B, 0xE8);
+    const QImage whole = PatternImageProvider::paintWhole("dots", ink, ink2, 1.0, QSize(100, 50));
+    const QList<std::pair<int, int>> second{{0, 0}, {0, 3}, {1, 2}, {2, 1}};
+    int seen = 0;
+    for (int row = 0; row <= 2; ++row) {
+        for (int col = 0; col <= 3; ++col) {
+            const QPoint centre(col * 34 + (row % 2 == 1 ? 17 : 0), row * 34);
+            if (!whole.rect().contains(centre))
+                continue;
+            const QColor expected = second.contains(std::pair(row, col)) ? ink2 : ink;
+            QCOMPARE(whole.pixelColor(centre).rgb(), expected.rgb());
+            ++seen;
+        }
+    }
+    QCOMPARE(seen, 6);
 }
 
 void TestPatternImageProvider::starsComeAtTheSizeAsked()

@@ -73,6 +73,11 @@ private slots:
         QTest::newRow("1 May") << QDate(2025, 5, 1) << "";
         QTest::newRow("mid September") << QDate(2025, 9, 10) << "";
         QTest::newRow("late February") << QDate(2025, 2, 20) << "";
+        // Winter hands over to Valentine's with no day between and none shared.
+        QTest::newRow("winter's last day") << QDate(2026, 2, 6) << "winter";
+        QTest::newRow("Valentine's first day") << QDate(2026, 2, 7) << "Valentine's";
+        QTest::newRow("Valentine's last day") << QDate(2026, 2, 14) << "Valentine's";
+        QTest::newRow("after Valentine's") << QDate(2026, 2, 15) << "";
     }
 
     void windowLookupPrecedence()

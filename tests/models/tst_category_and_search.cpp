@@ -1,5 +1,7 @@
 #include <QSignalSpy>
+
 #include <QTest>
+#include <algorithm>
 
 #include "data/EventRepository.h"
 #include "models/CategoryViewModel.h"
@@ -166,9 +168,18 @@ void TestCategoryAndSearch::categoriesListCreateEdit()
 
     QSignalSpy changed(&model, &CategoryViewModel::categoriesChanged);
     QSignalSpy created(&model, &CategoryViewModel::categoryCreated);
+    // A listener of categoryCreated (the editors pick the new entry) finds it in the list.
+    bool listedWhenAnnounced = false;
+    connect(&model, &CategoryViewModel::categoryCreated, this, [&](int id) {
+        const QVariantList listed = model.categories();
+        listedWhenAnnounced = std::any_of(listed.cbegin(), listed.cend(), [id](const QVariant &c) {
+            return c.toMap().value("id").toInt() == id;
+        });
+    });
     model.createCategory("Gym", "#AABBCC");
     QCOMPARE(changed.count(), 1);
     QCOMPARE(created.count(), 1);
+    QVERIFY(listedWhenAnnounced);
     const int gym = created.first().first().toInt();
     QCOMPARE(model.getCategory(gym).value("sortOrder").toInt(), 5);
     QCOMPARE(model.getCategory(gym).value("iconName").toString(), QString());

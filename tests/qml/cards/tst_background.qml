@@ -54,6 +54,25 @@ Item {
             verify(!pattern.visible)
         }
 
+        function hex(c) {
+            return [c.r, c.g, c.b].map(v => ("0" + Math.round(v * 255).toString(16)).slice(-2)).join("")
+        }
+
+        // The pattern asks the painter for the accent's dots with every third in the second
+        // colour, fainter in dark mode than in light.
+        function test_patternInksAndStrength_data() {
+            return [{ tag: "light", dark: false, strength: 85 }, { tag: "dark", dark: true, strength: 70 }]
+        }
+        function test_patternInksAndStrength(row) {
+            Theme.darkMode = row.dark
+            const bg = createTemporaryObject(backgroundComponent, root)
+            const source = String(findChild(bg, "pattern").source)
+            const expected = "image://pattern/dots/" + hex(Theme.accent) + "/" + hex(Theme.secondary)
+                    + "/" + row.strength + "/1x1"
+            Theme.darkMode = false
+            compare(source, expected)
+        }
+
         function test_particles() {
             const bg = createTemporaryObject(backgroundComponent, root)
             let stickers = floaters(bg)

@@ -42,6 +42,21 @@ Item {
         id: spyComponent
         SignalSpy {}
     }
+    Component {
+        id: groundedSwitchComponent
+        // The switch on a ground of a known colour, so its translucent track can be judged.
+        Rectangle {
+            property alias toggle: toggle
+            width: 72
+            height: 52
+            color: "#2B3040"
+            TandrySwitch {
+                id: toggle
+                x: 10
+                y: 10
+            }
+        }
+    }
 
     TestCase {
         name: "Toggles"
@@ -49,6 +64,7 @@ Item {
 
         function cleanup() {
             Theme.animNormal = 0
+            Theme.darkMode = false
         }
 
         function make(component, props) {
@@ -58,6 +74,36 @@ Item {
         }
         function spyOn(target, signal) {
             return createTemporaryObject(spyComponent, root, { target: target, signalName: signal })
+        }
+
+        function blend(under, over, alpha) {
+            return Qt.rgba(under.r + (over.r - under.r) * alpha, under.g + (over.g - under.g) * alpha,
+                           under.b + (over.b - under.b) * alpha, 1)
+        }
+        function near(a, b) {
+            return Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b)) < 0.02
+        }
+
+        // The track as drawn: off, the muted text at 0.45 in light mode and white at 0.16 in
+        // dark mode over what lies beneath; on, the accent in both.
+        function test_switchTrackColour_data() {
+            return [
+                { tag: "off, light", dark: false, on: false, track: g => blend(g, Theme.textMuted, 0.45) },
+                { tag: "off, dark", dark: true, on: false, track: g => blend(g, Qt.rgba(1, 1, 1, 1), 0.16) },
+                { tag: "on, light", dark: false, on: true, track: () => Theme.accent },
+                { tag: "on, dark", dark: true, on: true, track: () => Theme.accent }
+            ]
+        }
+        function test_switchTrackColour(row) {
+            Theme.darkMode = row.dark
+            const grounded = make(groundedSwitchComponent, { x: 20, y: 20 })
+            grounded.toggle.checked = row.on
+            wait(Theme.animFast + 50)
+            const image = grabImage(grounded)
+            // Beside the knob, which sits at the track's left while off and at its right while on.
+            const at = row.on ? image.pixel(10 + 12, 10 + 16) : image.pixel(10 + 42, 10 + 16)
+            const expected = row.track(grounded.color)
+            verify(near(at, expected), "the track is " + at + ", not " + expected)
         }
 
         function test_switchIsControlled() {
