@@ -28,22 +28,75 @@ std::vector<float> gaussianKernel()
     return kernel;
 }
 
+// The blur of a window of taps that all read the same value `value`: the taps' products summed in
+// their order, as blurPass() sums them.
+float uniformSum(float value, const std::vector<float> &kernel)
+{
+    float sum = 0;
+    for (const float weight : kernel)
+        sum += value * weight;
+    return sum;
+}
+
+// Whether the lines of `length` values that start at `a` and at `b`, `step` apart, are equal.
+bool sameLine(const std::vector<float> &values, size_t a, size_t b, size_t step, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        if (values[a + size_t(i) * step] != values[b + size_t(i) * step])
+            return false;
+    }
+    return true;
+}
+
 // One pass of the separable blur over a coverage mask of width x height, along x or along y.
+// A pill's mask repeats itself: along its straight middle every line across it is the same, so
+// such a line takes the result of the one before; and most of a line is a run of one value
+// (nothing outside, full cover inside), where a window of taps that lies wholly inside the run
+// sums the same products in the same order as any other there, so it takes that sum, worked
+// out once per run. Either way each result is exactly the one summed tap by tap.
 std::vector<float> blurPass(const std::vector<float> &mask, int width, int height, bool alongX)
 {
     static const std::vector<float> kernel = gaussianKernel();
     std::vector<float> out(mask.size(), 0.0f);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+    const int lines = alongX ? height : width;
+    const int length = alongX ? width : height;
+    const size_t step = alongX ? 1 : size_t(width);
+    std::vector<int> runEnd(static_cast<size_t>(length));
+    const size_t lineStep = alongX ? size_t(width) : 1;
+    for (int line = 0; line < lines; ++line) {
+        const size_t first = size_t(line) * lineStep;
+        const auto at = [&](int i) { return mask[first + size_t(i) * step]; };
+        if (line > 0 && sameLine(mask, first - lineStep, first, step, length)) {
+            for (int i = 0; i < length; ++i)
+                out[first + size_t(i) * step] = out[first - lineStep + size_t(i) * step];
+            continue;
+        }
+        // Where the run of equal values each place belongs to ends.
+        runEnd[size_t(length - 1)] = length - 1;
+        for (int i = length - 2; i >= 0; --i)
+            runEnd[size_t(i)] = at(i) == at(i + 1) ? runEnd[size_t(i + 1)] : i;
+        float runValue = 0;
+        float runSum = 0;
+        bool runSummed = false;
+        for (int i = 0; i < length; ++i) {
             float sum = 0;
-            for (int k = -kBlurRadius; k <= kBlurRadius; ++k) {
-                const int sx = alongX ? x + k : x;
-                const int sy = alongX ? y : y + k;
-                if (sx < 0 || sy < 0 || sx >= width || sy >= height)
-                    continue;
-                sum += mask[size_t(sy * width + sx)] * kernel[size_t(k + kBlurRadius)];
+            if (i >= kBlurRadius && i + kBlurRadius < length &&
+                runEnd[size_t(i - kBlurRadius)] >= i + kBlurRadius) {
+                const float value = at(i);
+                if (!runSummed || value != runValue) {
+                    runValue = value;
+                    runSum = uniformSum(value, kernel);
+                    runSummed = true;
+                }
+                sum = runSum;
+            } else {
+                for (int k = -kBlurRadius; k <= kBlurRadius; ++k) {
+                    if (i + k < 0 || i + k >= length)
+                        continue;
+                    sum += at(i + k) * kernel[size_t(k + kBlurRadius)];
+                }
             }
-            out[size_t(y * width + x)] = sum;
+            out[first + size_t(i) * step] = sum;
         }
     }
     return out;
