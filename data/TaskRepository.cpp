@@ -392,9 +392,16 @@ TaskRepository::tally(const QString &sql, const QVariantList &values, const QDat
 
 int TaskRepository::countDone(const QList<int> &hidden) const
 {
+    // Completed is any flag but 0: two index ranges, each counted on its own.
     QVariantList values;
-    const QString sql =
-        QStringLiteral("SELECT COUNT(*) FROM tasks ") + kListedDone + hiddenTerm(hidden, values);
+    const QString above = hiddenTerm(hidden, values);
+    const QString below = hiddenTerm(hidden, values);
+    const QString sql = QStringLiteral("SELECT (SELECT COUNT(*) FROM tasks WHERE parent_task_id IS "
+                                       "NULL AND is_completed > 0 ") +
+                        above +
+                        QStringLiteral(") + (SELECT COUNT(*) FROM tasks WHERE parent_task_id IS "
+                                       "NULL AND is_completed < 0 ") +
+                        below + QLatin1Char(')');
     return selectValue(m_db, sql, values, "TaskRepository::countDone", 0).toInt();
 }
 
