@@ -74,13 +74,17 @@ std::unique_ptr<CanvasSync> makeSync()
     return sync;
 }
 
-// Runs one sync to its end; the result of syncFinished.
+// Runs one sync to its end; the result of syncFinished. A sync still running after a minute
+// fails the test rather than passing for one that ended in failure: under the sanitizers on a
+// busy machine a large one and its undoing take tens of seconds.
 bool finishes(CanvasSync &sync, const std::function<void()> &start)
 {
     QSignalSpy finished(&sync, &CanvasSync::syncFinished);
     start();
-    if (!finished.wait(20000))
+    if (!finished.wait(60000)) {
+        QTest::qFail("the sync did not finish", __FILE__, __LINE__);
         return false;
+    }
     return finished.first().first().toBool();
 }
 
