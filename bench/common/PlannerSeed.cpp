@@ -326,6 +326,15 @@ void seedGrown(QSqlDatabase &db, int events, const QDate &today)
     QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
 }
 
+void markRemindersSeen(QSqlDatabase &db)
+{
+    QSqlQuery seen(db);
+    seen.prepare(QStringLiteral("UPDATE reminders SET is_fired = 1 WHERE remind_at < ?"));
+    seen.addBindValue(stamp(Clock::now().addSecs(3600)));
+    if (!seen.exec())
+        qWarning("the reminders could not be marked seen");
+}
+
 int writeGrownPlanner(int &argc, char **argv, const QString &file, int events)
 {
     QTemporaryDir profile;
@@ -336,6 +345,7 @@ int writeGrownPlanner(int &argc, char **argv, const QString &file, int events)
     if (!Database::instance().initialize(file))
         return 1;
     seedGrown(Database::instance().connection(), events, QDate::currentDate());
+    markRemindersSeen(Database::instance().connection());
     KeyValueStore::setValue(QStringLiteral("pref.welcome.seen"), QVariant(true));
     return 0;
 }

@@ -37,6 +37,11 @@ void seed(EventViewModel &model, int events = BenchSmoke::pick(kFullEvents, 1000
 // day. Written straight to the tables in one transaction.
 void seedGrown(QSqlDatabase &db, int events, const QDate &today);
 
+// A returning user has seen every reminder due before the start, and none falls due while a
+// benchmark watches the window: each due before an hour from now is marked as shown, so that a
+// reminder's toast is never timed as the page's own drawing.
+void markRemindersSeen(QSqlDatabase &db);
+
 // A benchmark's "seed" step, a process of its own: writes `file` anew as a grown planner of
 // `events` events around today whose user has seen the welcome. Makes the application object;
 // returns the process's exit code.

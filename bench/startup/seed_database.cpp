@@ -126,6 +126,7 @@ int main(int argc, char *argv[])
         if (!transaction.commit())
             return 1;
     }
+    BenchSeed::markRemindersSeen(db());
     KeyValueStore::setValue(QStringLiteral("pref.welcome.seen"), QVariant(true));
     QSqlQuery(db()).exec(QStringLiteral("ANALYZE"));
     std::printf("%d events, %d tasks\n", eventCount(), events / 5);
