@@ -42,7 +42,10 @@ Item {
         width: parent.width - 24
         height: mainRow.height + 20 + (rowItem.expanded ? stepsPanel.height + 6 : 0)
         radius: 16
-        color: cardHover.hovered ? Theme.surfaceAlt : "transparent"
+        // Clear is the hover colour at no opacity: fading from "transparent" (black at none)
+        // would pass through grey.
+        color: cardHover.hovered ? Theme.surfaceAlt
+                                 : Qt.rgba(Theme.surfaceAlt.r, Theme.surfaceAlt.g, Theme.surfaceAlt.b, 0)
         Behavior on color { ColorAnimation { duration: Theme.animFast } }
 
         HoverHandler { id: cardHover }
