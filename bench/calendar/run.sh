@@ -61,8 +61,18 @@ if [[ "${TANDRY_BENCH_SMOKE:-}" == 1 ]]; then
   SCROLL_SIZE=1000
   ROUNDS=1
 fi
+# A step that fails says which and shows what the program said, instead of ending the run
+# without a word.
+failed() { # <what> <status> <log>
+  echo "bench_calendar_frames $1 failed (exit $2):" >&2
+  cat "$3" >&2
+  exit "$2"
+}
 for events in "${SIZES[@]}" "$SCROLL_SIZE"; do
-  [[ -e "$WORK/$events.db" ]] || "$SEEDER" seed "$WORK/$events.db" "$events" >/dev/null 2>&1
+  if [[ ! -e "$WORK/$events.db" ]]; then
+    "$SEEDER" seed "$WORK/$events.db" "$events" >"$WORK/log" 2>&1 ||
+      failed "seed $events" "$?" "$WORK/log"
+  fi
 done
 
 # run <build index> <measurement> <events> [environment...]
@@ -71,7 +81,8 @@ run() {
   shift 3
   env TANDRY_BENCH_CACHE="$WORK/cache-$index" "$@" \
     "${BUILDS[$index]}/bench/calendar/bench_calendar_frames" "$what" "$WORK/$events.db" \
-    2>/dev/null | sed "s/^/$index $events /" >>"$RESULTS"
+    >"$WORK/out" 2>"$WORK/log" || failed "$what over $events events" "$?" "$WORK/log"
+  sed "s/^/$index $events /" "$WORK/out" >>"$RESULTS"
 }
 
 one_round() {
