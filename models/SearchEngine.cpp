@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 
+#include "appearance/DateWords.h"
 #include "models/Clock.h"
 #include "models/EventMaps.h"
 #include "models/SearchSql.h"
@@ -14,16 +15,22 @@ namespace {
 const QString kDefaultColor = QStringLiteral("#F2A1B3");
 constexpr int kDescriptionLimit = 100;
 
-// English month abbreviations and AM/PM whatever the system locale is.
+// English month abbreviations whatever the system locale is; the search's times are always on
+// the 12-hour clock.
 const QLocale &english()
 {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
     return locale;
 }
 
+QString clockText(const QDateTime &time)
+{
+    return DateWords::clock(time.time().hour(), time.time().minute(), false);
+}
+
 QString fullStamp(const QDateTime &time)
 {
-    return english().toString(time, QStringLiteral("MMM d, yyyy h:mm AP"));
+    return english().toString(time.date(), QStringLiteral("MMM d, yyyy ")) + clockText(time);
 }
 
 } // namespace
@@ -101,8 +108,7 @@ QString SearchEngine::eventSubtitle(const QString &startText, const QString &end
     QString subtitle = fullStamp(start);
     if (end.isValid()) {
         subtitle += QStringLiteral(" - ");
-        subtitle += end.date() == start.date() ? english().toString(end, QStringLiteral("h:mm AP"))
-                                               : fullStamp(end);
+        subtitle += end.date() == start.date() ? clockText(end) : fullStamp(end);
     }
     return subtitle;
 }

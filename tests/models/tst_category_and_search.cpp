@@ -352,6 +352,9 @@ void TestCategoryAndSearch::subtitles_data()
     QTest::newRow("overnight") << "2025-03-05T23:00:00"
                                << "2025-03-06T01:00:00"
                                << "Mar 5, 2025 11:00 PM - Mar 6, 2025 1:00 AM";
+    QTest::newRow("noon to past midnight") << "2025-03-05T12:00:00"
+                                           << "2025-03-06T00:30:00"
+                                           << "Mar 5, 2025 12:00 PM - Mar 6, 2025 12:30 AM";
     QTest::newRow("bad end") << "2025-03-05T23:00:00"
                              << "later"
                              << "Mar 5, 2025 11:00 PM";
