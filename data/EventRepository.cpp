@@ -1,6 +1,7 @@
 #include "data/EventRepository.h"
 
 #include "data/LocalTime.h"
+#include "data/PreparedStatement.h"
 #include "data/SqlValues.h"
 
 #include <QPair>
@@ -198,17 +199,38 @@ QVariantList EventRepository::writableValues(const Event &event)
             idOrNull(event.recurrenceId)};
 }
 
+namespace {
+
+const QString kInsertEvent = QStringLiteral(
+    "INSERT INTO events (title, description, location, start_time, end_time, all_day, color, "
+    "category_id, priority, notes, recurrence_id, source, external_id, icon) VALUES "
+    "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+} // namespace
+
+QVariantList EventRepository::insertedValues(const Event &event)
+{
+    return writableValues(event) << textOrNull(event.source) << textOrNull(event.externalId)
+                                 << textOrNull(event.icon);
+}
+
 int EventRepository::create(const Event &event)
 {
-    return insertRow(
-        m_db,
-        QStringLiteral(
-            "INSERT INTO events (title, description, location, start_time, end_time, all_day, "
-            "color, category_id, priority, notes, recurrence_id, source, external_id, icon) VALUES "
-            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        writableValues(event) << textOrNull(event.source) << textOrNull(event.externalId)
-                              << textOrNull(event.icon),
-        "EventRepository::create");
+    return insertRow(m_db, kInsertEvent, insertedValues(event), "EventRepository::create");
+}
+
+QList<int> EventRepository::createAll(const QList<Event> &events)
+{
+    PreparedStatement insert(m_db, kInsertEvent, "EventRepository::createAll");
+    QList<int> ids;
+    ids.reserve(events.size());
+    for (const Event &event : events) {
+        const int id = insert.insert(insertedValues(event));
+        if (id < 1)
+            return {};
+        ids.append(id);
+    }
+    return ids;
 }
 
 bool EventRepository::update(const Event &event)

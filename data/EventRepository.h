@@ -37,6 +37,9 @@ public:
     explicit EventRepository(QSqlDatabase &db);
 
     int create(const Event &event);
+    // Writes every row with one statement: their new ids in order, or nothing when one failed
+    // (the caller's transaction undoes the rest).
+    QList<int> createAll(const QList<Event> &events);
     bool update(const Event &event);
     bool remove(int id);
     bool moveEvent(int id, const QDateTime &newStart, const QDateTime &newEnd);
@@ -74,6 +77,8 @@ public:
 private:
     static Event mapRow(const QSqlQuery &query);
     static QVariantList writableValues(const Event &event);
+    // Of an insert: the writable columns, then source, external id and icon.
+    static QVariantList insertedValues(const Event &event);
     QList<Event> findTouching(const QString &rangeStart, const QString &rangeEnd,
                               const char *orderBy, const char *where,
                               const EventNarrowing &narrowing = {}) const;

@@ -1,5 +1,6 @@
 #include "data/ReminderRepository.h"
 
+#include "data/PreparedStatement.h"
 #include "data/SqlValues.h"
 
 #include <QSqlQuery>
@@ -38,6 +39,24 @@ int ReminderRepository::create(const Reminder &reminder)
                      {idOrNull(reminder.eventId), idOrNull(reminder.taskId),
                       timeText(reminder.remindAt), reminder.offsetMinutes, reminder.type},
                      "ReminderRepository::create");
+}
+
+bool ReminderRepository::createAll(const QList<Reminder> &reminders)
+{
+    if (reminders.isEmpty())
+        return true;
+    PreparedStatement insert(m_db,
+                             QStringLiteral("INSERT INTO reminders (event_id, task_id, remind_at, "
+                                            "offset_minutes, type, is_fired) VALUES "
+                                            "(?, ?, ?, ?, ?, ?)"),
+                             "ReminderRepository::createAll");
+    for (const Reminder &reminder : reminders) {
+        if (!insert.run({idOrNull(reminder.eventId), idOrNull(reminder.taskId),
+                         timeText(reminder.remindAt), reminder.offsetMinutes, reminder.type,
+                         reminder.isFired ? 1 : 0}))
+            return false;
+    }
+    return true;
 }
 
 bool ReminderRepository::removeByEventId(int eventId)

@@ -8,13 +8,16 @@
 
 class QSqlQuery;
 
-// Reads and writes table reminders. A new reminder always starts unfired.
+// Reads and writes table reminders. A reminder made by create starts unfired.
 class ReminderRepository
 {
 public:
     explicit ReminderRepository(QSqlDatabase &db);
 
     int create(const Reminder &reminder);
+    // Writes every reminder, fired or not as each says, with one statement: false when one
+    // failed (the caller's transaction undoes the rest).
+    bool createAll(const QList<Reminder> &reminders);
     bool removeByEventId(int eventId);
     bool remove(int id);
     bool markFired(int id);

@@ -68,6 +68,26 @@ bool sameRow(const Event &a, const Event &b)
            a.icon == b.icon;
 }
 
+// An event's reminders, one per offset before its start; one whose time has passed already is
+// stored as fired, so it is never announced.
+QList<Reminder> remindersFor(int eventId, const QDateTime &start, const QList<int> &offsets,
+                             const QDateTime &now)
+{
+    QList<Reminder> reminders;
+    reminders.reserve(offsets.size());
+    for (int offset : offsets) {
+        Reminder reminder;
+        reminder.eventId = eventId;
+        reminder.taskId = -1;
+        reminder.remindAt = start.addSecs(-60LL * offset);
+        reminder.offsetMinutes = offset;
+        reminder.type = QStringLiteral("notification");
+        reminder.isFired = reminder.remindAt < now;
+        reminders.append(reminder);
+    }
+    return reminders;
+}
+
 } // namespace
 
 EventViewModel::EventViewModel(QObject *parent, SeriesTopUp topUp)
@@ -410,19 +430,25 @@ int EventViewModel::materializeOccurrences(const Event &templateEvent,
     if (rule.endType == kAfterCount && from > anchor && !isOnGrid(rule, anchor))
         dates = dates.mid(0, std::max(0, rule.endCount - 1));
 
-    int created = 0;
+    QList<Event> rows;
+    rows.reserve(dates.size());
     for (const QDate &date : std::as_const(dates)) {
         Event row = templateEvent;
         row.id = -1;
         row.recurrenceId = rule.id;
         row.startTime = EventMaps::localAt(date, clock.timeOfDay);
         row.endTime = EventMaps::addWallClockSeconds(row.startTime, clock.seconds);
-        const int id = m_events.create(row);
-        if (id < 1 || !addReminders(id, row.startTime, offsets))
-            return -1;
-        ++created;
+        rows.append(row);
     }
-    return created;
+    const QList<int> ids = m_events.createAll(rows);
+    if (ids.size() != rows.size())
+        return -1;
+    const QDateTime now = Clock::now();
+    QList<Reminder> reminders;
+    reminders.reserve(rows.size() * offsets.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        reminders += remindersFor(ids.at(i), rows.at(i).startTime, offsets, now);
+    return m_reminders.createAll(reminders) ? static_cast<int>(ids.size()) : -1;
 }
 
 bool EventViewModel::createRecurrenceInstances(int firstEventId, int recurrenceId,
@@ -787,25 +813,7 @@ bool EventViewModel::replaceReminders(int eventId, const QDateTime &start,
 
 bool EventViewModel::addReminders(int eventId, const QDateTime &start, const QList<int> &offsets)
 {
-    const QDateTime now = Clock::now();
-    bool ok = true;
-    for (int offset : offsets) {
-        Reminder reminder;
-        reminder.eventId = eventId;
-        reminder.taskId = -1;
-        reminder.remindAt = start.addSecs(-60LL * offset);
-        reminder.offsetMinutes = offset;
-        reminder.type = QStringLiteral("notification");
-        const int id = m_reminders.create(reminder);
-        if (id < 1) {
-            ok = false;
-            continue;
-        }
-        // A reminder whose time has passed already is never announced.
-        if (reminder.remindAt < now && !m_reminders.markFired(id))
-            ok = false;
-    }
-    return ok;
+    return m_reminders.createAll(remindersFor(eventId, start, offsets, Clock::now()));
 }
 
 void EventViewModel::checkReminders()
