@@ -12,7 +12,8 @@
 // QT_QUICK_BACKEND) and keeps its caches in TANDRY_BENCH_CACHE when that is set. Prints "name
 // value" lines: the first visit's times in ms from Ctrl+2 to the page complete on screen (read
 // back from the screen, see ChangeOnScreen) and the window thread's CPU time meanwhile; the
-// month switch's and the scroll's from the change to the frame that shows it.
+// month switch's and the scroll's from the change to the frame that shows it. With
+// TANDRY_BENCH_STEPPED set, the scroll moves in fixed steps (see scrollInSteps).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -142,21 +143,40 @@ void navigate(QQuickWindow *window, int page)
     QMetaObject::invokeMethod(window, "navigate", Q_ARG(QVariant, page));
 }
 
+// One switch by `months`, from the call to the frame that shows it; kept out of line so that
+// the instructions of the switches alone can be counted
+// (valgrind --tool=callgrind --toggle-collect='*switchMonthTimed*').
+Q_NEVER_INLINE FrameClock::Timing switchMonthTimed(QObject *calendar, const FrameClock &frames,
+                                                   int months)
+{
+    return frames.measure([calendar, months] {
+        QMetaObject::invokeMethod(calendar, "navigateMonth", Q_ARG(int, months));
+    });
+}
+
+// A month switch to a month this window has not shown before, so no kept cells or reads of an
+// earlier visit serve it. The seeded planner spans a year either side of today, so a run makes
+// at most 22 timed switches, every one into a month with its events.
 void measureMonthSwitch(QQuickWindow *window, QObject *calendar, const FrameClock &frames,
                         int repetitions)
 {
+    constexpr int kSeededMonthsEachSide = 11;
     navigate(window, 1);
     calendar->setProperty("viewMode", 0);
     frames.settle(1500);
+    // A month back at each step from this month, then, past an untimed switch to the month
+    // after this one, a month on at each.
+    const int back = std::min(kSeededMonthsEachSide, (repetitions + 1) / 2);
+    const int on = std::min(kSeededMonthsEachSide, repetitions - back);
     QList<double> wall;
     QList<double> work;
     QList<double> changeWork;
-    for (int i = 0; i < repetitions; ++i) {
-        // Six months on, six back: every step lands on a month not shown just before.
-        const int delta = (i / 6) % 2 == 0 ? 1 : -1;
-        const FrameClock::Timing step = frames.measure([calendar, delta] {
-            QMetaObject::invokeMethod(calendar, "navigateMonth", Q_ARG(int, delta));
-        });
+    for (int i = 0; i < back + on; ++i) {
+        if (i == back) {
+            switchMonthTimed(calendar, frames, back + 1);
+            frames.settle(250);
+        }
+        const FrameClock::Timing step = switchMonthTimed(calendar, frames, i < back ? -1 : 1);
         wall.append(step.wallMs);
         work.append(step.workMs);
         changeWork.append(step.changeWorkMs);
@@ -198,6 +218,25 @@ void scrollAndPrint(QQuickItem *grid, const FrameClock &frames, int repetitions,
     print(qPrintable(name + QStringLiteral("-frames")), static_cast<double>(intervals.size()));
 }
 
+// The same scroll in fixed steps, a frame at each, so that every run draws the same frames:
+// for counting instructions per frame (valgrind --tool=callgrind with QSG_RENDER_LOOP=basic
+// and LP_NUM_THREADS=0, so that the rasteriser runs on the counted thread, and
+// --toggle-collect='*scrollInSteps*'); it prints the number of frames.
+Q_NEVER_INLINE void scrollInSteps(QQuickItem *grid, const FrameClock &frames, int steps,
+                                  const QString &name)
+{
+    const double bottom =
+        std::max(0.0, grid->property("contentHeight").toDouble() - grid->height());
+    int drawn = 0;
+    for (int i = 0; i < steps; ++i) {
+        const int before = frames.swaps();
+        grid->setProperty("contentY", bottom * i / std::max(1, steps - 1));
+        grid->window()->update();
+        drawn += frames.waitForSwapAfter(before) ? 1 : 0;
+    }
+    print(qPrintable(name + QStringLiteral("-stepped-frames")), drawn);
+}
+
 void measureWeekScroll(QQuickWindow *window, QObject *calendar, const FrameClock &frames,
                        int repetitions)
 {
@@ -209,7 +248,10 @@ void measureWeekScroll(QQuickWindow *window, QObject *calendar, const FrameClock
         QTextStream(stderr) << "no week grid\n";
         return;
     }
-    scrollAndPrint(grid, frames, repetitions, QStringLiteral("week-scroll"));
+    if (qEnvironmentVariableIsSet("TANDRY_BENCH_STEPPED"))
+        scrollInSteps(grid, frames, repetitions, QStringLiteral("week-scroll"));
+    else
+        scrollAndPrint(grid, frames, repetitions, QStringLiteral("week-scroll"));
 }
 
 // The floor of a scroll's frame intervals: a window of the same size scrolling a plain grid of
@@ -246,7 +288,10 @@ Window {
     FrameClock frames(window);
     frames.waitForSwapAfter(0);
     frames.settle(1500);
-    scrollAndPrint(grid, frames, repetitions, QStringLiteral("week-floor"));
+    if (qEnvironmentVariableIsSet("TANDRY_BENCH_STEPPED"))
+        scrollInSteps(grid, frames, repetitions, QStringLiteral("week-floor"));
+    else
+        scrollAndPrint(grid, frames, repetitions, QStringLiteral("week-floor"));
     return 0;
 }
 

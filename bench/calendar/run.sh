@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Calendar page benchmark: the page's first visit (Ctrl+2 from Home, to the page complete on
-# screen), a month switch in the month view (software renderer) and the frame intervals of a
+# screen), a switch to a month not yet shown (software renderer) and the frame intervals of a
 # week-view scroll (OpenGL), in the real main window over planners grown to 1,000, 10,000,
 # 50,000 and 200,000 events (20,000 for the scroll), under Xvfb. Every run is a fresh process
 # that keeps its build's drawing caches from run to run, as a returning user's are kept (an
