@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -78,6 +79,7 @@ MonthChipSource::MonthChipSource(QObject *parent)
 {
     connect(this, &MonthChipSource::lookChanged, this, [this] {
         m_titles.clear();
+        m_ellipsis = {};
         m_times.clear();
         m_timeWidths.clear();
     });
@@ -137,15 +139,95 @@ const QList<QGlyphRun> &MonthChipSource::titleRuns(const QString &title, qreal r
     const auto kept = m_titles.constFind(key);
     if (kept != m_titles.cend())
         return kept.value();
-    QTextLayout layout(QFontMetricsF(m_titleFont).elidedText(title, Qt::ElideRight, room),
-                       m_titleFont);
+    return m_titles.insert(key, shapeTitle(title, room)).value();
+}
+
+// Shaped once where it fits: the font metrics' eliding shapes the whole title to find where it
+// is cut, and laying out what it returns shaped it again. A title that fits is its own layout;
+// one that runs past is cut where the eliding cuts it (before the first character that, with
+// an ellipsis after it, no longer fits the room), found in the same layout, and only the short
+// text is shaped again. Text that runs right to left, or whose ellipsis draws in another font,
+// is elided by the metrics.
+QList<QGlyphRun> MonthChipSource::shapeTitle(const QString &title, qreal room)
+{
+    QTextLayout layout(title, m_titleFont);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.horizontalAdvance() <= room)
+        return layout.glyphRuns();
+    const TimeRuns &ellipsis = ellipsisRuns();
+    const bool leftToRight = std::none_of(title.cbegin(), title.cend(), [](QChar c) {
+        const QChar::Direction direction = c.direction();
+        return direction == QChar::DirR || direction == QChar::DirAL ||
+               direction == QChar::DirRLE || direction == QChar::DirRLO ||
+               direction == QChar::DirRLI;
+    });
+    const qreal before = room - ellipsis.width;
+    if (!leftToRight || ellipsis.runs.size() != 1 || before < 0)
+        return glyphsOf(QFontMetricsF(m_titleFont).elidedText(title, Qt::ElideRight, room));
+    return glyphsOf(title.left(lastCutBefore(layout, line, before)) + QChar(0x2026));
+}
+
+// The last place between characters whose glyphs before it end short of `x`, as the eliding
+// finds it: the line finds the character at `x`, and a step either way settles where its edge
+// falls. A place inside one glyph (the letters of a ligature) is no place to cut: the eliding
+// counts the whole glyph with its first letter, so the cut goes before it.
+int MonthChipSource::lastCutBefore(const QTextLayout &layout, const QTextLine &line, qreal x)
+{
+    const int size = static_cast<int>(layout.text().size());
+    const auto endsShort = [&](int at) { return line.cursorToX(at) < x; };
+    const auto nextPlace = [&](int at) {
+        do
+            ++at;
+        while (at < size && !layout.isValidCursorPosition(at));
+        return at;
+    };
+    const auto glyphsBefore = [&](int at) {
+        qsizetype glyphs = 0;
+        for (const QGlyphRun &run : layout.glyphRuns(0, at))
+            glyphs += run.glyphIndexes().size();
+        return glyphs;
+    };
+    int cut = std::clamp(line.xToCursor(x, QTextLine::CursorOnCharacter), 0, size);
+    while (cut > 0 && (!layout.isValidCursorPosition(cut) || !endsShort(cut)))
+        --cut;
+    for (int next = nextPlace(cut); next <= size && endsShort(next); next = nextPlace(next))
+        cut = next;
+    while (cut > 0 && cut < size && glyphsBefore(cut) == glyphsBefore(nextPlace(cut))) {
+        do
+            --cut;
+        while (cut > 0 && !layout.isValidCursorPosition(cut));
+    }
+    return cut;
+}
+
+QList<QGlyphRun> MonthChipSource::glyphsOf(const QString &text) const
+{
+    QTextLayout layout(text, m_titleFont);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
-    return m_titles.insert(key, layout.glyphRuns()).value();
+    return layout.glyphRuns();
+}
+
+const MonthChipSource::TimeRuns &MonthChipSource::ellipsisRuns()
+{
+    if (m_ellipsis.runs.isEmpty()) {
+        const QString dots(QChar(0x2026));
+        QTextLayout layout(dots, m_titleFont);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        m_ellipsis = {layout.glyphRuns(), QFontMetricsF(m_titleFont).horizontalAdvance(dots)};
+    }
+    return m_ellipsis;
 }
 
 const MonthChipSource::TimeRuns &MonthChipSource::timeRuns(const QString &time)
@@ -177,6 +259,7 @@ void MonthChipSource::keepTextsOfThisThread()
         return;
     m_titles.clear();
     m_times.clear();
+    m_ellipsis = {};
     m_titlesThread = QThread::currentThread();
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class QTextLayout;
+class QTextLine;
 class QThread;
 
 // The month grid's entries, read once per switch straight from the models and kept as a small
@@ -113,11 +115,18 @@ private:
 
     // Laid-out texts hold fonts of the thread that laid them out: another thread starts anew.
     void keepTextsOfThisThread();
+    QList<QGlyphRun> shapeTitle(const QString &title, qreal room);
+    static int lastCutBefore(const QTextLayout &layout, const QTextLine &line, qreal x);
+    // `text` laid out on one line in the title font.
+    QList<QGlyphRun> glyphsOf(const QString &text) const;
+    // The ellipsis in the title font, and how far it reaches.
+    const TimeRuns &ellipsisRuns();
 
     QHash<int, Day> m_days;
     QHash<QString, QImage> m_images;
     QHash<QString, QList<QGlyphRun>> m_titles;
     QHash<QString, TimeRuns> m_times;
+    TimeRuns m_ellipsis;
     QHash<QString, qreal> m_timeWidths;
     QHash<GroundKey, QImage> m_grounds;
     // The thread that shaped the kept titles: their fonts belong to its font cache.

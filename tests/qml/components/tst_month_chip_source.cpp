@@ -129,6 +129,55 @@ private slots:
         QCOMPARE(moreFromRuns, moreFromText);
     }
 
+    // Cut at every width from a few letters to the whole: the same glyphs, and where they are
+    // drawn, as the font metrics' own eliding, for kerned, joined and accented letters, text in
+    // two fonts and text that runs right to left.
+    void titlesAreCutWhereTheMetricsCutThem_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "Chemistry lab with the whole group";
+        QTest::newRow("kerned") << "AVAWAY To Tower, WAVY";
+        QTest::newRow("joined") << "office fifty affluent";
+        QTest::newRow("accents") << QStringLiteral(
+            "Zo\u00EB's caf\u00E9 na\u0131\u0308ve r\u00E9sum\u00E9");
+        QTest::newRow("emoji") << QStringLiteral("Gym \U0001F3CB\uFE0F session with Sam");
+        QTest::newRow("right to left")
+            << QStringLiteral("\u05E9\u05D9\u05E2\u05D5\u05E8 "
+                              "\u05DE\u05EA\u05DE\u05D8\u05D9\u05E7\u05D4");
+    }
+    void titlesAreCutWhereTheMetricsCutThem()
+    {
+        QFETCH(QString, title);
+        MonthChipSource source;
+        QFont font;
+        font.setPixelSize(10);
+        font.setBold(true);
+        source.setProperty("titleFont", font);
+        const QFontMetricsF metrics(font);
+        const auto draw = [&](const std::function<void(QPainter &)> &text) {
+            QImage image(QSize(260, 20), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::black);
+            text(painter);
+            return image;
+        };
+        for (qreal room = 8; room <= metrics.horizontalAdvance(title) + 4; room += 1.5) {
+            const QImage fromText = draw([&](QPainter &painter) {
+                painter.setFont(font);
+                painter.drawText(QPointF(2, 3 + metrics.ascent()),
+                                 metrics.elidedText(title, Qt::ElideRight, room));
+            });
+            const QImage fromRuns = draw([&](QPainter &painter) {
+                for (const QGlyphRun &run : source.titleRuns(title, room))
+                    painter.drawGlyphRun(QPointF(2, 3), run);
+            });
+            if (fromRuns != fromText)
+                QFAIL(qPrintable(QStringLiteral("cut otherwise at a room of %1").arg(room)));
+        }
+    }
+
     // New fonts (a theme or a size setting) lay the kept titles and times out again, and
     // measure them again.
     void textsFollowTheFonts()
