@@ -106,15 +106,17 @@ void CanvasSync::undoUnfinishedSync()
                 return false;
             IntegrationStore store(connection.database());
             StepwiseWriter writer(connection.database(), store, CanvasKeys::syncUndoPrefix);
-            writer.undo(stop);
+            const bool done = writer.undo(stop);
             if (writer.rowsUndone() > 0)
                 qInfo() << "CanvasSync: undid the" << writer.rowsUndone()
                         << "rows of a sync that the program's end cut short";
-            return writer.rowsUndone() > 0;
+            return done;
         },
-        [this](bool undone) {
+        // The rows the undoing left (the planner had changed them) are now the planner's like
+        // any other: the views read them again and they are filed under their category.
+        [this](bool done) {
             WriteGate::instance().leave();
-            if (undone)
+            if (done)
                 emit importedItemsChanged();
         });
 }

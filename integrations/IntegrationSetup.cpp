@@ -6,6 +6,7 @@
 #include "integrations/ScheduleImporter.h"
 #include "integrations/SyllabusImporter.h"
 #include "models/EventViewModel.h"
+#include "models/SqlTransaction.h"
 #include "models/TaskViewModel.h"
 
 #include <QQmlApplicationEngine>
@@ -13,9 +14,20 @@
 
 namespace {
 
+// In a write transaction of its own: a step of a sync can't commit between the pass's look at
+// the sync's notes and its writes.
 void applyDefaultCategories()
 {
-    IntegrationStore(Database::instance().connection()).applyDefaultCategories();
+    QSqlDatabase &connection = Database::instance().connection();
+    SqlTransaction transaction(connection);
+    if (!transaction.isActive()) {
+        qWarning() << "IntegrationSetup: the imported rows are filed under their categories later";
+        return;
+    }
+    IntegrationStore(connection).applyDefaultCategories();
+    if (!transaction.commit())
+        qWarning() << "IntegrationSetup: the imported rows could not be filed under their "
+                      "categories now";
 }
 
 } // namespace

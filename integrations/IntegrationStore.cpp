@@ -1,6 +1,7 @@
 #include "integrations/IntegrationStore.h"
 
 #include "data/SqlValues.h"
+#include "integrations/CanvasKeys.h"
 #include "models/Clock.h"
 
 #include <QSqlQuery>
@@ -76,13 +77,24 @@ struct DefaultCategory
     const char *source;
     const char *name;
     const char *color;
+    // The notes of a source that writes in steps (StepwiseWriter): while any is stored, a run
+    // of it is not done and its rows are left as it wrote them.
+    const QString *runNotes = nullptr;
 };
 
-constexpr DefaultCategory defaultCategories[] = {
+const DefaultCategory defaultCategories[] = {
     {"events", "starbucks", "Work", "#C5B8E8"},
-    {"events", "canvas", "Education", "#6BACE8"},
-    {"tasks", "canvas", "Education", "#6BACE8"},
+    {"events", "canvas", "Education", "#6BACE8", &CanvasKeys::syncUndoPrefix},
+    {"tasks", "canvas", "Education", "#6BACE8", &CanvasKeys::syncUndoPrefix},
 };
+
+QString pastPrefix(const QString &prefix)
+{
+    QString past = prefix;
+    if (!past.isEmpty())
+        past.back() = QChar(past.back().unicode() + 1);
+    return past;
+}
 
 } // namespace
 
@@ -335,11 +347,31 @@ int IntegrationStore::ensureCategory(const QString &name, const QString &color)
     return query ? insertedId(*query) : -1;
 }
 
+// Undoing a run compares each of its rows with the row as it wrote it: a row filed here while
+// the run is open would be taken for one the user changed and kept, and the run would no longer
+// be all or nothing. Its rows are filed once it is done or undone (importedItemsChanged).
+bool IntegrationStore::runIsOpen(const QString &notePrefix) const
+{
+    QSqlQuery *query =
+        run(QStringLiteral("SELECT 1 FROM user_settings WHERE key >= ? AND key < ? LIMIT 1"),
+            {notePrefix, pastPrefix(notePrefix)}, "IntegrationStore::runIsOpen");
+    // A look-up that fails counts as an open run: filing can wait, an undo can't be mended.
+    const bool open = !query || query->next();
+    if (query)
+        query->finish();
+    return open;
+}
+
 void IntegrationStore::applyDefaultCategories()
 {
     for (const DefaultCategory &row : defaultCategories) {
         const QString table = QLatin1String(row.table);
         const QString source = QLatin1String(row.source);
+        if (row.runNotes && runIsOpen(*row.runNotes)) {
+            qInfo().noquote() << "IntegrationStore: the" << table << "of" << source
+                              << "are filed once its unfinished run is done or undone";
+            continue;
+        }
         // A failed look-up is logged like every other statement and skips the row.
         if (select<int>(
                 QStringLiteral("SELECT 1 FROM %1 WHERE source = ? AND category_id IS NULL LIMIT 1")
@@ -381,11 +413,8 @@ bool IntegrationStore::removeSetting(const QString &key)
 QStringList IntegrationStore::settingKeys(const QString &prefix) const
 {
     // A range over the key's index: every key that begins with the prefix.
-    QString past = prefix;
-    if (!past.isEmpty())
-        past.back() = QChar(past.back().unicode() + 1);
     return select<QString>(
         QStringLiteral("SELECT key FROM user_settings WHERE key >= ? AND key < ? ORDER BY key"),
-        {prefix, past}, "IntegrationStore::settingKeys",
+        {prefix, pastPrefix(prefix)}, "IntegrationStore::settingKeys",
         [](const QSqlQuery &query) { return query.value(0).toString(); });
 }

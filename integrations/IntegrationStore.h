@@ -50,6 +50,9 @@ public:
 
     int categoryIdByName(const QString &name) const;
     int ensureCategory(const QString &name, const QString &color);
+    // Files the imported rows that have no category under their source's default one, but
+    // none of a source whose stepwise run is still open. Run it in a write transaction, so that
+    // no step of a run can come between its look and its writes.
     void applyDefaultCategories();
 
     QString setting(const QString &key, const QString &defaultValue = QString()) const;
@@ -59,6 +62,8 @@ public:
     QStringList settingKeys(const QString &prefix) const;
 
 private:
+    // Whether a note of a stepwise run under the prefix is stored (or the look-up failed).
+    bool runIsOpen(const QString &notePrefix) const;
     // Prepares `sql`, binds the values in order and runs it: the query, or nothing (logged as
     // "<where> failed:") when it fails.
     QSqlQuery *run(const QString &sql, const QVariantList &values, const char *where) const;

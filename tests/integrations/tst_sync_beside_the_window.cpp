@@ -65,10 +65,13 @@ private slots:
     void editsDuringALargeSyncAreKept();
     void aThirtyMegabyteTitleIsCutAndTheWindowDraws();
     void editsBesideAScheduleImportAndASyncAreKept();
+    void aSyncDroppedAfterAnImportFiledItsRowsLeavesNothing();
     void quittingDuringASyncDoesNotWaitForIt();
 
 private:
     bool sync(const std::function<void()> &start);
+    // The schedule import's dialog with the printout read, ready to apply; null when it failed.
+    QObject *previewedScheduleImport();
 
     PlannerWindow m_window;
     LocalHttpsServer m_server;
@@ -177,19 +180,25 @@ void TestSyncBesideTheWindow::aThirtyMegabyteTitleIsCutAndTheWindowDraws()
 // A schedule import is previewed in its dialog, and then, while a feed sync writes, the user
 // saves and deletes an event and a task and applies the import: the import, the sync and every
 // edit are stored.
-void TestSyncBesideTheWindow::editsBesideAScheduleImportAndASyncAreKept()
+QObject *TestSyncBesideTheWindow::previewedScheduleImport()
 {
-    Clock::setNow(at(2026, 12, 10, 9));
     QMetaObject::invokeMethod(m_window.window(), "openScheduleImport");
     auto *loader = m_window.window()->findChild<QObject *>(QStringLiteral("scheduleImportLoader"));
-    QVERIFY(loader);
-    QObject *dialog = loader->property("item").value<QObject *>();
-    QVERIFY(dialog);
+    QObject *dialog = loader ? loader->property("item").value<QObject *>() : nullptr;
+    if (!dialog)
+        return nullptr;
     const QString printout =
         QUrl::fromLocalFile(PdfFixtures::path("schedule-name-and-day-apart-chromium.pdf"))
             .toString();
     QMetaObject::invokeMethod(dialog, "_load", Q_ARG(QVariant, QVariantList{printout}));
-    QVERIFY(dialog->property("_ok").toBool());
+    return dialog->property("_ok").toBool() ? dialog : nullptr;
+}
+
+void TestSyncBesideTheWindow::editsBesideAScheduleImportAndASyncAreKept()
+{
+    Clock::setNow(at(2026, 12, 10, 9));
+    QObject *dialog = previewedScheduleImport();
+    QVERIFY(dialog);
 
     m_server.setResponse(path(3),
                          calendar(FeedBuilder::feed(feedItems, Clock::today().addDays(1))));
@@ -219,10 +228,63 @@ void TestSyncBesideTheWindow::editsBesideAScheduleImportAndASyncAreKept()
     QCOMPARE(undoNotes(), 0);
 }
 
+// While a sync writes, a schedule import is applied, and its end files the imported rows under
+// their categories; then the user connects another feed, which drops the sync. Nothing of the
+// dropped sync stays (its rows were left as it wrote them, so its undoing knows them all), and
+// the new feed's rows are filed under the feed's category once its sync is done.
+void TestSyncBesideTheWindow::aSyncDroppedAfterAnImportFiledItsRowsLeavesNothing()
+{
+    // The week's shifts go, so that the import adds them again.
+    QVERIFY(exec(QStringLiteral("DELETE FROM events WHERE source = 'starbucks'")));
+    QObject *dialog = previewedScheduleImport();
+    QVERIFY(dialog);
+    const QDate firstDay = Clock::today().addDays(1);
+    // Items the planner has not seen: the sync adds their rows.
+    m_server.setResponse(path(5), calendar(FeedBuilder::calendar(FeedBuilder::items(
+                                      feedItems, firstDay, "Dropped", 4 * feedItems))));
+    m_server.setResponse(path(6), calendar(FeedBuilder::feed(30, firstDay, "Kept")));
+    QVERIFY(m_canvas->connectFeed(m_server.url(path(5)).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(undoNotes() > 0, 60000);
+    QVERIFY(QMetaObject::invokeMethod(dialog, "_apply"));
+    QTRY_COMPARE(PlannerWindow::value(QStringLiteral("SELECT COUNT(*) FROM events WHERE source = "
+                                                     "'starbucks' AND category_id IS NOT NULL"))
+                     .toInt(),
+                 4);
+    QVERIFY2(m_canvas->isSyncing(), "the sync ended before the import: make the feed larger");
+
+    QVERIFY(sync([this] { QVERIFY(m_canvas->connectFeed(m_server.url(path(6)).toString())); }));
+    QCOMPARE(PlannerWindow::value(QStringLiteral("SELECT (SELECT COUNT(*) FROM tasks WHERE title "
+                                                 "LIKE 'Dropped %') + (SELECT COUNT(*) FROM "
+                                                 "events WHERE title LIKE 'Dropped %')"))
+                 .toInt(),
+             0);
+    QCOMPARE(PlannerWindow::value(QStringLiteral("SELECT (SELECT COUNT(*) FROM tasks WHERE title "
+                                                 "LIKE 'Kept %' AND category_id IS NOT NULL) + "
+                                                 "(SELECT COUNT(*) FROM events WHERE title LIKE "
+                                                 "'Kept %' AND category_id IS NOT NULL)"))
+                 .toInt(),
+             30);
+    QCOMPARE(PlannerWindow::value(QStringLiteral("SELECT (SELECT COUNT(*) FROM tasks WHERE source "
+                                                 "= 'canvas' AND category_id IS NULL) + (SELECT "
+                                                 "COUNT(*) FROM events WHERE source = 'canvas' "
+                                                 "AND category_id IS NULL)"))
+                 .toInt(),
+             0);
+    QCOMPARE(undoNotes(), 0);
+}
+
 // Quitting asks the running sync to stop: the program's loop ends at once, the sync writes no
 // more and never finishes, and what it wrote stays noted for the next start to undo.
 void TestSyncBesideTheWindow::quittingDuringASyncDoesNotWaitForIt()
 {
+    const auto storedResult = [] {
+        return PlannerWindow::value(
+                   QStringLiteral(
+                       "SELECT value FROM user_settings WHERE key = 'canvas.lastResult'"))
+            .toString();
+    };
+    const QString resultBefore = storedResult();
+    QVERIFY(!resultBefore.isEmpty());
     m_server.setResponse(
         path(4), calendar(FeedBuilder::feed(4 * feedItems, Clock::today().addDays(1), "Last")));
     QVERIFY(m_canvas->connectFeed(m_server.url(path(4)).toString()));
@@ -242,10 +304,7 @@ void TestSyncBesideTheWindow::quittingDuringASyncDoesNotWaitForIt()
     QVERIFY(PlannerWindow::rowsTitled(QStringLiteral("Last 0")) +
                 PlannerWindow::rowsTitled(QStringLiteral("Last 1")) <=
             2);
-    QVERIFY(PlannerWindow::value(QStringLiteral("SELECT value FROM user_settings WHERE key = "
-                                                "'canvas.lastResult'"))
-                .toString()
-                .contains(QStringLiteral("\"total\":%1").arg(feedItems)));
+    QCOMPARE(storedResult(), resultBefore);
 }
 
 TANDRY_TEST_MAIN(TestSyncBesideTheWindow)
