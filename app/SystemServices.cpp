@@ -223,9 +223,9 @@ void syncApplicationFont(const ThemeProvider *theme)
 
 // Each object is created just before it is published, in the fixed order.
 EventViewModel *publishServices(QQmlEngine &engine, ContextPublisher &publisher,
-                                QApplication *application)
+                                QApplication *application, std::function<QDate()> today)
 {
-    auto *theme = new ThemeProvider(application);
+    auto *theme = new ThemeProvider(application, std::move(today));
     linkThemeToSettings(theme);
     publisher.publish(QStringLiteral("Theme"), theme);
     installImageProviders(engine);
@@ -251,7 +251,7 @@ EventViewModel *publishServices(QQmlEngine &engine, ContextPublisher &publisher,
 AppSystem *publishAll(QQmlEngine &engine, ContextPublisher &publisher, QApplication *application,
                       const QString &connectionName, const Outside &outside)
 {
-    EventViewModel *eventViewModel = publishServices(engine, publisher, application);
+    EventViewModel *eventViewModel = publishServices(engine, publisher, application, outside.today);
     AppSystem *system =
         createSystemObjects(publisher, application, eventViewModel, connectionName, outside);
     auto *taskViewModel = qobject_cast<TaskViewModel *>(

@@ -3,6 +3,7 @@
 #include "app/AppSystemConfig.h"
 #include "maintenance/DataManager.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <functional>
@@ -39,6 +40,8 @@ struct Outside
     // Changes to where updates come from and what they are checked with (a test's own server
     // and key); empty: the build's own.
     std::function<void(UpdaterConfig &)> updates;
+    // The day the theme judges its seasons by; empty: the system's date.
+    std::function<QDate()> today;
 };
 
 void setIdentity(QApplication *application);
@@ -67,7 +70,7 @@ void syncApplicationFont(const ThemeProvider *theme);
 // The services and view models, each created just before it is published; returns the
 // event view model (none until it exists).
 EventViewModel *publishServices(QQmlEngine &engine, ContextPublisher &publisher,
-                                QApplication *application);
+                                QApplication *application, std::function<QDate()> today = {});
 // Every root-context object in its fixed order, "startHidden" last.
 AppSystem *publishAll(QQmlEngine &engine, ContextPublisher &publisher, QApplication *application,
                       const QString &connectionName, const Outside &outside = {});

@@ -419,6 +419,7 @@ ApplicationWindow {
 
     NavigationRail {
         id: navRail
+        objectName: "navRail"
         enabled: !window.dataReplacing
         x: 12
         y: 12

@@ -86,6 +86,7 @@ WidgetFrame {
 
     ContextMenu {
         id: menu
+        objectName: "photoMenu"
         Action {
             text: "Change photo"
             icon.name: "image"

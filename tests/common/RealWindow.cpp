@@ -3,6 +3,7 @@
 #include "app/AppSystem.h"
 #include "app/ContextPublisher.h"
 #include "app/SystemServices.h"
+#include "appearance/ThemeProvider.h"
 #include "data/Database.h"
 #include "models/CalendarViewModel.h"
 #include "models/Clock.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -26,6 +29,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtQuickTest>
 
 namespace {
@@ -60,6 +64,8 @@ public slots:
         outside.schedules = false;
         // Tests that wait for the decoration to rest need not wait the planner's own delay.
         outside.idleAfter = std::chrono::milliseconds(1500);
+        // The theme's seasons follow the planner model's clock, which a test may pin.
+        outside.today = [] { return Clock::now().date(); };
         ContextPublisher publisher(engine->rootContext());
         SystemServices::publishAll(*engine, publisher, qobject_cast<QApplication *>(qApp),
                                    Database::instance().connection().connectionName(), outside);
@@ -71,7 +77,40 @@ RealWindow::RealWindow(QQmlEngine *engine)
     : QObject(engine)
     , m_engine(engine)
     , m_leakWatch(new InputLeakWatch(this))
-{}
+{
+    qApp->installEventFilter(this);
+    for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https")})
+        QDesktopServices::setUrlHandler(scheme, this, "openLink");
+}
+
+RealWindow::~RealWindow()
+{
+    for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https")})
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+// The JSON export and import open Qt's widget dialog themselves. It is answered once its own
+// event loop runs, with the files a test gave, or cancelled.
+bool RealWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *dialog = event->type() == QEvent::Show ? qobject_cast<QFileDialog *>(watched) : nullptr;
+    if (!dialog || dialog->property("tandryAnswered").toBool())
+        return QObject::eventFilter(watched, event);
+    dialog->setProperty("tandryAnswered", true);
+    const QList<QUrl> files =
+        m_fileDialogs.choose({dialog->windowTitle(), dialog->nameFilters(),
+                              dialog->fileMode() == QFileDialog::ExistingFiles});
+    QTimer::singleShot(0, dialog, [dialog, files] {
+        if (files.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog->selectUrl(files.constFirst());
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides its own override
+    });
+    return QObject::eventFilter(watched, event);
+}
 
 int RealWindow::run(int argc, char **argv, const char *name, const char *sourceDir)
 {
@@ -252,11 +291,21 @@ void RealWindow::releaseWrites()
 void RealWindow::pinClock(const QString &localDateTime)
 {
     Clock::setNow(QDateTime::fromString(localDateTime, Qt::ISODate));
+    recheckSeason();
 }
 
 void RealWindow::unpinClock()
 {
     Clock::reset();
+    recheckSeason();
+}
+
+// What the theme's hourly check does: a season starts or ends with the day.
+void RealWindow::recheckSeason()
+{
+    if (auto *theme = qobject_cast<ThemeProvider *>(
+            m_engine->rootContext()->contextProperty(QStringLiteral("Theme")).value<QObject *>()))
+        theme->recheckSeason();
 }
 
 void RealWindow::moveClockTo(const QString &localDateTime)
@@ -307,6 +356,47 @@ void RealWindow::release(QObject *window, qreal x, qreal y)
 {
     if (auto *target = qobject_cast<QWindow *>(window))
         QTest::mouseRelease(target, Qt::LeftButton, {}, QPointF(x, y).toPoint());
+}
+
+namespace {
+
+void describe(const QQuickItem *item, const QStringList &leftOut, QStringList &parts)
+{
+    if (!item->isVisible())
+        return;
+    const QString name = item->objectName();
+    if (!name.isEmpty() && leftOut.contains(name))
+        return;
+    QString part;
+    if (!name.isEmpty() && !name.startsWith(QLatin1String("QQuick")))
+        part += name;
+    for (const char *flag : {"checked", "selected", "chosen", "expanded", "isActive", "current"}) {
+        const QVariant value = item->property(flag);
+        if (value.metaType().id() == QMetaType::Bool)
+            part += value.toBool() ? QLatin1Char('+') : QLatin1Char('-');
+    }
+    // The key row of a list follows the pointer, not a press.
+    const QVariant index = item->property("currentIndex");
+    if (index.isValid() && !item->property("highlightRangeMode").isValid())
+        part += QLatin1Char('#') + QString::number(index.toInt());
+    const QVariant text = item->property("text");
+    if (text.metaType().id() == QMetaType::QString && !text.toString().isEmpty() &&
+        item->property("font").isValid())
+        part += QLatin1Char('\'') + text.toString();
+    if (!part.isEmpty())
+        parts << part;
+    for (const QQuickItem *child : item->childItems())
+        describe(child, leftOut, parts);
+}
+
+} // namespace
+
+QString RealWindow::viewOf(QObject *item, const QStringList &leftOut) const
+{
+    QStringList parts;
+    if (auto *quickItem = qobject_cast<QQuickItem *>(item))
+        describe(quickItem, leftOut, parts);
+    return parts.join(QLatin1Char('|'));
 }
 
 QStringList RealWindow::warnings()

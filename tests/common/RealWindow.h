@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <atomic>
@@ -18,7 +19,8 @@ class QQuickWindow;
 // qml/Main.qml with its real pages and dialogs. Stand-ins only for the outside world: the
 // desktop (tray, notifications, opening links and folders, starting processes), the network
 // (no timed update check or feed sync; the update address points nowhere), file dialogs
-// (FileDialogStandIn) and the clock (pinned on request).
+// (FileDialogStandIn, for the platform's chooser and for Qt's widget file dialogs opened
+// directly) and the clock (pinned on request).
 //
 // CMake adds a folder of tst_*.qml files with tandry_add_window_test(name DIR <folder>), each
 // file in a process of its own (its program is TANDRY_REAL_WINDOW_TEST_MAIN(name) alone). In
@@ -36,7 +38,8 @@ class QQuickWindow;
 //   realWindow.file("x.json")  // a path in a private folder of the test's own
 //   realWindow.holdWrites()    // another program takes the database's write lock and keeps it
 //   realWindow.releaseWrites() //   ... until this; background writers wait meanwhile
-//   realWindow.pinClock("2026-03-10T09:00:00")          // the planner model's "now", local time
+//   realWindow.pinClock("2026-03-10T09:00:00")  // "now" of the planner model and of the theme's
+//                                                // seasons, local time
 //   realWindow.unpinClock()    // the home page takes its own clock function: page.clock = fn
 //   realWindow.moveClockTo("2026-04-01T00:00:05")     // pins it there and runs the calendar's
 //                                                     // day-change check, as its timer would
@@ -48,6 +51,7 @@ class QQuickWindow;
 //   realWindow.watchBeneath(win, dialog)  // records input reaching what lies beneath the dialog
 //                                         // (or beneath the popup layer, given a popup or menu)
 //   realWindow.leaks()         // what was recorded ("press: MouseArea in monthView"); stops
+//   realWindow.viewOf(item)    // what the item shows, as text: equal before and after = unchanged
 //   realWindow.warnings()      // the script faults since the last call (each fails its test)
 //   realWindow.frames()        // frames the open window has swapped so far
 //   realWindow.opened, realWindow.messages              // links opened, tray messages shown
@@ -66,6 +70,7 @@ class RealWindow : public QObject
     Q_PROPERTY(QVariantList fileDialogs READ fileDialogs)
 public:
     explicit RealWindow(QQmlEngine *engine);
+    ~RealWindow() override;
 
     Q_INVOKABLE QObject *open(int width = 1280, int height = 800);
     Q_INVOKABLE void close(QObject *window);
@@ -93,6 +98,10 @@ public:
     Q_INVOKABLE void release(QObject *window, qreal x, qreal y);
 
     Q_INVOKABLE QStringList warnings();
+
+    // What the item and everything shown inside it show, as one text: names, texts, what is
+    // checked or chosen. Items named in `leftOut` are skipped with what lies inside them.
+    Q_INVOKABLE QString viewOf(QObject *item, const QStringList &leftOut = {}) const;
     Q_INVOKABLE int frames() const { return m_frames.load(); }
 
     Q_INVOKABLE void watchBeneath(QObject *window, QObject *item);
@@ -108,7 +117,17 @@ public:
     // cannot be opened.
     static int run(int argc, char **argv, const char *name, const char *sourceDir);
 
+private slots:
+    // Links the planner opens through Qt itself (Qt.openUrlExternally) are recorded too.
+    void openLink(const QUrl &url) { m_opened.append(url.toString()); }
+
+protected:
+    // Answers a widget file dialog as it shows, as the stand-in answers the platform's chooser.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void recheckSeason();
+
     QQmlEngine *m_engine;
     InputLeakWatch *m_leakWatch;
     QStringList m_opened;
