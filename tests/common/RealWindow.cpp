@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QtQuickTest>
 
+#include <functional>
+
 namespace {
 
 const QUrl mainUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml"));
@@ -218,6 +220,21 @@ QStringList RealWindow::rows(const QString &sql) const
     while (query.next())
         values.append(query.value(0).toString());
     return values;
+}
+
+QStringList RealWindow::shownTexts(QObject *root, const QString &objectName) const
+{
+    QStringList texts;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == objectName)
+            texts.append(item->property("text").toString());
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(qobject_cast<QQuickItem *>(root));
+    return texts;
 }
 
 bool RealWindow::exec(const QString &sql)

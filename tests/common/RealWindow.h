@@ -53,6 +53,7 @@ class QQuickWindow;
 //   realWindow.leaks()         // what was recorded ("press: MouseArea in monthView"); stops
 //   realWindow.viewOf(item)    // what the item shows, as text: equal before and after = unchanged
 //   realWindow.warnings()      // the script faults since the last call (each fails its test)
+//   realWindow.shownTexts(list.contentItem, "taskTitle")  // the texts of the shown items so named
 //   realWindow.frames()        // frames the open window has swapped so far
 //   realWindow.opened, realWindow.messages              // links opened, tray messages shown
 //   realWindow.fileDialogs     // every file dialog opened, newest last (title, nameFilters,
@@ -102,6 +103,9 @@ public:
     // What the item and everything shown inside it show, as one text: names, texts, what is
     // checked or chosen. Items named in `leftOut` are skipped with what lies inside them.
     Q_INVOKABLE QString viewOf(QObject *item, const QStringList &leftOut = {}) const;
+    // The texts on screen of the items named `objectName` inside `root` (shown ones only), in
+    // the order of the item tree: what a list shows of its rows, say.
+    Q_INVOKABLE QStringList shownTexts(QObject *root, const QString &objectName) const;
     Q_INVOKABLE int frames() const { return m_frames.load(); }
 
     Q_INVOKABLE void watchBeneath(QObject *window, QObject *item);

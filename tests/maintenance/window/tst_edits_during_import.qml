@@ -179,5 +179,37 @@ Item {
             win._flushUndo()
             compare(tasks(), ["1:Imported essay", "2:Imported notes"])
         }
+
+        // The journal shows the file's days once it is imported: a day the file does not hold is
+        // gone from the page and from its list, and nothing the page showed before comes back.
+        function test_journalDaysTheFileLacksLeaveTheJournal() {
+            const daysFile = realWindow.file("one-day.json")
+            verify(realWindow.exec("DELETE FROM day_entries"))
+            verify(realWindow.exec("INSERT INTO day_entries (date, journal) VALUES ('2026-03-02', 'From the file')"))
+            verify(dataManager.exportToJson(daysFile))
+            tryCompare(dataManager, "busy", false)
+            verify(realWindow.exec("DELETE FROM day_entries"))
+            verify(realWindow.exec("INSERT INTO day_entries (date, journal) VALUES ('2026-03-01', 'Only here'), "
+                                   + "('2026-03-02', 'Old text')"))
+            planner.reload()
+            const journal = page(3)
+            win.openJournalDay(2026, 3, 1)
+            const note = findChild(journal, "editor")
+            compare(note.text, "Only here")
+
+            verify(dataManager.importFromJson(daysFile))
+            tryCompare(dataManager, "replacing", false, 20000)
+            compare(note.text, "")
+            waitForRendering(journal)
+            verify(!findChild(journal, "entryRow_2026-03-01"), "the lost day is still listed")
+            verify(findChild(journal, "entryRow_2026-03-02"), "the file's day is not listed")
+            win.openJournalDay(2026, 3, 2)
+            compare(note.text, "From the file")
+            win.openJournalDay(2026, 3, 1)
+            page(2)
+            compare(rows("SELECT date || '=' || journal FROM day_entries"), ["2026-03-02=From the file"])
+            verify(realWindow.exec("DELETE FROM day_entries"))
+            planner.reload()
+        }
     }
 }
