@@ -1,6 +1,7 @@
-// An update that unpacks beside the real window and restarts the planner: what the user saves,
-// edits and deletes meanwhile is stored before the program ends, a deletion still waiting on
-// its undo included.
+// Updates in the real window: a release with a third version part is offered on the settings
+// page, a swap of the program file that fails leaves the old program in place and says so, and
+// an update that unpacks beside the window and restarts the planner keeps what the user saves,
+// edits and deletes meanwhile, a deletion still waiting on its undo included.
 #include "maintenance/Updater.h"
 #include "models/Clock.h"
 #include "tests/common/PlannerWindow.h"
@@ -9,7 +10,10 @@
 #include "tests/models/ModelTestSupport.h"
 
 #include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -35,9 +39,18 @@ class TestUpdaterWindow : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void aReleaseWithAThirdPartIsOffered();
+    void aFailedSwapLeavesTheProgramInPlace();
     void editsWhileAnUpdateUnpacksSurviveItsRestart();
 
 private:
+    // Publishes a release of that version, its package holding the given program file.
+    void publish(const QString &version, const QByteArray &program);
+    Updater *updater() const;
+    // What the settings page's update row says.
+    QString updateRowText();
+
+    bool m_swapFails = false;
     TestKey m_key;
     FileServer m_server;
     QTemporaryDir m_folder;
@@ -61,8 +74,78 @@ void TestUpdaterWindow::initTestCase()
         config.baseUrl = m_server.base();
         config.allowLoopbackHttp = true;
         config.executablePath = m_program;
+        // The new file cannot be moved in when a test asks; the old one can always go back.
+        config.renameFile = [this](const QString &from, const QString &to) {
+            if (m_swapFails && to == m_program && from != m_program + QStringLiteral(".old"))
+                return false;
+            return QFile::rename(from, to);
+        };
     };
     QVERIFY(m_window.open(outside));
+}
+
+void TestUpdaterWindow::publish(const QString &version, const QByteArray &program)
+{
+    const QByteArray name = "TandryPlanner-" + version.toLatin1();
+    const QByteArray package = zipOf({{name + "/bin/TandryPlanner", program}});
+    const QByteArray manifest = manifestFor(version, package, QString::fromLatin1(name + ".zip"));
+    m_server.files = {{"latest.json", manifest},
+                      {"latest.json.sig", m_key.signDer(manifest).toBase64()},
+                      {name + ".zip", package}};
+}
+
+Updater *TestUpdaterWindow::updater() const
+{
+    return qobject_cast<Updater *>(m_window.service("appUpdater"));
+}
+
+QString TestUpdaterWindow::updateRowText()
+{
+    QMetaObject::invokeMethod(m_window.window(), "navigate", Q_ARG(QVariant, 6));
+    auto *text = m_window.window()->findChild<QQuickItem *>(QStringLiteral("updateText"));
+    return text && text->isVisible() ? text->property("text").toString() : QString();
+}
+
+void TestUpdaterWindow::aReleaseWithAThirdPartIsOffered()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1"));
+    const auto restoreVersion =
+        qScopeGuard([] { QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2")); });
+    publish(QStringLiteral("2.1.1"), "#!/bin/sh\nexit 0\n");
+    QVERIFY(updater());
+    updater()->check(false);
+    QTRY_COMPARE_WITH_TIMEOUT(updater()->state(), QStringLiteral("available"), 20000);
+    QTRY_COMPARE(updateRowText(), QStringLiteral("Tandry 2.1.1 is available."));
+}
+
+void TestUpdaterWindow::aFailedSwapLeavesTheProgramInPlace()
+{
+    QFile before(m_program);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray oldProgram = before.readAll();
+    const QFileDevice::Permissions oldPermissions = before.permissions();
+    before.close();
+    m_swapFails = true;
+    const auto restore = qScopeGuard([this] { m_swapFails = false; });
+    publish(QStringLiteral("2.3.0"), "#!/bin/sh\necho 2.3.0 > /dev/null\n");
+    QVERIFY(updater());
+    bool restarted = false;
+    const QMetaObject::Connection watch =
+        connect(updater(), &Updater::restartRequested, this, [&restarted] { restarted = true; });
+    updater()->check(false);
+    QTRY_COMPARE_WITH_TIMEOUT(updater()->state(), QStringLiteral("available"), 20000);
+    updater()->installUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(updater()->state(), QStringLiteral("error"), 30000);
+    disconnect(watch);
+    const QString message =
+        QStringLiteral("Tandry couldn't put the new version in place, so nothing was changed.");
+    QCOMPARE(updater()->error(), message);
+    QTRY_COMPARE(updateRowText(), message);
+    QVERIFY(!restarted);
+    QFile after(m_program);
+    QVERIFY2(after.open(QIODevice::ReadOnly), "the program file is gone");
+    QCOMPARE(after.readAll(), oldProgram);
+    QCOMPARE(after.permissions(), oldPermissions);
 }
 
 void TestUpdaterWindow::editsWhileAnUpdateUnpacksSurviveItsRestart()
