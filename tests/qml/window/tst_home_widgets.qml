@@ -3,8 +3,8 @@ import QtTest
 
 // The home page's widgets in the real window, over stored events, with the page's clock moved
 // by hand (the program runs in New York time, so its clocks change in March and November):
-// the shift week's edges, the mini calendar's month, the countdown across a clock change, and
-// an event at its very end.
+// the shift week's edges, the mini calendar's month, the countdown across a clock change, an
+// event at its very end, and the season the page names on the first and last days of its theme.
 Item {
     width: 200
     height: 100
@@ -49,6 +49,19 @@ Item {
             const found = findChild(parentItem, name)
             verify(found, "no " + name)
             return found
+        }
+
+        // The first text drawn inside the item.
+        function textIn(item) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (typeof child.text === "string" && child.text !== "")
+                    return child.text
+                const inner = textIn(child)
+                if (inner !== "")
+                    return inner
+            }
+            return ""
         }
 
         function initTestCase() {
@@ -135,6 +148,24 @@ Item {
             compare(row.opacity, 1)
             setNow(new Date(2026, 2, 11, 10, 1))
             tryCompare(findChild(today, "todayRow_0"), "opacity", 0.55)
+        }
+
+        // The home page names the season whose theme is on, by the day: winter's ends on
+        // 6 February, Valentine's runs from 7 February to the end of the 14th.
+        function test_seasonChipKeepsToTheSeasonsDays_data() {
+            return [
+                { tag: "6 February", now: new Date(2026, 1, 6, 23, 30), chip: "Snow Day theme" },
+                { tag: "7 February", now: new Date(2026, 1, 7, 0, 30), chip: "Be Mine theme" },
+                { tag: "14 February", now: new Date(2026, 1, 14, 23, 30), chip: "Be Mine theme" },
+                { tag: "15 February", now: new Date(2026, 1, 15, 0, 30), chip: "" }
+            ]
+        }
+        function test_seasonChipKeepsToTheSeasonsDays(row) {
+            setNow(row.now)
+            const chip = shown(home, "seasonChip")
+            tryCompare(chip, "visible", row.chip !== "")
+            if (row.chip !== "")
+                compare(textIn(chip), row.chip)
         }
     }
 }
