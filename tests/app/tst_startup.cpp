@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QTimer>
 
 namespace {
 
@@ -37,6 +38,7 @@ private slots:
     void stagedRestoreIsAppliedBeforeTheDatabaseOpens();
     void databaseIsCreatedAndMigrated();
     void rootContextFollowsFixedOrder();
+    void timedChecksRunAtTheirIntervals();
     void noWindowToAttachIsReported();
     void mainWindowIsLetGoBeforeItGoes();
 };
@@ -173,6 +175,25 @@ void TestStartup::rootContextFollowsFixedOrder()
     // The backups copy the live connection.
     QVERIFY(system->backupNow());
     QCOMPARE(system->backups().size(), 1);
+}
+
+// As the program starts them: the feed syncs by itself every 3 hours and the update check runs
+// every 6 hours.
+void TestStartup::timedChecksRunAtTheirIntervals()
+{
+    QQmlApplicationEngine engine;
+    ContextPublisher publisher(engine.rootContext());
+    QVERIFY(SystemServices::publishAll(engine, publisher, qApp,
+                                       Database::instance().connection().connectionName()));
+    const auto interval = [&engine](const char *service, const char *timerName) {
+        const QObject *object =
+            engine.rootContext()->contextProperty(QLatin1String(service)).value<QObject *>();
+        const auto *timer =
+            object ? object->findChild<QTimer *>(QLatin1String(timerName)) : nullptr;
+        return timer && timer->isActive() ? timer->interval() : -1;
+    };
+    QCOMPARE(interval("canvasSync", "syncTimer"), 3 * 60 * 60 * 1000);
+    QCOMPARE(interval("appUpdater", "updateCheckTimer"), 6 * 60 * 60 * 1000);
 }
 
 void TestStartup::noWindowToAttachIsReported()
