@@ -125,6 +125,11 @@ bool windowIsWaiting()
     return windowWaiting;
 }
 
+quint64 windowLookCount()
+{
+    return windowLooks;
+}
+
 void letWindowIn()
 {
     {

@@ -22,6 +22,9 @@ bool install(QSqlDatabase &connection, Role role);
 
 // True while the window's connection is waiting for the lock.
 bool windowIsWaiting();
+// How many times the window's connection has found the lock taken so far: when it has grown
+// since background work took the lock, the window is waiting for that work to let go.
+quint64 windowLookCount();
 
 // Called by background work between two short write steps, with the lock let go: when the
 // window waits, gives it time to take the lock first.

@@ -15,5 +15,7 @@ inline const QString courseColors = QStringLiteral("canvas.courseColors");
 inline const QString knownIds = QStringLiteral("canvas.knownIds");
 // Followed by a step number: how to undo one committed step of a sync that has not ended.
 inline const QString syncUndoPrefix = QStringLiteral("canvas.syncUndo.");
+// Written with a sync's last rows: the notes still stored are of a finished sync, to be removed.
+inline const QString syncFinished = QStringLiteral("canvas.syncFinished");
 
 } // namespace CanvasKeys

@@ -105,7 +105,8 @@ void CanvasSync::undoUnfinishedSync()
             if (!connection.isOpen())
                 return false;
             IntegrationStore store(connection.database());
-            StepwiseWriter writer(connection.database(), store, CanvasKeys::syncUndoPrefix);
+            StepwiseWriter writer(connection.database(), store, CanvasKeys::syncUndoPrefix,
+                                  CanvasKeys::syncFinished);
             const bool done = writer.undo(stop);
             if (writer.rowsUndone() > 0)
                 qInfo() << "CanvasSync: undid the" << writer.rowsUndone()
@@ -429,6 +430,8 @@ bool CanvasSync::removeAllImportedItems()
         if (!m_store.removeSetting(key))
             return false;
     }
+    if (!m_store.removeSetting(CanvasKeys::syncFinished))
+        return false;
     return transaction.commit();
 }
 

@@ -164,6 +164,29 @@ QJsonObject mergedColors(const IntegrationStore &store, const QMap<QString, QStr
     return colors;
 }
 
+// The feed's ids the next sync knows: those seen now that were known, stored or added, and
+// those that left the feed but whose row stays.
+QString knownIdsText(const FeedPlan &plan, const Written &written)
+{
+    QJsonArray knownIds;
+    for (const QString &uid : std::as_const(plan.seen)) {
+        if (plan.knownBefore.contains(uid) || written.inserted.contains(uid) ||
+            plan.storedIds.contains(uid))
+            knownIds.append(uid);
+    }
+    for (const QString &uid : std::as_const(written.notRemoved))
+        knownIds.append(uid);
+    return compactJson(QJsonDocument(knownIds));
+}
+
+QString coursesText(const QMap<QString, int> &courseCounts)
+{
+    QJsonObject courses;
+    for (auto it = courseCounts.cbegin(); it != courseCounts.cend(); ++it)
+        courses.insert(it.key(), it.value());
+    return compactJson(QJsonDocument(courses));
+}
+
 } // namespace
 
 void CanvasSync::splitTitleAndCourse(const QString &summary, QString &title, QString &course)
@@ -294,7 +317,8 @@ CanvasSync::FeedResult CanvasSync::applyFeed(const FeedJob &job,
     pragmas.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 200"));
     IntegrationStore store(connection.database());
     store.keepStatementsPrepared();
-    StepwiseWriter writer(connection.database(), store, CanvasKeys::syncUndoPrefix);
+    StepwiseWriter writer(connection.database(), store, CanvasKeys::syncUndoPrefix,
+                          CanvasKeys::syncFinished);
     // What a sync cut short at the program's end left behind goes first.
     const bool clean = writer.undo(stop);
     result.changed = writer.rowsUndone() > 0;
@@ -343,28 +367,25 @@ CanvasSync::FeedResult CanvasSync::applyFeed(const FeedJob &job,
                      {QStringLiteral("removed"), written.removed},
                      {QStringLiteral("total"), plan.total}};
     result.syncTime = job.now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-    const bool done = !ended && writer.finish([&] {
-        QJsonArray knownIds;
-        for (const QString &uid : std::as_const(plan.seen)) {
-            if (plan.knownBefore.contains(uid) || written.inserted.contains(uid) ||
-                plan.storedIds.contains(uid))
-                knownIds.append(uid);
-        }
-        for (const QString &uid : std::as_const(written.notRemoved))
-            knownIds.append(uid);
-        QJsonObject courses;
-        for (auto it = plan.courseCounts.cbegin(); it != plan.courseCounts.cend(); ++it)
-            courses.insert(it.key(), it.value());
-        return store.setSetting(CanvasKeys::knownIds, compactJson(QJsonDocument(knownIds))) &&
-               store.setSetting(CanvasKeys::courses, compactJson(QJsonDocument(courses))) &&
+    // The known ids of a large feed take a while to make: the open step is committed first, so
+    // that the window can get in meanwhile. A short run of a small feed stays one transaction.
+    const bool largeRun = writer.committedSteps() || plan.seen.size() > StepwiseWriter::stepChanges;
+    if (!ended && largeRun && !writer.endStep())
+        ended = FeedResult::NotSaved;
+    const QString knownIds = ended ? QString() : knownIdsText(plan, written);
+    const QString courses = ended ? QString() : coursesText(plan.courseCounts);
+    const QString lastResult =
+        compactJson(QJsonDocument(QJsonObject::fromVariantMap(result.counts)));
+    const auto lastWrites = [&] {
+        return store.setSetting(CanvasKeys::knownIds, knownIds) &&
+               store.setSetting(CanvasKeys::courses, courses) &&
                store.setSetting(
                    CanvasKeys::courseColors,
                    compactJson(QJsonDocument(mergedColors(store, plan.courseColors)))) &&
-               store.setSetting(
-                   CanvasKeys::lastResult,
-                   compactJson(QJsonDocument(QJsonObject::fromVariantMap(result.counts)))) &&
+               store.setSetting(CanvasKeys::lastResult, lastResult) &&
                store.setSetting(CanvasKeys::lastSync, result.syncTime);
-    });
+    };
+    const bool done = !ended && writer.finish(lastWrites, stop);
     if (written.leftAsTheyAre > 0)
         qInfo().noquote() << "CanvasSync:" << written.leftAsTheyAre
                           << "rows changed in the planner during the sync were left as they are";

@@ -77,15 +77,19 @@ struct DefaultCategory
     const char *source;
     const char *name;
     const char *color;
-    // The notes of a source that writes in steps (StepwiseWriter): while any is stored, a run
-    // of it is not done and its rows are left as it wrote them.
+    // The notes of a source that writes in steps (StepwiseWriter), and the mark of a finished
+    // run: while a note is stored without the mark, a run of it is not done and its rows are
+    // left as it wrote them.
     const QString *runNotes = nullptr;
+    const QString *runFinished = nullptr;
 };
 
 const DefaultCategory defaultCategories[] = {
     {"events", "starbucks", "Work", "#C5B8E8"},
-    {"events", "canvas", "Education", "#6BACE8", &CanvasKeys::syncUndoPrefix},
-    {"tasks", "canvas", "Education", "#6BACE8", &CanvasKeys::syncUndoPrefix},
+    {"events", "canvas", "Education", "#6BACE8", &CanvasKeys::syncUndoPrefix,
+     &CanvasKeys::syncFinished},
+    {"tasks", "canvas", "Education", "#6BACE8", &CanvasKeys::syncUndoPrefix,
+     &CanvasKeys::syncFinished},
 };
 
 QString pastPrefix(const QString &prefix)
@@ -350,11 +354,12 @@ int IntegrationStore::ensureCategory(const QString &name, const QString &color)
 // Undoing a run compares each of its rows with the row as it wrote it: a row filed here while
 // the run is open would be taken for one the user changed and kept, and the run would no longer
 // be all or nothing. Its rows are filed once it is done or undone (importedItemsChanged).
-bool IntegrationStore::runIsOpen(const QString &notePrefix) const
+bool IntegrationStore::runIsOpen(const QString &notePrefix, const QString &finishedKey) const
 {
     QSqlQuery *query =
-        run(QStringLiteral("SELECT 1 FROM user_settings WHERE key >= ? AND key < ? LIMIT 1"),
-            {notePrefix, pastPrefix(notePrefix)}, "IntegrationStore::runIsOpen");
+        run(QStringLiteral("SELECT 1 FROM user_settings WHERE key >= ? AND key < ? AND NOT EXISTS "
+                           "(SELECT 1 FROM user_settings WHERE key = ?) LIMIT 1"),
+            {notePrefix, pastPrefix(notePrefix), finishedKey}, "IntegrationStore::runIsOpen");
     // A look-up that fails counts as an open run: filing can wait, an undo can't be mended.
     const bool open = !query || query->next();
     if (query)
@@ -367,7 +372,7 @@ void IntegrationStore::applyDefaultCategories()
     for (const DefaultCategory &row : defaultCategories) {
         const QString table = QLatin1String(row.table);
         const QString source = QLatin1String(row.source);
-        if (row.runNotes && runIsOpen(*row.runNotes)) {
+        if (row.runNotes && runIsOpen(*row.runNotes, *row.runFinished)) {
             qInfo().noquote() << "IntegrationStore: the" << table << "of" << source
                               << "are filed once its unfinished run is done or undone";
             continue;

@@ -62,8 +62,9 @@ public:
     QStringList settingKeys(const QString &prefix) const;
 
 private:
-    // Whether a note of a stepwise run under the prefix is stored (or the look-up failed).
-    bool runIsOpen(const QString &notePrefix) const;
+    // Whether a note of a stepwise run under the prefix is stored without the run's finished
+    // mark (or the look-up failed).
+    bool runIsOpen(const QString &notePrefix, const QString &finishedKey) const;
     // Prepares `sql`, binds the values in order and runs it: the query, or nothing (logged as
     // "<where> failed:") when it fails.
     QSqlQuery *run(const QString &sql, const QVariantList &values, const char *where) const;

@@ -68,20 +68,14 @@ QVariant decodeValue(const QString &text)
     }
 }
 
-QString past(const QString &prefix)
-{
-    QString end = prefix;
-    end.back() = QChar(end.back().unicode() + 1);
-    return end;
-}
-
 } // namespace
 
 StepwiseWriter::StepwiseWriter(QSqlDatabase &database, IntegrationStore &store,
-                               const QString &notePrefix)
+                               const QString &notePrefix, const QString &finishedKey)
     : m_database(database)
     , m_store(store)
     , m_notePrefix(notePrefix)
+    , m_finishedKey(finishedKey)
 {}
 
 StepwiseWriter::~StepwiseWriter()
@@ -123,6 +117,7 @@ bool StepwiseWriter::ensureStep()
     m_stepChanges = 0;
     m_note = QJsonArray();
     m_stepClock.start();
+    m_windowLooksAtStart = WriteLockWait::windowLookCount();
     return true;
 }
 
@@ -143,7 +138,8 @@ void StepwiseWriter::afterChange()
     if (transactionLost())
         return;
     ++m_stepChanges;
-    if ((m_stepChanges >= fewestStepChanges && m_stepClock.elapsed() >= stepBudgetMs) ||
+    if (WriteLockWait::windowLookCount() != m_windowLooksAtStart ||
+        (m_stepChanges >= fewestStepChanges && m_stepClock.elapsed() >= stepBudgetMs) ||
         m_stepChanges >= stepChanges)
         m_stepJustEnded = commitStep();
 }
@@ -242,26 +238,67 @@ bool StepwiseWriter::remove(Table table, int id, const std::function<bool()> &wr
     return removed && !m_failed;
 }
 
-bool StepwiseWriter::finish(const std::function<bool()> &lastWrites)
+bool StepwiseWriter::endStep()
+{
+    if (m_failed)
+        return false;
+    if (!m_open)
+        return true;
+    m_stepJustEnded = commitStep();
+    return m_stepJustEnded;
+}
+
+// Removing the notes of a large run takes a while: it comes after the commit that finishes the
+// run, in short steps, so that the window's saves get in between.
+bool StepwiseWriter::finish(const std::function<bool()> &lastWrites, const std::atomic_bool *stop)
 {
     if (!ensureStep())
         return false;
-    QSqlQuery &clearNotes =
-        statement(QStringLiteral("DELETE FROM user_settings WHERE key >= ? AND key < ?"));
-    clearNotes.bindValue(0, m_notePrefix);
-    clearNotes.bindValue(1, past(m_notePrefix));
-    const bool written = lastWrites() && !transactionLost();
-    if (!written || !clearNotes.exec()) {
-        if (written)
-            SqlValues::logFailure("StepwiseWriter::finish", clearNotes);
+    const bool written = lastWrites() && m_store.setSetting(m_finishedKey, QStringLiteral("1")) &&
+                         !transactionLost();
+    if (!written)
         return failStep();
-    }
-    return commitOpenStep();
+    if (!commitOpenStep())
+        return false;
+    WriteLockWait::letWindowIn();
+    if (!removeFinishedNotes(stop))
+        qInfo() << "StepwiseWriter: the notes of the finished run are removed the next time";
+    return true;
+}
+
+bool StepwiseWriter::removeFinishedNotes(const std::atomic_bool *stop)
+{
+    const QStringList keys = m_store.settingKeys(m_notePrefix);
+    qsizetype next = 0;
+    do {
+        if (stop && stop->load())
+            return false;
+        if (!ensureStep())
+            return false;
+        // At least one a step, so that the removal goes on however often the window saves.
+        for (int removed = 0; next < keys.size(); ++removed) {
+            if (removed > 0 && (m_stepClock.elapsed() >= stepBudgetMs ||
+                                WriteLockWait::windowLookCount() != m_windowLooksAtStart))
+                break;
+            if (!m_store.removeSetting(keys.at(next++)))
+                return failStep();
+        }
+        if (next == keys.size() && !m_store.removeSetting(m_finishedKey))
+            return failStep();
+        if (transactionLost() || !commitOpenStep())
+            return false;
+        WriteLockWait::letWindowIn();
+    } while (next < keys.size());
+    return true;
 }
 
 bool StepwiseWriter::undo(const std::atomic_bool *stop)
 {
     rollbackStep();
+    if (!m_store.setting(m_finishedKey).isEmpty()) {
+        m_failed = !removeFinishedNotes(stop);
+        return !m_failed;
+    }
     const QStringList keys = m_store.settingKeys(m_notePrefix);
     for (auto key = keys.crbegin(); key != keys.crend(); ++key) {
         if (stop && stop->load())

@@ -192,6 +192,7 @@ private slots:
     void newItemsOfTheLastFourteenDaysArrive_data();
     void newItemsOfTheLastFourteenDaysArrive();
     void largeSyncIsAllOrNothing();
+    void aFinishedSyncStaysWhenItsNotesOutliveIt();
     void rowsThePlannerChangesDuringASyncStay();
     void quittingLeavesTheSyncForTheNextStart();
     void hugeFieldsAreCut();
@@ -840,6 +841,45 @@ void TestCanvasSync::largeSyncIsAllOrNothing()
     // The views read again what they may have read in between.
     QCOMPARE(changed.size(), 1);
     QCOMPARE(sync->lastResult(), counts(manySteps, 0, 0, manySteps));
+}
+
+// A sync whose last commit went through is done, even when the removal of its notes, which
+// follows in short steps, is cut short: the next start removes the notes and keeps every row,
+// and the rows are filed under their category meanwhile.
+void TestCanvasSync::aFinishedSyncStaysWhenItsNotesOutliveIt()
+{
+    LocalHttpsServer server;
+    server.setResponse(feedPath, calendar(FeedBuilder::feed(manySteps, firstDay)));
+    auto sync = makeSync();
+    {
+        const RefusedStatement refuse(
+            QStringLiteral("BEFORE DELETE ON user_settings WHEN OLD.key LIKE 'canvas.syncUndo.%'"));
+        QVERIFY(refuse.created);
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("^IntegrationStore::removeSetting failed: .*refused"));
+        QVERIFY(finishes(*sync, [&] { sync->connectFeed(server.url(feedPath).toString()); }));
+    }
+    QVERIFY(undoNotes() > 0);
+    QCOMPARE(canvasRows(), manySteps);
+    IntegrationStore(Database::instance().connection()).applyDefaultCategories();
+    QCOMPARE(count(QStringLiteral("SELECT (SELECT COUNT(*) FROM tasks WHERE category_id IS NULL) + "
+                                  "(SELECT COUNT(*) FROM events WHERE category_id IS NULL)")),
+             0);
+    // Every row and setting but the notes and the mark.
+    QStringList before = snapshot();
+    before.removeIf([](const QString &line) {
+        return line.startsWith(CanvasKeys::syncUndoPrefix) ||
+               line.startsWith(CanvasKeys::syncFinished);
+    });
+
+    sync.reset();
+    auto next = makeSync();
+    QTRY_COMPARE_WITH_TIMEOUT(undoNotes(), 0, 20000);
+    QTRY_COMPARE(count(QStringLiteral("SELECT COUNT(*) FROM user_settings WHERE key = '") +
+                       CanvasKeys::syncFinished + QStringLiteral("'")),
+                 0);
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(next->lastResult(), counts(manySteps, 0, 0, manySteps));
 }
 
 // The window's saves come in between the sync's steps. A row the planner changed or deleted
