@@ -20,8 +20,15 @@ Item {
             waitForRendering(page)
             return page
         }
-        function fixture(name) {
-            return String(Qt.resolvedUrl("files/" + name)).replace(/^file:\/\//, "")
+        function bringIntoView(item) {
+            for (let at = item.parent; at; at = at.parent) {
+                if ("contentY" in at && "flickableDirection" in at) {
+                    const top = item.mapToItem(at.contentItem, 0, 0).y
+                    at.contentY = Math.max(0, Math.min(top - 40, at.contentHeight - at.height))
+                    waitForRendering(at)
+                    return
+                }
+            }
         }
         function listedTasks() {
             const list = findChild(pageItem(2), "taskList")
@@ -54,11 +61,14 @@ Item {
             taskVM.refresh()
             compare(listedTasks(), ["Mine"])
             const before = realWindow.snapshot()
-            // As the settings page's Import does once a file is chosen.
-            pageItem(6)
+            // The file picked in the settings page's Import.
+            const button = findChild(pageItem(6), "importButton")
+            verify(button, "no import button")
+            bringIntoView(button)
             ignoreWarning(row.logged)
-            verify(dataManager.importFromJson(fixture(row.file)))
-            tryCompare(dataManager, "replacing", false, 20000)
+            realWindow.answerFileDialog([Qt.resolvedUrl("files/" + row.file)])
+            mouseClick(button)
+            tryVerify(() => !dataManager.busy && !dataManager.replacing, 20000)
 
             const toaster = findChild(win.contentItem, "toaster")
             tryVerify(() => toaster.visible && toaster.type === "error", 2000, "no error toast")
