@@ -1,5 +1,8 @@
 #include "appearance/BackdropImageProvider.h"
 
+#include "appearance/PatternImageProvider.h"
+
+#include <QBrush>
 #include <QColor>
 #include <QLinearGradient>
 #include <QPainter>
@@ -43,6 +46,25 @@ QImage emptyPicture(QSize *size)
     return empty;
 }
 
+// The small picture stretched over the area, as the window's renderer stretches it (each pixel
+// sampled at its centre, between the four nearest pixels of the picture), and the pattern laid
+// over it: one repeat tiled from the top-left corner, or drawn whole where it never repeats.
+QImage withPattern(const QImage &small, const QSize &area, const QString &patternId)
+{
+    QImage whole(area, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&whole);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRect(QPoint(0, 0), area), small);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    PatternImageProvider patterns;
+    QSize tileSize;
+    const QImage tile = patterns.requestImage(patternId, &tileSize, QSize());
+    painter.fillRect(QRect(QPoint(0, 0), area), QBrush(tile));
+    painter.end();
+    return whole;
+}
+
 } // namespace
 
 BackdropImageProvider::BackdropImageProvider()
@@ -53,7 +75,7 @@ QImage BackdropImageProvider::requestImage(const QString &id, QSize *size, const
 {
     static const QRegularExpression pattern(
         QStringLiteral("^([0-9A-Fa-f]{6})/([0-9A-Fa-f]{6})/([0-9A-Fa-f]{8})/([0-9A-Fa-f]{8})/"
-                       "(\\d{1,5})x(\\d{1,5})$"));
+                       "(\\d{1,5})x(\\d{1,5})(?:/(.+))?$"));
     const QRegularExpressionMatch match = pattern.match(id);
     if (!match.hasMatch())
         return emptyPicture(size);
@@ -76,6 +98,9 @@ QImage BackdropImageProvider::requestImage(const QString &id, QSize *size, const
     paintGlow(painter, area, kGlow, color(3));
     paintGlow(painter, area, kSecondGlow, color(4));
     painter.end();
+    const QString patternId = match.captured(7);
+    if (!patternId.isEmpty())
+        image = withPattern(image, area.toSize(), patternId);
     if (size)
         *size = image.size();
     return image;

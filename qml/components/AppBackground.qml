@@ -28,40 +28,69 @@ Item {
         objectName: "backdrop"
         anchors.fill: parent
 
-        Image {
-            id: gradientGlows
-            objectName: "gradientGlows"
+        readonly property string _area: Math.ceil(width) + "x" + Math.ceil(height)
+        readonly property bool _sized: width >= 1 && height >= 1
 
-            readonly property string _glow: root._hasWallpaper ? "00000000"
-                                            : root._hexArgb(Theme.bgGlow, 0.9)
-            readonly property string _secondGlow: root._hasWallpaper ? "00000000"
-                                                  : root._hexArgb(Theme.secondary, Theme.darkMode ? 0.14 : 0.16)
-
+        // The stretched picture and the tiled pattern, drawn until the whole backdrop below has
+        // been painted, and again while it is painted anew at another size.
+        Item {
             anchors.fill: parent
-            cache: false
-            source: width < 1 || height < 1 ? ""
-                    : "image://backdrop/" + U.hexRgb(Theme.bgTop) + "/" + U.hexRgb(Theme.bgBottom)
-                      + "/" + _glow + "/" + _secondGlow + "/" + Math.ceil(width) + "x" + Math.ceil(height)
+            opacity: wholeBackdrop.ready ? 0 : 1
+
+            Image {
+                id: gradientGlows
+                objectName: "gradientGlows"
+
+                readonly property string _glow: root._hasWallpaper ? "00000000"
+                                                : root._hexArgb(Theme.bgGlow, 0.9)
+                readonly property string _secondGlow: root._hasWallpaper ? "00000000"
+                                                      : root._hexArgb(Theme.secondary, Theme.darkMode ? 0.14 : 0.16)
+                readonly property string _id: U.hexRgb(Theme.bgTop) + "/" + U.hexRgb(Theme.bgBottom)
+                                              + "/" + _glow + "/" + _secondGlow + "/" + backdrop._area
+
+                anchors.fill: parent
+                cache: false
+                source: backdrop._sized ? "image://backdrop/" + _id : ""
+            }
+
+            // The faint pattern: a picture of one repeat, tiled from the top-left corner. Only the
+            // scattered stars never repeat; they come at the window's size.
+            Image {
+                id: pattern
+                objectName: "pattern"
+
+                readonly property string kind: Theme.pattern
+                readonly property bool _repeats: kind !== "stars"
+                readonly property int _strength: Math.round((Theme.darkMode ? 0.07 : 0.085) * 1000)
+                readonly property string _id: kind + "/" + U.hexRgb(Theme.accent) + "/" + U.hexRgb(Theme.secondary)
+                                              + "/" + _strength + "/" + (_repeats ? "1x1" : backdrop._area)
+
+                anchors.fill: parent
+                visible: !root._hasWallpaper && kind !== "none"
+                fillMode: Image.Tile
+                horizontalAlignment: Image.AlignLeft
+                verticalAlignment: Image.AlignTop
+                source: !visible || !backdrop._sized ? "" : "image://pattern/" + _id
+            }
         }
 
-        // The faint pattern: a picture of one repeat, tiled from the top-left corner. Only the
-        // scattered stars never repeat; they come at the window's size.
+        // The same backdrop as one opaque picture of the window's size, the pattern laid in: a
+        // software rasteriser draws it pixel for pixel, without filtering, at a fraction of the
+        // cost of the two above at every frame of a scroll or an animation.
         Image {
-            id: pattern
-            objectName: "pattern"
+            id: wholeBackdrop
+            objectName: "wholeBackdrop"
 
-            readonly property string kind: Theme.pattern
-            readonly property bool _repeats: kind !== "stars"
-            readonly property int _strength: Math.round((Theme.darkMode ? 0.07 : 0.085) * 1000)
+            readonly property bool ready: status === Image.Ready && source != ""
 
             anchors.fill: parent
-            visible: !root._hasWallpaper && kind !== "none"
-            fillMode: Image.Tile
-            horizontalAlignment: Image.AlignLeft
-            verticalAlignment: Image.AlignTop
-            source: !visible || width < 1 || height < 1 ? ""
-                    : "image://pattern/" + kind + "/" + U.hexRgb(Theme.accent) + "/" + U.hexRgb(Theme.secondary)
-                      + "/" + _strength + "/" + (_repeats ? "1x1" : Math.ceil(width) + "x" + Math.ceil(height))
+            asynchronous: true
+            cache: false
+            // Only on a screen of one device pixel per pixel, where it is drawn pixel for pixel:
+            // on a denser one the pattern would be stretched.
+            visible: ready
+            source: pattern.visible && backdrop._sized && Screen.devicePixelRatio === 1
+                    ? "image://backdrop/" + gradientGlows._id + "/" + pattern._id : ""
         }
     }
 

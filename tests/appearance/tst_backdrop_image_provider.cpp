@@ -11,6 +11,7 @@ class TestBackdropImageProvider : public QObject
 private slots:
     void gradientRunsFromTopToBottom();
     void glowsLieInTheirCorners();
+    void wholeBackdropLaysThePatternOver();
     void badRequestsGiveAnEmptyPicture_data();
     void badRequestsGiveAnEmptyPicture();
 };
@@ -69,6 +70,28 @@ void TestBackdropImageProvider::glowsLieInTheirCorners()
     const QRgb halfway = image.pixel(164 - 55, 8);
     QVERIFY(qGreen(halfway) > 100 && qGreen(halfway) < 160);
     QCOMPARE(image.pixel(0, 0), qRgb(0xFF, 0xFF, 0xFF));
+}
+
+// With a pattern, the backdrop comes whole at the area's size and opaque: the stretched picture,
+// and the pattern's repeat tiled over it from the top-left corner (a grid's lines every 30 px
+// from the first column).
+void TestBackdropImageProvider::wholeBackdropLaysThePatternOver()
+{
+    const QString area = QStringLiteral("FFF7FA/3B2236/00000000/00000000/120x90");
+    const QImage whole = request(area + QStringLiteral("/grid/FF0000/0000FF/900/1x1"));
+    const QImage bare = request(area + QStringLiteral("/none/FF0000/0000FF/900/1x1"));
+    QCOMPARE(whole.size(), QSize(120, 90));
+    QCOMPARE(bare.size(), QSize(120, 90));
+    QVERIFY(opaque(whole));
+    const QImage stretched =
+        request(area).scaled(120, 90, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (const int y : {10, 45, 80})
+        QVERIFY(distance(bare.pixel(15, y), stretched.pixel(15, y)) <= 12);
+    for (const int x : {0, 30, 60, 90}) {
+        QCOMPARE(whole.pixel(x + 15, 45), bare.pixel(x + 15, 45));
+        QVERIFY(qRed(whole.pixel(x, 45)) - qBlue(whole.pixel(x, 45)) >
+                qRed(bare.pixel(x, 45)) - qBlue(bare.pixel(x, 45)) + 40);
+    }
 }
 
 void TestBackdropImageProvider::badRequestsGiveAnEmptyPicture_data()
