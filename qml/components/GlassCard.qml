@@ -114,32 +114,38 @@ Item {
     Rectangle {
         id: body
         objectName: "cardBody"
+
+        // The body's colour, faded to a new one as the theme or the hover changes.
+        property color _shown: root._overShadow(root.fill)
+        // The sheen (white at 0.45 at the top, clear a third of the way down, in light mode)
+        // is part of the body's own gradient: the same colours as a sheen laid over the body,
+        // in one pass instead of two, since a colour laid over at a linearly fading alpha
+        // makes a linear gradient itself.
+        readonly property real _sheenTop: 1 / Math.max(1, height)
+        readonly property real _sheenClear: (1 + 0.35 * (height - 2)) / Math.max(1, height)
+
+        function _underSheen(c) {
+            const a = 0.45 + c.a * 0.55
+            return Qt.rgba((0.45 + c.r * c.a * 0.55) / a, (0.45 + c.g * c.a * 0.55) / a,
+                           (0.45 + c.b * c.a * 0.55) / a, a)
+        }
+
         anchors.fill: parent
         radius: root.radius
-        color: root._overShadow(root.fill)
+        color: _shown
+        gradient: Theme.darkMode ? undefined : sheened
         border.width: 1
         border.color: Theme.cardBorder
         scale: root.hovered && (pointer.item?.pressed ?? false) ? 0.985 : 1.0
         Behavior on scale { NumberAnimation { duration: Theme.animFast; easing.type: Easing.OutCubic } }
-        Behavior on color { ColorAnimation { duration: Theme.animNormal } }
+        Behavior on _shown { ColorAnimation { duration: Theme.animNormal } }
 
-        // The sheen fades out a third of the way down: it covers only that part, tall enough
-        // that its own lower corners round off where it is already clear, so a frame under the
-        // OpenGL path blends a third of the card instead of all of it.
-        Rectangle {
-            id: sheen
-            readonly property real _fade: 0.35 * (body.height - 2)
-            x: 1
-            y: 1
-            width: body.width - 2
-            height: Math.min(body.height - 2, Math.max(2 * radius, _fade + radius))
-            radius: root.radius - 1
-            visible: !Theme.darkMode
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, 0.45) }
-                GradientStop { position: Math.min(1, sheen._fade / Math.max(1, sheen.height)); color: Qt.rgba(1, 1, 1, 0.0) }
-                GradientStop { position: 1.0; color: "transparent" }
-            }
+        Gradient {
+            id: sheened
+            GradientStop { position: 0.0; color: body._underSheen(body._shown) }
+            GradientStop { position: body._sheenTop; color: body._underSheen(body._shown) }
+            GradientStop { position: body._sheenClear; color: body._shown }
+            GradientStop { position: 1.0; color: body._shown }
         }
 
         // The tint under the pointer, made only for a card that answers it.
