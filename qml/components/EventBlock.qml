@@ -15,9 +15,9 @@ Rectangle {
     property int columnIndex: 0
     property int columnCount: 1
 
-    // Where the block's text goes: a layer the host lays over all its blocks, so the text of
-    // every block is drawn in one go after their backgrounds rather than one batch per block.
-    // A dragged block takes its text back to carry it along.
+    // Where the block's text and colour bar go: a layer the host lays over all its blocks, so
+    // they are drawn in one go after the blocks' grounds rather than one batch per block. A
+    // dragged block takes them back to carry them along.
     property Item labelLayer: null
 
     signal openRequested(int id)
@@ -115,9 +115,16 @@ Rectangle {
         opacity: 0.18
     }
 
+    // The colour bar goes with the text to the host's layer: drawn after every block's ground,
+    // the bars of all the blocks are one batch, where each drawn between two grounds was a
+    // draw of its own.
     Rectangle {
+        parent: root._textInLayer ? root.labelLayer : root
+        x: root._textInLayer ? root.x : 0
+        y: root._textInLayer ? root.y : 0
         width: 4
         height: root.height
+        visible: root.visible
         color: root._c
     }
 
