@@ -8,8 +8,9 @@
 # first visit is a start of its own. Prints medians over the rounds and, for the start, the
 # median of the per-round ratios planner / floor.
 # Usage: bench/probe-compare.sh <folder of the built probes> [build dir] [--events N]...
-#                               [--rounds N] [--seed startup|pages]
+#                               [--rounds N] [--seed startup|pages] [--only start|visits]
 #   --events   the planner sizes (default 1000, 10000, 50000 and 200000 events)
+#   --only     the starts alone, or the first visits and the memory alone
 #   --seed     which benchmark's data set: the start-up benchmark's (default) or the page
 #              benchmarks' grown planner, so each probe figure can meet the benchmark's on the
 #              same data
@@ -26,11 +27,13 @@ BUILD="$ROOT/build"
 SIZES=()
 ROUNDS=5
 SEED=startup
+ONLY=""
 while (($#)); do
   case "$1" in
     --events) SIZES+=("$2"); shift 2 ;;
     --rounds) ROUNDS="$2"; shift 2 ;;
     --seed) SEED="$2"; shift 2 ;;
+    --only) ONLY="$2"; shift 2 ;;
     *) BUILD="$(cd "$1" && pwd)"; shift ;;
   esac
 done
@@ -121,18 +124,25 @@ visits() { # <events> <database>
 for events in "${SIZES[@]}"; do
   database="$WORK/$events.db"
   seed "$database" "$events"
+  # The untimed starts fill the caches for the visits too.
   RESULTS=/dev/null
   for _ in 1 2 3; do
     start_probe warm "$FLOOR" ""
     start_probe warm "$PLANNER" "$database"
   done
   RESULTS="$WORK/start-$events"
-  for _ in $(seq "$ROUNDS"); do
-    start_probe floor "$FLOOR" ""
-    start_probe planner "$PLANNER" "$database"
-  done
+  : >"$RESULTS"
+  if [[ "$ONLY" != visits ]]; then
+    for _ in $(seq "$ROUNDS"); do
+      start_probe floor "$FLOOR" ""
+      start_probe planner "$PLANNER" "$database"
+    done
+  fi
   RESULTS="$WORK/actions"
-  for _ in $(seq "$ROUNDS"); do visits "$events" "$database"; done
+  touch "$RESULTS"
+  if [[ "$ONLY" != start ]]; then
+    for _ in $(seq "$ROUNDS"); do visits "$events" "$database"; done
+  fi
   echo "$events events done" >&2
 done
 
