@@ -40,4 +40,14 @@ Item {
         id: clock
         onTriggered: entrance._byClock()
     }
+
+    // A frame's animation step runs after its synchronisation, so on its own the first frame
+    // after a page that took a while to build would show the state at the change: nothing
+    // entered. Taken again just before each frame is synchronised, every frame shows where the
+    // entrance stands by then.
+    Connections {
+        target: entrance.Window.window
+        enabled: clock.running
+        function onAfterAnimating() { entrance._byClock() }
+    }
 }
