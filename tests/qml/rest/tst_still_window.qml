@@ -52,6 +52,11 @@ Item {
             wait(watchMs)
             return realWindow.frames() - before
         }
+        // A loaded machine wakes the watch late, so a clock's bound follows the seconds that
+        // really passed; one frame more covers a tick whose drawing lands in two frames.
+        function clockFramesAllowed(startedAt) {
+            return Math.ceil((Date.now() - startedAt) / 1000) + 1
+        }
 
         function test_nothingDrawsWhileNothingChanges_data() {
             return [
@@ -92,7 +97,7 @@ Item {
         // the window stays still; paused, or ended, nothing moves.
         function test_aSessionDrawsOnlyItsClock_data() {
             return [
-                { tag: "on its own screen", page: 4, least: 2, most: 4 },
+                { tag: "on its own screen", page: 4, least: 2, clock: true },
                 { tag: "on the plan builder", page: 4, tab: 1, least: 0, most: 0 },
                 { tag: "on home", page: 0, least: 0, most: 0 },
                 { tag: "on the calendar", page: 1, least: 0, most: 0 },
@@ -112,11 +117,14 @@ Item {
             if (data.ended)
                 rightNowVM.abandonSession()
             show(data.page, () => focusPage()._currentTab = data.tab === undefined ? 2 : data.tab)
+            const startedAt = Date.now()
             const frames = framesWhileLeftAlone()
+            const most = data.clock ? clockFramesAllowed(startedAt) : data.most
             if (data.paused)
                 rightNowVM.resumeSession()
-            verify(frames >= data.least && frames <= data.most,
-                   frames + " frames in " + watchMs + " ms, wanted " + data.least + " to " + data.most)
+            verify(frames >= data.least && frames <= most,
+                   frames + " frames in " + (Date.now() - startedAt) + " ms, wanted " + data.least
+                   + " to " + most)
         }
     }
 }
