@@ -8,9 +8,11 @@
 # first visit is a start of its own. Prints medians over the rounds and, for the start, the
 # median of the per-round ratios planner / floor.
 # Usage: bench/probe-compare.sh <folder of the built probes> [build dir] [--events N]...
-#                               [--rounds N] [--seed startup|pages] [--only start|visits]
+#                               [--rounds N] [--seed startup|pages] [--only start|visits|same]
 #   --events   the planner sizes (default 1000, 10000, 50000 and 200000 events)
-#   --only     the starts alone, or the first visits and the memory alone
+#   --only     the starts alone, the first visits and the memory alone, or the same starts
+#              watched by the probe and by the start-up benchmark's timer at once, which shows
+#              how far the two instruments agree without the spread from start to start
 #   --seed     which benchmark's data set: the start-up benchmark's (default) or the page
 #              benchmarks' grown planner, so each probe figure can meet the benchmark's on the
 #              same data
@@ -95,6 +97,17 @@ start_probe() { # <label> <program> <database>
   rm -rf "$dir"
 }
 
+# One start watched by startprobe and by the start-up benchmark's timer at once.
+both_probe() { # <label> <program> <database>
+  local dir
+  dir="$(profile "$2" "$3")"
+  echo "$1 probe $( (in_profile "$dir" "$PROBES/startprobe" -r 6 -- sh -c \
+    'exec "$0" --rss-after 5 "$1" >"$2"' "$BUILD/bench/startup/bench_map_timer" "$2" \
+    "$dir/timer"))" >>"$RESULTS"
+  echo "$1 timer $(cat "$dir/timer")" >>"$RESULTS"
+  rm -rf "$dir"
+}
+
 # Starts the planner, lets Home settle, runs actprobe's steps on it, prints its lines.
 in_running_planner() { # <database> <settle s> <steps...>
   local dir pid database="$1" settle="$2"
@@ -132,7 +145,14 @@ for events in "${SIZES[@]}"; do
   done
   RESULTS="$WORK/start-$events"
   : >"$RESULTS"
-  if [[ "$ONLY" != visits ]]; then
+  if [[ "$ONLY" == same ]]; then
+    RESULTS="$WORK/same-$events"
+    for _ in $(seq "$ROUNDS"); do
+      both_probe floor "$FLOOR" ""
+      both_probe planner "$PLANNER" "$database"
+    done
+    RESULTS="$WORK/start-$events"
+  elif [[ "$ONLY" != visits ]]; then
     for _ in $(seq "$ROUNDS"); do
       start_probe floor "$FLOOR" ""
       start_probe planner "$PLANNER" "$database"
@@ -140,7 +160,7 @@ for events in "${SIZES[@]}"; do
   fi
   RESULTS="$WORK/actions"
   touch "$RESULTS"
-  if [[ "$ONLY" != start ]]; then
+  if [[ "$ONLY" != start && "$ONLY" != same ]]; then
     for _ in $(seq "$ROUNDS"); do visits "$events" "$database"; done
   fi
   echo "$events events done" >&2
@@ -176,4 +196,25 @@ for n in sizes:
           f" {median(actions[(n, 'calendar', 'content_ms')]):>10.0f}"
           f" {median(actions[(n, 'tasks', 'content_ms')]):>10.0f}"
           f" {median(actions[(n, 'memory', 'rss_kib')]) / 1024:>8.0f}")
+import os
+for n in sizes:
+    path = f"{work}/same-{n}"
+    if not os.path.exists(path):
+        continue
+    rows = defaultdict(list)
+    for line in open(path):
+        label, instrument, *rest = line.split()
+        rows[(label, instrument)].append(fields(rest))
+    for key, name in (("content_ms", "complete"), ("full_ms", "with stickers")):
+        agree = [p[key] / t[key] for p, t in zip(rows[("planner", "probe")], rows[("planner", "timer")])
+                 if p[key] > 0 and t[key] > 0]
+        def floor_ratio(instrument):
+            r = [p[key] / f["content_ms"] for p, f in
+                 zip(rows[("planner", instrument)], rows[("floor", instrument)])
+                 if p[key] > 0 and f["content_ms"] > 0]
+            return statistics.median(r) if r else float("nan")
+        if agree:
+            print(f"{n:>7} same starts, {name}: probe / timer x{statistics.median(agree):.3f}"
+                  f" (x{min(agree):.3f}-x{max(agree):.3f}); against the floor: probe"
+                  f" x{floor_ratio('probe'):.2f}, timer x{floor_ratio('timer'):.2f}")
 PY
