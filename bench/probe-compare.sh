@@ -46,19 +46,8 @@ for program in "$PROBES/startprobe" "$PROBES/actprobe" "$PLANNER" "$FLOOR"; do
   [[ -x "$program" ]] || { echo "missing: $program" >&2; exit 1; }
 done
 
-WORK="$(mktemp -d)"
-XVFB_PID=""
-cleanup() {
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
-[[ -s "$WORK/display" ]] || { echo "Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-export QT_QPA_PLATFORM=xcb
+# shellcheck source=common/own-display.sh
+source "$ROOT/bench/common/own-display.sh"
 
 seed() { # <database> <events>
   if [[ "$SEED" == pages ]]; then

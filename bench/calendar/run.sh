@@ -35,21 +35,8 @@ if ((BUILD_FIRST)); then
   for b in "${BUILDS[@]}"; do cmake --build "$b" --target bench_calendar_frames >/dev/null; done
 fi
 
-WORK="$(mktemp -d)"
-XVFB_PID=""
-cleanup() {
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# A display of its own; Xvfb picks a free number.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
-[[ -s "$WORK/display" ]] || { echo "Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-export QT_QPA_PLATFORM=xcb
+# shellcheck source=../common/own-display.sh
+source "$ROOT/bench/common/own-display.sh"
 
 # Written by the build compared against (the last one named), so a newer build opens them as a
 # user's upgrade would, migrating them first.

@@ -26,21 +26,8 @@ if ((BUILD_FIRST)); then
 fi
 PROGRAM="$BUILD/bench/search/bench_search_typing"
 
-WORK="$(mktemp -d)"
-XVFB_PID=""
-cleanup() {
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# A display of its own.
-number="$WORK/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [[ -s "$number" ]] && break; sleep 0.1; done
-[[ -s "$number" ]] || { echo "Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$number")" QT_QPA_PLATFORM=xcb
+# shellcheck source=../common/own-display.sh
+source "$ROOT/bench/common/own-display.sh"
 
 SIZES=(50000 200000)
 if [[ "${TANDRY_BENCH_SMOKE:-}" == 1 ]]; then

@@ -50,20 +50,8 @@ if [[ "${TANDRY_BENCH_SMOKE:-}" == 1 ]]; then
 fi
 ((BUILD_FIRST)) && cmake --build "$BUILD" --target TandryPlanner bench_startup_floor bench_map_timer bench_startup_seed >/dev/null
 
-WORK="$(mktemp -d)"
-XVFB_PID=""
-cleanup() {
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# A display of its own; Xvfb picks a free number.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display")"
-export QT_QPA_PLATFORM=xcb
+# shellcheck source=../common/own-display.sh
+source "$ROOT/bench/common/own-display.sh"
 
 SEEDED=""
 if ((EVENTS > 0)); then
