@@ -11,7 +11,6 @@
 //   bench_page_memory visit <database>      prints "name value" lines (KiB)
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -24,6 +23,7 @@
 #include "bench/common/Alternate.h"
 #include "bench/common/BenchWindow.h"
 #include "bench/common/ChangeOnScreen.h"
+#include "bench/common/ChildStep.h"
 #include "bench/common/PlannerSeed.h"
 #include "bench/common/Smoke.h"
 #include "bench/common/XvfbDisplay.h"
@@ -87,29 +87,6 @@ int visit(int argc, char *argv[], const QString &database)
     return 0;
 }
 
-bool g_failed = false;
-
-std::map<QString, double> runStep(const QStringList &arguments, const QProcessEnvironment &env)
-{
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    child.waitForFinished(-1);
-    std::map<QString, double> values;
-    const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n');
-    for (const QString &line : lines) {
-        const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
-        if (fields.size() == 2)
-            values[fields.at(0)] = fields.at(1).toDouble();
-    }
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        g_failed = true;
-        QTextStream(stderr) << "step failed: " << arguments.join(' ') << '\n'
-                            << child.readAllStandardError();
-    }
-    return values;
-}
-
 int runAll(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -127,7 +104,7 @@ int runAll(int argc, char *argv[])
     QStringList databases;
     for (const int events : options.sizes) {
         databases.append(work.filePath(QStringLiteral("%1.db").arg(events)));
-        runStep({QStringLiteral("seed"), databases.last(), QString::number(events)}, env);
+        ChildStep::run({QStringLiteral("seed"), databases.last(), QString::number(events)}, env);
     }
     // Per size: the memory of each round, and each round's against the smallest size's.
     std::map<int, QList<double>> visited, start, heap, ratios;
@@ -135,7 +112,7 @@ int runAll(int argc, char *argv[])
         double smallest = 0;
         for (int i = 0; i < options.sizes.size(); ++i) {
             std::map<QString, double> values =
-                runStep({QStringLiteral("visit"), databases.at(i)}, env);
+                ChildStep::run({QStringLiteral("visit"), databases.at(i)}, env);
             const int events = options.sizes.at(i);
             visited[events].append(values["rss-visited"] / 1024);
             start[events].append(values["rss-start"] / 1024);
@@ -158,7 +135,7 @@ int runAll(int argc, char *argv[])
                    .arg(BenchAlternate::median(heap[events]), 0, 'f', 1)
                    .arg(BenchAlternate::median(ratios[events]), 0, 'f', 3);
     }
-    return g_failed ? 1 : 0;
+    return ChildStep::anyFailed() ? 1 : 0;
 }
 
 } // namespace

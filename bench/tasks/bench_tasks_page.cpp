@@ -19,7 +19,6 @@
 //   visit <database>
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -31,6 +30,7 @@
 
 #include "bench/common/Alternate.h"
 #include "bench/common/BenchWindow.h"
+#include "bench/common/ChildStep.h"
 #include "bench/common/PageVisit.h"
 #include "bench/common/PlannerSeed.h"
 #include "bench/common/Smoke.h"
@@ -83,37 +83,11 @@ int visitFloor(int argc, char *argv[], int watchMs)
     return PageVisit::inFloor(kTasksPage, QStringLiteral("tasks-visit-floor"), watchMs);
 }
 
-// A step failed: the run's exit code says so.
-bool g_failed = false;
-
-// Runs one step in a process of its own and reads its "name value" lines.
-std::map<QString, double> runStep(const QStringList &arguments, const QProcessEnvironment &env)
-{
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    child.waitForFinished(-1);
-    std::map<QString, double> values;
-    const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n');
-    for (const QString &line : lines) {
-        const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
-        if (fields.size() == 2)
-            values[fields.at(0)] = fields.at(1).toDouble();
-    }
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        g_failed = true;
-        QTextStream(stderr) << "step failed: " << arguments.join(' ') << '\n'
-                            << child.readAllStandardError();
-    }
-    return values;
-}
-
 void runSize(int events, const Options &options, const QProcessEnvironment &base)
 {
     QTemporaryDir work;
     const QString database = work.filePath(QStringLiteral("planner.db"));
-    runStep({QStringLiteral("seed"), database, QString::number(events)}, base);
+    ChildStep::run({QStringLiteral("seed"), database, QString::number(events)}, base);
     QProcessEnvironment env = base;
     env.insert(QStringLiteral("TANDRY_BENCH_CACHE"), work.filePath(QStringLiteral("cache")));
     const QString watch = QString::number(options.watchMs);
@@ -121,15 +95,15 @@ void runSize(int events, const Options &options, const QProcessEnvironment &base
     const QStringList floor{QStringLiteral("visit-floor"), watch};
     // An untimed visit of each first fills the caches a returning user has.
     if (!BenchSmoke::on()) {
-        runStep(ours, env);
-        runStep(floor, env);
+        ChildStep::run(ours, env);
+        ChildStep::run(floor, env);
     }
     QList<double> oursMs, floorMs, ratios, workMs, buildMs;
     for (int round = 0; round < options.runs; ++round) {
         // Which of the two goes first changes every round.
         const bool oursFirst = round % 2 == 0;
-        std::map<QString, double> a = runStep(oursFirst ? ours : floor, env);
-        std::map<QString, double> b = runStep(oursFirst ? floor : ours, env);
+        std::map<QString, double> a = ChildStep::run(oursFirst ? ours : floor, env);
+        std::map<QString, double> b = ChildStep::run(oursFirst ? floor : ours, env);
         if (!oursFirst)
             std::swap(a, b);
         const double mine = a["tasks-visit"];
@@ -168,7 +142,7 @@ int runAll(int argc, char *argv[])
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     for (const int events : options.sizes)
         runSize(events, options, env);
-    return g_failed ? 1 : 0;
+    return ChildStep::anyFailed() ? 1 : 0;
 }
 
 } // namespace
