@@ -3,16 +3,21 @@
 # (startprobe and actprobe, built from their C sources: see their README), so the two can be
 # held side by side: the start to Home complete and with its stickers drawn against the bare
 # floor window, Ctrl+2 and Ctrl+3 from Home to the page complete, and the resident memory after
-# every page was shown. Everything runs under one Xvfb and one D-Bus session; the planner and the
+# every page was shown; with --only month, month switches that actprobe asks for by key and
+# watches while the calendar benchmark watches them too (bench_calendar_frames month-outside),
+# each instrument's time to the month complete and the process's CPU time over the same watch
+# side by side. Everything runs under one Xvfb and one D-Bus session; the planner and the
 # floor each keep their caches from start to start (untimed starts fill them first), and every
 # first visit is a start of its own. Prints medians over the rounds and, for the start, the
 # median of the per-round ratios planner / floor.
 # Usage: bench/probe-compare.sh <folder of the built probes> [build dir] [--events N]...
-#                               [--rounds N] [--seed startup|pages] [--only start|visits|same]
+#                               [--rounds N] [--seed startup|pages]
+#                               [--only start|visits|same|month]
 #   --events   the planner sizes (default 1000, 10000, 50000 and 200000 events)
 #   --only     the starts alone, the first visits and the memory alone, or the same starts
 #              watched by the probe and by the start-up benchmark's timer at once, which shows
-#              how far the two instruments agree without the spread from start to start
+#              how far the two instruments agree without the spread from start to start, or
+#              the month switches alone (--rounds N: N runs of 10 switches each)
 #   --seed     which benchmark's data set: the start-up benchmark's (default) or the page
 #              benchmarks' grown planner, so each probe figure can meet the benchmark's on the
 #              same data
@@ -122,6 +127,86 @@ visits() { # <events> <database>
     key:ctrl+5 sleep:1500 key:ctrl+6 sleep:1500 key:ctrl+7 sleep:1500 key:ctrl+1 sleep:4000 |
     awk -v n="$1" '/^rss_kib/ {print n, "memory", "rss_kib=" $2}' >>"$RESULTS"
 }
+
+# Ten switches a month back that the probe asks for by key and watches, each for as long as
+# the benchmark watches one; the benchmark counts the process's CPU time over each of them
+# without reading the screen (two readers of one X server slow each other). Then the
+# benchmark's own run of the same switches on the same data, with its own reading of the screen.
+month_switches() { # <events>
+  local database="$WORK/month-$1.db" pid steps=() window=() screen=()
+  [[ -n "${WINDOW_CORES:-}" ]] && window=(taskset -c "$WINDOW_CORES")
+  [[ -n "${SCREEN_CORE:-}" ]] && screen=(taskset -c "$SCREEN_CORE")
+  [[ -e "$database" ]] || "$BUILD/bench/calendar/bench_calendar_frames" seed "$database" "$1" \
+    >/dev/null 2>&1
+  for i in $(seq 10); do steps+=("m:switch$i:300:key:Left" sleep:200); done
+  QT_QUICK_BACKEND=software TANDRY_BENCH_CACHE="$WORK/cache-month" "${window[@]}" \
+    "$BUILD/bench/calendar/bench_calendar_frames" month-outside "$database" 10 >"$WORK/bench-out" \
+    2>/dev/null &
+  pid=$!
+  for _ in $(seq 600); do grep -q '^ready' "$WORK/bench-out" && break; sleep 0.1; done
+  "${screen[@]}" "$PROBES/actprobe" "$pid" "${steps[@]}" | sed "s/^/$1 probe /" >>"$WORK/month"
+  wait "$pid" || true
+  grep '^switch' "$WORK/bench-out" | sed "s/^/$1 bench /" >>"$WORK/month"
+  QT_QUICK_BACKEND=software TANDRY_BENCH_CACHE="$WORK/cache-month" "${window[@]}" \
+    "$BUILD/bench/calendar/bench_calendar_frames" month "$database" 10 2>/dev/null |
+    awk -v n="$1" '{print n, "own", "run", $1 "=" $2}' >>"$WORK/month"
+}
+
+# With three cores or more to run on, the benchmark's window takes all but the last two, the X
+# server the one before the last and the probe the last: a probe that shares a core with the
+# X server sees each frame some 20 ms late, its reads and the window's drawing waiting there.
+month_cores() {
+  local cores
+  read -ra cores <<<"$(python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))')"
+  if ((${#cores[@]} >= 3)); then
+    WINDOW_CORES="$(IFS=,; echo "${cores[*]:0:${#cores[@]}-2}")"
+    SCREEN_CORE="${cores[-1]}"
+    taskset -pc "${cores[-2]}" "$XVFB_PID" >/dev/null
+  fi
+}
+
+if [[ "$ONLY" == month ]]; then
+  month_cores
+  : >"$WORK/month"
+  for events in "${SIZES[@]}"; do
+    for _ in $(seq "$ROUNDS"); do month_switches "$events"; done
+    echo "$events events done" >&2
+  done
+  python3 - "$WORK/month" "${SIZES[@]}" <<'PY'
+import statistics, sys
+from collections import defaultdict
+rows = defaultdict(list)
+own = defaultdict(list)
+for line in open(sys.argv[1]):
+    events, instrument, _label, *fields = line.split()
+    values = {k: float(v) for k, v in (f.split("=") for f in fields if "=" in f)}
+    if instrument == "own":
+        for k, v in values.items():
+            own[(int(events), k)].append(v)
+    else:
+        rows[(int(events), instrument)].append(values)
+def median(values):
+    return statistics.median(values) if values else float("nan")
+print("month switches, software renderer (ms)")
+print(f"{'events':>7} {'switches':>9} {'probe CPU':>10} {'bench CPU':>10} {'ratio':>7}"
+      f" {'probe complete':>15} {'bench complete':>15} {'ratio':>7} {'bench work':>11}")
+for n in (int(s) for s in sys.argv[2:]):
+    pairs = list(zip(rows[(n, "probe")], rows[(n, "bench")]))
+    if not pairs:
+        continue
+    # On the same switches. The probe's CPU time comes in 10 ms ticks: means over every switch.
+    probe_cpu = statistics.mean(p["cpu_ms"] for p, _ in pairs)
+    bench_cpu = statistics.mean(b["watch_work_ms"] for _, b in pairs)
+    # The probe's switches against the benchmark's own run in the same rounds.
+    probe_complete = median([p["content_ms"] for p, _ in pairs])
+    bench_complete = median(own[(n, "month-switch-median")])
+    print(f"{n:>7} {len(pairs):>9} {probe_cpu:>10.1f} {bench_cpu:>10.1f}"
+          f" {probe_cpu / bench_cpu:>6.2f}x {probe_complete:>15.1f} {bench_complete:>15.1f}"
+          f" {probe_complete / bench_complete:>6.2f}x"
+          f" {median(own[(n, 'month-switch-work-median')]):>11.1f}")
+PY
+  exit 0
+fi
 
 for events in "${SIZES[@]}"; do
   database="$WORK/$events.db"

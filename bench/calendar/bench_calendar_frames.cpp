@@ -6,18 +6,22 @@
 // Usage: bench_calendar_frames seed <database> <events>
 //        bench_calendar_frames <first-visit|first-visit-floor> <database> [watch ms]
 //        bench_calendar_frames <month|week> <database> [repetitions]
+//        bench_calendar_frames month-outside <database> <switches>
 //        bench_calendar_frames week-floor <database> [repetitions]
 // The floors read no database.
 // The window runs on the platform and renderer of the environment (QT_QPA_PLATFORM,
 // QT_QUICK_BACKEND) and keeps its caches in TANDRY_BENCH_CACHE when that is set. Prints "name
 // value" lines: the first visit's times in ms from Ctrl+2 to the page complete on screen (read
 // back from the screen, see ChangeOnScreen) and the window thread's CPU time meanwhile; the
-// month switch's and the scroll's from the change to the frame that shows it. With
+// month switch's to the month complete on screen, with every thread's CPU time (see
+// SwitchOnScreen); the scroll's from the change to the frame that shows it. month-outside
+// watches switches asked for by keys from outside (see SwitchesFromOutside). With
 // TANDRY_BENCH_STEPPED set, the scroll moves in fixed steps (see scrollInSteps).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -32,8 +36,11 @@
 #include <functional>
 
 #include "bench/common/BenchWindow.h"
+#include "bench/common/ChangeOnScreen.h"
 #include "bench/common/PageVisit.h"
 #include "bench/common/PlannerSeed.h"
+#include "bench/common/ScreenFrames.h"
+#include "bench/common/ScreenWatch.h"
 #include "bench/common/Smoke.h"
 
 namespace {
@@ -111,26 +118,6 @@ public:
         waitForSwapAfter(before);
     }
 
-    struct Timing
-    {
-        double wallMs;
-        double workMs;       // the GUI thread's CPU time to the frame
-        double changeWorkMs; // of it, the change itself: model calls and bindings
-    };
-
-    // From the change to the swap of the frame that shows it.
-    Timing measure(const std::function<void()> &change) const
-    {
-        const int before = m_swaps.load();
-        const qint64 start = nowNs();
-        const double cpu = threadCpuMs();
-        change();
-        const double changeWork = threadCpuMs() - cpu;
-        m_window->update();
-        waitForSwapAfter(before);
-        return {(m_lastSwapNs.load() - start) / 1e6, threadCpuMs() - cpu, changeWork};
-    }
-
 private:
     QQuickWindow *m_window;
     QElapsedTimer m_clock;
@@ -143,48 +130,242 @@ void navigate(QQuickWindow *window, int page)
     QMetaObject::invokeMethod(window, "navigate", Q_ARG(QVariant, page));
 }
 
-// One switch by `months`, from the call to the frame that shows it; kept out of line so that
-// the instructions of the switches alone can be counted
-// (valgrind --tool=callgrind --toggle-collect='*switchMonthTimed*').
-Q_NEVER_INLINE FrameClock::Timing switchMonthTimed(QObject *calendar, const FrameClock &frames,
-                                                   int months)
+double processCpuMs()
 {
-    return frames.measure([calendar, months] {
-        QMetaObject::invokeMethod(calendar, "navigateMonth", Q_ARG(int, months));
-    });
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// What a month switch costs as a user meets it, read from the screen: from the switch to the
+// month complete on screen (ScreenFrames' 2%), and the process's CPU time on every thread
+// meanwhile (the window's, the renderer's, the rasteriser's and the workers'), less the reading
+// of the screen itself. The frame before a switch is the last one the watch before it saw (the
+// screen is still between switches), so nothing is read at the switch itself.
+class SwitchOnScreen
+{
+public:
+    // Without `readScreen` only the CPU time is counted (see SwitchesFromOutside).
+    explicit SwitchOnScreen(QQuickWindow *window, bool readScreen = true)
+        : m_watch(window->winId(), CLOCK_PROCESS_CPUTIME_ID)
+        , m_readScreen(readScreen)
+    {
+        if (m_readScreen)
+            m_lastSeen = m_watch.now();
+    }
+
+    bool isValid() const { return m_watch.isValid(); }
+
+    struct Figures
+    {
+        double completeMs = -1;  // the month complete on screen
+        double workMs = -1;      // every thread's CPU time to then
+        double watchWorkMs = 0;  // every thread's CPU time over the whole watch
+        double watcherMs = 0;    // the screen reading's own, over the watch
+        double changeWorkMs = 0; // the window thread's inside the switch call itself
+        int frames = 0;
+    };
+
+    // The switch has just been asked for (the key arrived, or the call is about to be made).
+    // The screen is read only from here to the end of the watch, so a probe watching the same
+    // switch from outside counts this reading's CPU time only inside the watch.
+    void begin()
+    {
+        if (m_readScreen)
+            m_watch.start();
+        m_startMs = ScreenFrames::nowMs();
+        m_watcherStart = m_watch.ownCpuMs();
+        m_cpuStart = processCpuMs() - m_watcherStart;
+    }
+
+    // Called at the end of the watch: the screen has settled by then.
+    Figures end()
+    {
+        Figures figures;
+        std::vector<ScreenFrames::Frame> frames = m_watch.stop();
+        const double watcherEnd = m_watch.ownCpuMs();
+        figures.watcherMs = watcherEnd - m_watcherStart;
+        figures.watchWorkMs = processCpuMs() - watcherEnd - m_cpuStart;
+        if (!m_readScreen)
+            return figures;
+        const auto firstAfter =
+            std::find_if(frames.begin(), frames.end(), [this](const ScreenFrames::Frame &frame) {
+                return frame.atMs >= m_startMs;
+            });
+        // The watch keeps a frame only when the screen changed: with none kept before the
+        // switch, the screen still showed the last one the watch before it kept.
+        const ScreenFrames::Frame before =
+            firstAfter == frames.begin() ? m_lastSeen : *(firstAfter - 1);
+        if (!frames.empty())
+            m_lastSeen = frames.back();
+        const std::vector<ScreenFrames::Frame> after(std::make_move_iterator(firstAfter),
+                                                     std::make_move_iterator(frames.end()));
+        figures.frames = int(after.size());
+        const double first = ScreenFrames::firstChange(after, before, ScreenFrames::kChangedShare);
+        if (first < 0)
+            return figures;
+        const double complete =
+            std::max(first, ScreenFrames::settledFrom(after, ScreenFrames::kContentShare));
+        const auto shown = std::find_if(after.begin(), after.end(), [complete](const auto &frame) {
+            return frame.atMs == complete;
+        });
+        figures.completeMs = complete - m_startMs;
+        if (shown != after.end() && shown->threadCpuMs >= 0)
+            figures.workMs = shown->threadCpuMs - m_cpuStart;
+        return figures;
+    }
+
+private:
+    ScreenWatch m_watch;
+    bool m_readScreen;
+    ScreenFrames::Frame m_lastSeen;
+    double m_startMs = 0;
+    double m_cpuStart = 0;
+    double m_watcherStart = 0;
+};
+
+// How long each switch is watched: past the read of the next month ahead, which the switch
+// starts 100 ms after it, so every switch's work is counted whole.
+constexpr int kSwitchWatchMs = 300;
+
+// One switch by `months`, from the call to the month complete on screen, watched for
+// kSwitchWatchMs; kept out of line so that the instructions of the switches alone can be
+// counted (valgrind --tool=callgrind --toggle-collect='*switchMonthTimed*').
+Q_NEVER_INLINE SwitchOnScreen::Figures switchMonthTimed(QObject *calendar, SwitchOnScreen &screen,
+                                                        int months)
+{
+    screen.begin();
+    const double cpu = threadCpuMs();
+    QMetaObject::invokeMethod(calendar, "navigateMonth", Q_ARG(int, months));
+    const double changeWork = threadCpuMs() - cpu;
+    ChangeOnScreen::runFor(kSwitchWatchMs);
+    SwitchOnScreen::Figures figures = screen.end();
+    figures.changeWorkMs = changeWork;
+    return figures;
+}
+
+// The month view of the calendar page, settled, with the backdrop's drifting stickers off (the
+// Style page's setting), so that what is counted is the switch's own work: the drift draws
+// frames for ten seconds after every input, switch or not.
+void showMonthView(QQuickWindow *window, QObject *calendar, QObject *theme,
+                   const FrameClock &frames)
+{
+    if (theme)
+        QMetaObject::invokeMethod(theme, "setOverride", Q_ARG(QString, QStringLiteral("particles")),
+                                  Q_ARG(QVariant, false));
+    navigate(window, 1);
+    calendar->setProperty("viewMode", 0);
+    frames.settle(1500);
+}
+
+void printFigures(const QList<SwitchOnScreen::Figures> &steps)
+{
+    const auto spread = [&steps](const QString &name, double SwitchOnScreen::Figures::*field) {
+        QList<double> values;
+        for (const auto &step : steps)
+            values.append(step.*field);
+        printSpread(name, values);
+    };
+    spread(QStringLiteral("month-switch"), &SwitchOnScreen::Figures::completeMs);
+    spread(QStringLiteral("month-switch-work"), &SwitchOnScreen::Figures::workMs);
+    spread(QStringLiteral("month-switch-watch-work"), &SwitchOnScreen::Figures::watchWorkMs);
+    spread(QStringLiteral("month-switch-change-work"), &SwitchOnScreen::Figures::changeWorkMs);
 }
 
 // A month switch to a month this window has not shown before, so no kept cells or reads of an
 // earlier visit serve it. The seeded planner spans a year either side of today, so a run makes
 // at most 22 timed switches, every one into a month with its events.
-void measureMonthSwitch(QQuickWindow *window, QObject *calendar, const FrameClock &frames,
-                        int repetitions)
+void measureMonthSwitch(QQuickWindow *window, QObject *calendar, QObject *theme,
+                        const FrameClock &frames, int repetitions)
 {
     constexpr int kSeededMonthsEachSide = 11;
-    navigate(window, 1);
-    calendar->setProperty("viewMode", 0);
-    frames.settle(1500);
+    showMonthView(window, calendar, theme, frames);
+    SwitchOnScreen screen(window);
     // A month back at each step from this month, then, past an untimed switch to the month
     // after this one, a month on at each.
     const int back = std::min(kSeededMonthsEachSide, (repetitions + 1) / 2);
     const int on = std::min(kSeededMonthsEachSide, repetitions - back);
-    QList<double> wall;
-    QList<double> work;
-    QList<double> changeWork;
+    QList<SwitchOnScreen::Figures> steps;
     for (int i = 0; i < back + on; ++i) {
         if (i == back) {
-            switchMonthTimed(calendar, frames, back + 1);
+            switchMonthTimed(calendar, screen, back + 1);
             frames.settle(250);
         }
-        const FrameClock::Timing step = switchMonthTimed(calendar, frames, i < back ? -1 : 1);
-        wall.append(step.wallMs);
-        work.append(step.workMs);
-        changeWork.append(step.changeWorkMs);
-        frames.settle(250);
+        steps.append(switchMonthTimed(calendar, screen, i < back ? -1 : 1));
     }
-    printSpread(QStringLiteral("month-switch"), wall);
-    printSpread(QStringLiteral("month-switch-work"), work);
-    printSpread(QStringLiteral("month-switch-change-work"), changeWork);
+    printFigures(steps);
+}
+
+// The same switches asked for from outside: for each Left or Right key that reaches the
+// window, the process's CPU time over the same watch, printed on a line of its own as it ends
+// ("switch watch_work_ms=..."), so a screen probe that sends the keys and watches meanwhile can
+// be held beside it on the same switches. The screen is not read here: two readers of one X
+// server wait for each other, and the probe's times then read some 20 ms later than alone.
+// Prints "ready" once the view has settled; ends after `count` switches.
+class SwitchesFromOutside : public QObject
+{
+public:
+    SwitchesFromOutside(QQuickWindow *window, int count)
+        : m_screen(window, false)
+        , m_left(count)
+    {
+        // Keys that stop coming end the run rather than leave it waiting.
+        m_silence.setSingleShot(true);
+        m_silence.setInterval(30000);
+        QObject::connect(&m_silence, &QTimer::timeout, this, [] {
+            QTextStream(stderr) << "no month switch asked for in 30 s\n";
+            QCoreApplication::exit(1);
+        });
+        m_silence.start();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A key the page takes as a shortcut comes as a shortcut override and goes no further.
+        const bool key =
+            event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+        if (key && !m_watching) {
+            const int pressed = static_cast<QKeyEvent *>(event)->key();
+            if (pressed == Qt::Key_Left || pressed == Qt::Key_Right) {
+                m_watching = true;
+                m_silence.start();
+                m_screen.begin();
+                QTimer::singleShot(kSwitchWatchMs, this, [this] { endOne(); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    QList<SwitchOnScreen::Figures> steps;
+
+private:
+    void endOne()
+    {
+        const SwitchOnScreen::Figures figures = m_screen.end();
+        steps.append(figures);
+        QTextStream(stdout) << "switch watch_work_ms="
+                            << QString::number(figures.watchWorkMs, 'f', 2) << Qt::endl;
+        m_watching = false;
+        if (--m_left <= 0)
+            QCoreApplication::quit();
+    }
+
+    SwitchOnScreen m_screen;
+    QTimer m_silence;
+    int m_left;
+    bool m_watching = false;
+};
+
+int measureSwitchesFromOutside(QQuickWindow *window, QObject *calendar, QObject *theme,
+                               const FrameClock &frames, int count)
+{
+    showMonthView(window, calendar, theme, frames);
+    SwitchesFromOutside switches(window, count);
+    qApp->installEventFilter(&switches);
+    QTextStream(stdout) << "ready" << Qt::endl;
+    const int status = QCoreApplication::exec();
+    qApp->removeEventFilter(&switches);
+    return status;
 }
 
 // A steady scroll through the grid and back, driven by the window's own animation clock as a
@@ -331,8 +512,11 @@ int main(int argc, char *argv[])
     }
     FrameClock frames(window);
     QObject *calendar = bench.contextObject("calendarVM");
+    QObject *theme = bench.contextObject("Theme");
     if (what == "month")
-        measureMonthSwitch(window, calendar, frames, repetitions);
+        measureMonthSwitch(window, calendar, theme, frames, repetitions);
+    else if (what == "month-outside")
+        return measureSwitchesFromOutside(window, calendar, theme, frames, repetitions);
     else if (what == "week")
         measureWeekScroll(window, calendar, frames, repetitions);
     else

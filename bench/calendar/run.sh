@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Calendar page benchmark: the page's first visit (Ctrl+2 from Home, to the page complete on
-# screen), a switch to a month not yet shown (software renderer) and the frame intervals of a
+# screen), a switch to a month not yet shown (software renderer; to the month complete on
+# screen, with the CPU time of every thread of the process to then) and the frame intervals of a
 # week-view scroll (OpenGL), in the real main window over planners grown to 1,000, 10,000,
 # 50,000 and 200,000 events (20,000 for the scroll), under Xvfb. Every run is a fresh process
 # that keeps its build's drawing caches from run to run, as a returning user's are kept (an
@@ -117,8 +118,9 @@ rows = [
     ("first-visit-floor", "  floor: a page built ahead"),
     ("month-switch-work-median", "month switch, work (software)"),
     ("month-switch-work-p90", "  p90"),
+    ("month-switch-watch-work-median", "  with the next month read ahead"),
     ("month-switch-change-work-median", "  of it model calls and bindings"),
-    ("month-switch-median", "  to the frame, median"),
+    ("month-switch-median", "  to the month complete, median"),
     ("week-scroll-interval-median", "week scroll, frame interval"),
     ("week-scroll-interval-p90", "  p90"),
     ("week-floor-interval-median", "  floor: a plain window, median"),

@@ -2,7 +2,9 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <pthread.h>
 #include <utility>
 
 ScreenWatch::ScreenWatch(unsigned long window, clockid_t threadClock)
@@ -45,7 +47,9 @@ void ScreenWatch::start()
     if (!m_display)
         return;
     m_watching = true;
+    m_ownCpuAtEnd = 0;
     m_thread = std::thread([this] { watch(); });
+    m_threadHandle = m_thread.native_handle();
 }
 
 std::vector<ScreenFrames::Frame> ScreenWatch::stop()
@@ -56,14 +60,29 @@ std::vector<ScreenFrames::Frame> ScreenWatch::stop()
     return std::exchange(m_frames, {});
 }
 
+double ScreenWatch::ownCpuMs() const
+{
+    clockid_t clock{};
+    if (!m_watching)
+        return m_ownCpuAtEnd;
+    if (pthread_getcpuclockid(m_threadHandle, &clock) != 0)
+        return 0;
+    return std::max(0.0, cpuMs(clock));
+}
+
 void ScreenWatch::watch()
 {
+    const bool lessOwn = m_threadClock == CLOCK_PROCESS_CPUTIME_ID;
     while (m_watching) {
         ScreenFrames::Frame frame;
         if (ScreenFrames::read(m_display, m_window, &frame)) {
             frame.threadCpuMs = cpuMs(m_threadClock);
+            if (lessOwn)
+                frame.threadCpuMs -= cpuMs(CLOCK_THREAD_CPUTIME_ID);
             ScreenFrames::keepIfNew(&m_frames, std::move(frame));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(ScreenFrames::kPollMs));
     }
+    // Read by stop()'s caller once the thread has been joined.
+    m_ownCpuAtEnd = std::max(0.0, cpuMs(CLOCK_THREAD_CPUTIME_ID));
 }

@@ -15,7 +15,9 @@ class ScreenWatch
 {
 public:
     // The X window of the display the environment names (DISPLAY). With a thread's CPU clock,
-    // each frame notes how much CPU time that thread had used when the frame was read.
+    // each frame notes how much CPU time that thread had used when the frame was read; with the
+    // process's (CLOCK_PROCESS_CPUTIME_ID), how much every thread of the process had used less
+    // this watch's own reading of the screen, which a probe outside the process does not cost.
     explicit ScreenWatch(unsigned long window, clockid_t threadClock = -1);
     ScreenWatch(const ScreenWatch &) = delete;
     ScreenWatch &operator=(const ScreenWatch &) = delete;
@@ -30,6 +32,8 @@ public:
     void start();
     // Stops and hands over the frames kept since start().
     std::vector<ScreenFrames::Frame> stop();
+    // The CPU time the watch's own thread has used since start(); after stop(), all it used.
+    double ownCpuMs() const;
 
 private:
     void watch();
@@ -38,6 +42,8 @@ private:
     unsigned long m_window = 0;
     clockid_t m_threadClock = -1;
     std::atomic<bool> m_watching = false;
+    double m_ownCpuAtEnd = 0;
     std::thread m_thread;
+    std::thread::native_handle_type m_threadHandle{};
     std::vector<ScreenFrames::Frame> m_frames;
 };

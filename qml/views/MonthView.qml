@@ -36,6 +36,12 @@ Item {
     // cells last read it.
     property bool _gridMoved: true
 
+    // While the cells take another month's days their grounds change at once, as cells made
+    // for that month would show them; a hover or a new selection inside the month fades.
+    property bool _groundsJump: false
+    readonly property bool _switching: _data.year !== calendarVM.currentYear
+                                       || _data.month !== calendarVM.currentMonth
+
     // The most chips a cell can draw (see the room rule of the cells), from the tallest cell;
     // -1 until the grid is laid out, so the first read waits for the cells' height.
     property real _tallestCell: 0
@@ -138,9 +144,11 @@ Item {
         }
         if (cellsMoved || rows !== _data.rows) {
             const cells = cellsMoved ? _monthCells(grid, year, month, plannerRevision) : _data.cells
+            _groundsJump = cellsMoved
             if (cellsMoved)
                 _showCells(cells)
             _data = { cells: cells, rows: rows, year: year, month: month }
+            _groundsJump = false
         }
     }
 
@@ -176,6 +184,10 @@ Item {
     // A new selection changes two cells: only they are told, not all 42 asked again.
     property int _markedIndex: -1
     on_SelectedIndexChanged: {
+        const jump = _groundsJump
+        // The selection left for another month: its cell clears with the month's other grounds.
+        if (_switching)
+            _groundsJump = true
         const before = cellItems.itemAt(_markedIndex)
         if (before)
             before._isSelected = false
@@ -183,6 +195,7 @@ Item {
         const now = cellItems.itemAt(_markedIndex)
         if (now)
             now._isSelected = true
+        _groundsJump = jump
     }
 
     on_RowsWantedChanged: _sync()
@@ -404,6 +417,7 @@ Item {
                                 border.width: cell._isSelected ? 1.5 : (cell._inMonth ? 1 : 0)
                                 border.color: cell._isSelected ? Theme.accent : Theme.divider
                                 Behavior on color {
+                                    enabled: !root._groundsJump
                                     ColorAnimation { duration: Theme.animFast; easing.type: Easing.Linear }
                                 }
                             }

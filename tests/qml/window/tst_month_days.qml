@@ -2,8 +2,9 @@ import QtQuick
 import QtTest
 
 // The month view in the real window: today's mark moves at midnight, also in a month shown
-// before midnight and kept since, and the selected day's number is drawn bold under the
-// software renderer, which paints the numbers itself.
+// before midnight and kept since, the cells' grounds change at once with the month and fade
+// with a hover or a selection, and the selected day's number is drawn bold under the software
+// renderer, which paints the numbers itself.
 Item {
     width: 200
     height: 100
@@ -98,6 +99,77 @@ Item {
             tryVerify(() => !markedToday(cellOf(31)), 1000, "31 March is still marked")
             show(2026, 4, 15)
             verify(markedToday(cellOf(1)), "1 April, shown before midnight, is not marked as today")
+        }
+
+        // A cell's ground by its state, as the month view's colour rule gives it.
+        function groundOf(cell, hovered) {
+            if (cell._isSelected)
+                return Theme.accentSoft
+            if (!cell._inMonth)
+                return Qt.rgba(0, 0, 0, 0)
+            if (hovered)
+                return Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.07)
+            if (cell._isWeekend)
+                return Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b, Theme.darkMode ? 0.07 : 0.06)
+            return Qt.rgba(1, 1, 1, Theme.darkMode ? 0.035 : 0.55)
+        }
+        function fillOf(cell) {
+            return cell.children[0]
+        }
+        function cells() {
+            const grid = child(month, "monthGrid")
+            const out = []
+            for (let i = 0; i < grid.children.length; ++i) {
+                if (grid.children[i]._day !== undefined)
+                    out.push(grid.children[i])
+            }
+            return out
+        }
+
+        // A switch to another month shows every cell's ground for its new day in the switch's
+        // own frame, as cells made for that month would, by key and by a tap on a day of the
+        // next month; a hover and a new selection inside the month fade to theirs.
+        function test_groundsOfAnotherMonthShowAtOnce_data() {
+            return [
+                { tag: "a month on", step: () => calendarVM.navigateMonth(1), to: [2026, 4] },
+                { tag: "a month back", step: () => calendarVM.navigateMonth(-1), to: [2026, 2] },
+                { tag: "a tap on a day of the next month", to: [2026, 4],
+                  step: () => { const last = cells()[41]; mouseClick(last, 4, last.height - 4) } },
+            ]
+        }
+        function test_groundsOfAnotherMonthShowAtOnce(data) {
+            realWindow.moveClockTo("2026-03-10T09:00:00")
+            show(2026, 3, 12)
+            mouseMove(win.contentItem, 1, 1)
+            wait(Theme.animFast + 100)
+            data.step()
+            compare([calendarVM.currentYear, calendarVM.currentMonth], data.to)
+            for (const cell of cells()) {
+                verify(Qt.colorEqual(fillOf(cell).color, groundOf(cell, false)),
+                       cell._year + "-" + cell._month + "-" + cell._day + " shows " + fillOf(cell).color
+                       + " instead of " + groundOf(cell, false))
+            }
+        }
+
+        function test_hoverAndSelectionInsideTheMonthFade() {
+            realWindow.moveClockTo("2026-03-10T09:00:00")
+            show(2026, 3, 12)
+            mouseMove(win.contentItem, 1, 1)
+            wait(Theme.animFast + 100)
+            const pointed = cellOf(18)
+            mouseMove(pointed, pointed.width / 2, pointed.height / 2)
+            verify(!Qt.colorEqual(fillOf(pointed).color, groundOf(pointed, true)), "the hover tint fades in")
+            tryVerify(() => Qt.colorEqual(fillOf(pointed).color, groundOf(pointed, true)), 1000)
+
+            const left = cellOf(12)
+            calendarVM.selectDate(2026, 3, 20)
+            const chosen = cellOf(20)
+            verify(chosen._isSelected)
+            verify(!Qt.colorEqual(fillOf(chosen).color, groundOf(chosen, false)), "the selection fades in")
+            verify(!Qt.colorEqual(fillOf(left).color, groundOf(left, false)), "the old selection fades out")
+            tryVerify(() => Qt.colorEqual(fillOf(chosen).color, groundOf(chosen, false))
+                      && Qt.colorEqual(fillOf(left).color, groundOf(left, false)), 1000)
+            mouseMove(win.contentItem, 1, 1)
         }
 
         function test_selectedNumberIsDrawnBold() {
