@@ -20,6 +20,13 @@ const QString kColumns = QStringLiteral(
     "priority, notes, recurrence_id, source, external_id, icon");
 const QString kSelect = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM events ");
 
+// The day of a series' latest row still on its own day (not one the user moved), for the rule
+// id expression %1.
+const QString kLatestOwnDay = QStringLiteral(
+    "(SELECT substr(start_time, 1, 10) FROM events WHERE recurrence_id = %1 AND id NOT IN "
+    "(SELECT replacement_event_id FROM recurrence_exceptions WHERE is_deleted = 0 AND "
+    "replacement_event_id IS NOT NULL) ORDER BY start_time DESC LIMIT 1)");
+
 // The overlap rule: an event touches [S, E) when it starts before E and either ends after S
 // or starts at or after S. Written as two index range scans: events starting at most a day
 // before S (idx_events_span), and the longer ones that started earlier (idx_events_long, whose
@@ -426,20 +433,48 @@ QList<Event> EventRepository::findByRecurrenceId(int recurrenceId) const
                      {recurrenceId}, "EventRepository::findByRecurrenceId");
 }
 
-std::optional<Event> EventRepository::findFirstOfSeries(int recurrenceId) const
+QList<SeriesReach> EventRepository::seriesReaches() const
 {
-    return selectOne<Event>(
-        m_db, kSelect + QStringLiteral("WHERE recurrence_id = ? ORDER BY start_time ASC LIMIT 1"),
-        {recurrenceId}, "EventRepository::findFirstOfSeries", mapRow);
+    // Per rule: the first row through the series index, the day it was moved from, the day of
+    // the latest row still on its own day; the days rows were moved or removed from are taken
+    // from the few exceptions in one pass, not from every row of every series.
+    QString firstRowColumns = QStringLiteral("e.") + kColumns;
+    firstRowColumns.replace(QStringLiteral(", "), QStringLiteral(", e."));
+    const QString sql =
+        QStringLiteral("SELECT ") + firstRowColumns +
+        QStringLiteral(", r.id, (SELECT original_date FROM recurrence_exceptions WHERE "
+                       "replacement_event_id = e.id AND is_deleted = 0), ") +
+        kLatestOwnDay.arg(QStringLiteral("r.id")) +
+        QStringLiteral(", x.day FROM recurrence_rules r LEFT JOIN events e ON e.id = (SELECT id "
+                       "FROM events WHERE recurrence_id = r.id ORDER BY start_time ASC LIMIT 1) "
+                       "LEFT JOIN (SELECT o.recurrence_id AS rule, MAX(x.original_date) AS day "
+                       "FROM recurrence_exceptions x CROSS JOIN events o ON o.id = x.event_id "
+                       "GROUP BY o.recurrence_id) x ON x.rule = r.id ORDER BY r.id");
+    return selectRows<SeriesReach>(
+        m_db, sql, {}, "EventRepository::seriesReaches", [](const QSqlQuery &query) {
+            constexpr int kAfterRow = 15;
+            SeriesReach reach;
+            if (!query.value(0).isNull())
+                reach.first = mapRow(query);
+            reach.ruleId = query.value(kAfterRow).toInt();
+            reach.firstMovedFrom = date(query.value(kAfterRow + 1));
+            const QDate ownDay = date(query.value(kAfterRow + 2));
+            const QDate leftDay = date(query.value(kAfterRow + 3));
+            reach.lastCovered = !leftDay.isValid() || ownDay > leftDay ? ownDay : leftDay;
+            return reach;
+        });
 }
 
-std::optional<Event> EventRepository::findLatestOfSeries(int recurrenceId) const
+bool EventRepository::seriesStopsBefore(const QString &endType, const QDate &day) const
 {
-    return selectOne<Event>(
-        m_db,
-        kSelect +
-            QStringLiteral("WHERE recurrence_id = ? ORDER BY start_time DESC, id DESC LIMIT 1"),
-        {recurrenceId}, "EventRepository::findLatestOfSeries", mapRow);
+    // Each series' latest row through its index, as seriesReaches reads it: one statement for
+    // every series instead of a few per series.
+    return selectValue(m_db,
+                       QStringLiteral("SELECT EXISTS (SELECT 1 FROM recurrence_rules r WHERE "
+                                      "r.end_type = ? AND ") +
+                           kLatestOwnDay.arg(QStringLiteral("r.id")) + QStringLiteral(" < ?)"),
+                       {endType, dateText(day)}, "EventRepository::seriesStopsBefore", true)
+        .toBool();
 }
 
 int EventRepository::eventCountForDate(const QDate &date) const

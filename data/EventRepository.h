@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Event.h"
+#include "data/SeriesReach.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -62,9 +63,13 @@ public:
     QList<Event> findByDateRange(const QDateTime &rangeStart, const QDateTime &rangeEnd) const;
     QList<Event> findByCategory(int categoryId) const;
     QList<Event> findByRecurrenceId(int recurrenceId) const;
-    // The series' row that starts last (the last of findByRecurrenceId's order), if any.
-    std::optional<Event> findFirstOfSeries(int recurrenceId) const;
-    std::optional<Event> findLatestOfSeries(int recurrenceId) const;
+    // Of every rule, from one statement: its series' reach; a rule without rows has an
+    // invalid first row.
+    QList<SeriesReach> seriesReaches() const;
+    // Whether a series whose rule has end type `endType` has its latest row still on its own day
+    // before `day`. A series whose removed or moved days reach further may count; one without
+    // rows does not.
+    bool seriesStopsBefore(const QString &endType, const QDate &day) const;
     int eventCountForDate(const QDate &date) const;
     QMap<QDate, int> eventCountsForMonth(int year, int month) const;
     bool hasEventsForRecurrence(int recurrenceId) const;

@@ -81,39 +81,3 @@ bool RecurrenceExceptionRepository::forgetMove(int eventId)
                               "AND is_deleted = 0"),
                {eventId}, "RecurrenceExceptionRepository::forgetMove");
 }
-
-QDate RecurrenceExceptionRepository::lastCoveredDate(int recurrenceId) const
-{
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral(
-        "SELECT MAX(day) FROM ("
-        "SELECT * FROM (SELECT substr(start_time, 1, 10) AS day FROM events WHERE recurrence_id "
-        "= ? AND id NOT IN (SELECT replacement_event_id FROM recurrence_exceptions WHERE "
-        "is_deleted = 0 AND replacement_event_id IS NOT NULL) ORDER BY start_time DESC LIMIT 1) "
-        "UNION ALL SELECT x.original_date FROM recurrence_exceptions x JOIN events e ON e.id = "
-        "x.event_id WHERE e.recurrence_id = ?)"));
-    query.addBindValue(recurrenceId);
-    query.addBindValue(recurrenceId);
-    if (!query.exec()) {
-        logFailure("RecurrenceExceptionRepository::lastCoveredDate", query);
-        return {};
-    }
-    return query.next() ? date(query.value(0)) : QDate();
-}
-
-bool RecurrenceExceptionRepository::seriesStopsBefore(const QString &endType,
-                                                      const QDate &day) const
-{
-    // Each series' latest row through its index, as lastCoveredDate reads it: one statement for
-    // every series instead of a few per series.
-    return selectValue(m_db,
-                       QStringLiteral(
-                           "SELECT EXISTS (SELECT 1 FROM recurrence_rules r WHERE r.end_type = ? "
-                           "AND (SELECT substr(start_time, 1, 10) FROM events WHERE recurrence_id "
-                           "= r.id AND id NOT IN (SELECT replacement_event_id FROM "
-                           "recurrence_exceptions WHERE is_deleted = 0 AND replacement_event_id "
-                           "IS NOT NULL) ORDER BY start_time DESC LIMIT 1) < ?)"),
-                       {endType, dateText(day)}, "RecurrenceExceptionRepository::seriesStopsBefore",
-                       true)
-        .toBool();
-}

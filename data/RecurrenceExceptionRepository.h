@@ -22,14 +22,6 @@ public:
     QDate movedFrom(int eventId) const;
     bool forgetMove(int eventId);
 
-    // The latest day the series with this rule has covered: that of its latest row still on its
-    // own day, or a day a row was moved or removed from, whichever is later.
-    QDate lastCoveredDate(int recurrenceId) const;
-    // Whether a series whose rule has end type `endType` has its latest row still on its own day
-    // before `day`. A series whose removed or moved days reach further may count; one without
-    // rows does not.
-    bool seriesStopsBefore(const QString &endType, const QDate &day) const;
-
 private:
     QSqlDatabase &m_db;
 };

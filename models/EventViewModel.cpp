@@ -47,6 +47,12 @@ const Event &seriesClockRow(const QList<Event> &rows)
     return steady != rows.cend() ? *steady : rows.constFirst();
 }
 
+// The date a series' first row fixes its grid with, given the day that row was moved from.
+QDate anchorOf(const Event &first, const QDate &movedFrom)
+{
+    return movedFrom.isValid() ? movedFrom : first.startTime.toLocalTime().date();
+}
+
 // Where "this and following" cuts the old series: after the event as stored, or, when the
 // edit moves it to an earlier day, from that day on, so no old occurrence stays beside the new.
 QDateTime seriesCut(const Event &stored, const Event &edited)
@@ -101,7 +107,7 @@ EventViewModel::EventViewModel(QObject *parent, SeriesTopUp topUp)
     // Almost every start finds each series reaching months past what the first screen shows:
     // one read tells, and the top-up's few statements per series wait until the window shows.
     if (topUp == SeriesTopUp::Now ||
-        m_exceptions.seriesStopsBefore(kNever, Clock::today().addDays(kFirstScreenReachDays + 1)))
+        m_events.seriesStopsBefore(kNever, Clock::today().addDays(kFirstScreenReachDays + 1)))
         extendOpenEndedSeries();
     else
         leaveSeriesTopUpForLater();
@@ -681,34 +687,44 @@ void EventViewModel::extendOpenEndedSeries()
 {
     const QDate today = Clock::today();
     const QList<RecurrenceRule> rules = m_rules.findAll();
+    // Every series' reach from one read, in the rules' order.
+    const QList<SeriesReach> reaches = m_events.seriesReaches();
     bool wrote = false;
+    qsizetype next = 0;
     for (const RecurrenceRule &rule : rules) {
-        if (!extendSeries(rule, today, wrote))
+        while (next < reaches.size() && reaches.at(next).ruleId < rule.id)
+            ++next;
+        // A rule made after the read (by a sync beside the window) waits for the next top-up;
+        // one the read failed to cover is never taken for a rule without rows.
+        if (next == reaches.size() || reaches.at(next).ruleId != rule.id) {
+            qWarning() << "EventViewModel::extendOpenEndedSeries has no reach of rule" << rule.id;
+            continue;
+        }
+        if (!extendSeries(rule, reaches.at(next), today, wrote))
             qWarning() << "EventViewModel::extendOpenEndedSeries failed for rule" << rule.id;
     }
     if (wrote)
         reload();
 }
 
-bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today, bool &wrote)
+bool EventViewModel::extendSeries(const RecurrenceRule &rule, const SeriesReach &reach,
+                                  const QDate &today, bool &wrote)
 {
-    // At almost every start a series already reaches its horizon: its latest row tells, and the
+    // At almost every start a series already reaches its horizon: its reach tells, and the
     // whole series is read only when rows are to be written.
-    const std::optional<Event> latest = m_events.findLatestOfSeries(rule.id);
-    if (!latest)
+    if (reach.first.id < 0)
         return m_rules.remove(rule.id);
     if (rule.endType != kNever)
         return true;
     const QDate horizon = RecurrenceExpander::expansionHorizon(rule, today);
     // Removed occurrences are not written again, and moved ones count on their own day.
-    const QDate lastDate = m_exceptions.lastCoveredDate(rule.id);
+    const QDate lastDate = reach.lastCovered;
     if (lastDate >= horizon)
         return true;
     // A weekly or monthly series mostly has no date between its last row and the horizon: the
     // whole series is read only when there is one to write.
-    const std::optional<Event> first = m_events.findFirstOfSeries(rule.id);
-    if (!first ||
-        RecurrenceExpander::occurrences(rule, seriesAnchor(*first), lastDate.addDays(1), horizon)
+    if (RecurrenceExpander::occurrences(rule, anchorOf(reach.first, reach.firstMovedFrom),
+                                        lastDate.addDays(1), horizon)
             .isEmpty())
         return true;
     const QList<Event> rows = m_events.findByRecurrenceId(rule.id);
@@ -733,8 +749,7 @@ bool EventViewModel::extendSeries(const RecurrenceRule &rule, const QDate &today
 // The date a series' first row fixes its grid with: the day it was moved from, if it was.
 QDate EventViewModel::seriesAnchor(const Event &first) const
 {
-    const QDate movedFrom = m_exceptions.movedFrom(first.id);
-    return movedFrom.isValid() ? movedFrom : first.startTime.toLocalTime().date();
+    return anchorOf(first, m_exceptions.movedFrom(first.id));
 }
 
 // An occurrence moved to another day keeps the day it came from, so that the top-up neither

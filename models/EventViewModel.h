@@ -120,7 +120,8 @@ private:
     bool removeRuleIfUnused(int ruleId);
     void leaveSeriesTopUpForLater();
     // False when it failed; `wrote` tells whether it wrote rows.
-    bool extendSeries(const RecurrenceRule &rule, const QDate &today, bool &wrote);
+    bool extendSeries(const RecurrenceRule &rule, const SeriesReach &reach, const QDate &today,
+                      bool &wrote);
     QDate seriesAnchor(const Event &first) const;
     bool leaveSeries(const Event &stored);
     bool seriesCutFailed(SqlTransaction &transaction, const QString &message);

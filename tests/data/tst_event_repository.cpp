@@ -322,17 +322,25 @@ void TestEventRepository::seriesDeletesAndQueries()
     QCOMPARE(m_repository->findByRecurrenceId(1).size(), 3);
     QCOMPARE(m_repository->findByCategory(3).size(), 3);
     QVERIFY(m_repository->hasEventsForRecurrence(1));
-    QCOMPARE(m_repository->findLatestOfSeries(1)->startTime, at("2024-05-15T18:00:00"));
-    QVERIFY(!m_repository->findLatestOfSeries(2));
+    // Of each rule: the first row by start and the latest day covered.
+    const auto reach = [this] {
+        const QList<SeriesReach> reaches = m_repository->seriesReaches();
+        return reaches.size() == 1 ? reaches.first() : SeriesReach{};
+    };
+    QCOMPARE(reach().ruleId, 1);
+    QCOMPARE(reach().first.startTime, at("2024-05-01T18:00:00"));
+    QCOMPARE(reach().lastCovered, QDate(2024, 5, 15));
 
     QVERIFY(!m_repository->deleteByRecurrenceIdFrom(1, at("2024-05-16T00:00:00")));
     QVERIFY(m_repository->deleteByRecurrenceIdAfter(1, at("2024-05-15T18:00:00")));
     QVERIFY(m_repository->deleteByRecurrenceIdAfter(1, at("2024-05-08T18:00:00")));
     QCOMPARE(m_repository->findByRecurrenceId(1).size(), 2);
-    QCOMPARE(m_repository->findLatestOfSeries(1)->startTime, at("2024-05-08T18:00:00"));
+    QCOMPARE(reach().lastCovered, QDate(2024, 5, 8));
     QVERIFY(m_repository->deleteByRecurrenceIdFrom(1, at("2024-05-01T18:00:00")));
     QVERIFY(!m_repository->hasEventsForRecurrence(1));
-    QVERIFY(!m_repository->findLatestOfSeries(1));
+    QCOMPARE(reach().ruleId, 1);
+    QCOMPARE(reach().first.id, -1);
+    QVERIFY(!reach().lastCovered.isValid());
     QCOMPARE(titles(m_repository->findAll()), QStringList({"Other"}));
 }
 
