@@ -283,12 +283,18 @@ for n in sizes:
         agree = [p[key] / t[key] for p, t in zip(rows[("planner", "probe")], rows[("planner", "timer")])
                  if p[key] > 0 and t[key] > 0]
         def floor_ratio(instrument):
-            r = [p[key] / f["content_ms"] for p, f in
-                 zip(rows[("planner", instrument)], rows[("floor", instrument)])
-                 if p[key] > 0 and f["content_ms"] > 0]
-            return statistics.median(r) if r else float("nan")
+            r = sorted(p[key] / f["content_ms"] for p, f in
+                       zip(rows[("planner", instrument)], rows[("floor", instrument)])
+                       if p[key] > 0 and f["content_ms"] > 0)
+            if not r:
+                return "nan"
+            return f"x{statistics.median(r):.2f} (x{r[0]:.2f}-x{r[-1]:.2f})"
+        def ms(label, what):
+            values = [r[what] for r in rows[(label, "timer")] if r[what] > 0]
+            return f"{statistics.median(values):.0f}" if values else "nan"
         if agree:
             print(f"{n:>7} same starts, {name}: probe / timer x{statistics.median(agree):.3f}"
                   f" (x{min(agree):.3f}-x{max(agree):.3f}); against the floor: probe"
-                  f" x{floor_ratio('probe'):.2f}, timer x{floor_ratio('timer'):.2f}")
+                  f" {floor_ratio('probe')}, timer {floor_ratio('timer')};"
+                  f" timer {ms('planner', key)} ms, floor {ms('floor', 'content_ms')} ms")
 PY
