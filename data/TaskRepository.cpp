@@ -162,6 +162,14 @@ QDateTime readCompletion(const QVariant &value)
     return QDateTime::fromString(text, Qt::ISODate);
 }
 
+// The open top-level tasks due in a range, through the list index (idx_tasks_listed) in due
+// date order. A date not in the stored form, or not in the calendar (SQLite's date() keeps
+// "2025-02-30" as it is, and moves it on only when a step is added), is left out, as a list
+// that reads it would.
+const QString kOpenDue = QStringLiteral(
+    "FROM tasks WHERE parent_task_id IS NULL AND is_completed = 0 AND due_date >= ? AND "
+    "due_date <= ? AND date(due_date, '+0 days') = due_date ");
+
 } // namespace
 
 TaskRepository::TaskRepository(QSqlDatabase &db, TodaySource today)
@@ -428,21 +436,31 @@ QList<Task> TaskRepository::findInBucket(TaskListing::Bucket bucket, const QDate
                      "TaskRepository::findInBucket");
 }
 
-QList<DueTask> TaskRepository::findOpenDue(const QDate &from, const QDate &to) const
+QList<DueTask> TaskRepository::findOpenDue(const QDate &from, const QDate &to, const QDate &today,
+                                           int offset, int count) const
 {
-    // The unary plus keeps SQLite off the parent index, which would visit every top-level task;
-    // the due-date index visits only those due by the end of the range.
+    // Rows sharing a due date are put in order among themselves only: the index gives the days.
     return selectRows<DueTask>(
         m_db,
-        QStringLiteral("SELECT id, sort_order, due_date, due_time, title, course, url FROM tasks "
-                       "WHERE +parent_task_id IS NULL AND is_completed = 0 AND due_date >= ? AND "
-                       "due_date <= ?"),
-        {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findOpenDue",
-        [](const QSqlQuery &query) {
+        QStringLiteral("SELECT id, sort_order, due_date, due_time, title, course, url ") +
+            kOpenDue +
+            QStringLiteral("ORDER BY due_date, CASE WHEN due_date < ? THEN '' ELSE "
+                           "COALESCE(NULLIF(due_time, ''), '99:99') END, sort_order, id LIMIT ? "
+                           "OFFSET ?"),
+        {dateOrNull(from), dateOrNull(to), dateOrNull(today), std::max(count, 0),
+         std::max(offset, 0)},
+        "TaskRepository::findOpenDue", [](const QSqlQuery &query) {
             return DueTask{query.value(0).toInt(), query.value(1).toInt(), date(query.value(2)),
                            text(query.value(3)),   text(query.value(4)),   text(query.value(5)),
                            text(query.value(6))};
         });
+}
+
+int TaskRepository::countOpenDue(const QDate &from, const QDate &to) const
+{
+    return selectValue(m_db, QStringLiteral("SELECT COUNT(*) ") + kOpenDue,
+                       {dateOrNull(from), dateOrNull(to)}, "TaskRepository::countOpenDue", 0)
+        .toInt();
 }
 
 int TaskRepository::count(const QString &sql, int parentId, const char *where) const

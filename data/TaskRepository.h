@@ -51,9 +51,14 @@ public:
     // Each day from `from` through `to` with top-level tasks due: their numbers and the first
     // `rows` of them in findDueBetween's order. Whole rows are read only for those.
     QMap<QDate, DueHead> findFirstDue(const QDate &from, const QDate &to, int rows) const;
-    // The open top-level tasks due from `from` through `to`, as much as a due list shows of
-    // them, in no particular order.
-    QList<DueTask> findOpenDue(const QDate &from, const QDate &to) const;
+    // The open top-level tasks due from `from` through `to` (a date that can't be read is left
+    // out), as much as a due list shows of them, `count` from `offset` in the due list's order:
+    // those due before `today` by day and manual order, then the rest by day, due time (the
+    // untimed last) and manual order; the id settles ties.
+    QList<DueTask> findOpenDue(const QDate &from, const QDate &to, const QDate &today, int offset,
+                               int count) const;
+    // How many tasks findOpenDue lists, from the list index alone.
+    int countOpenDue(const QDate &from, const QDate &to) const;
     // The tasks page's list (see TaskListing), every read leaving out the tasks in `hidden`.
     // Per category (-1: none) of the open top-level tasks, how many fall in each bucket seen
     // from `today`.

@@ -30,6 +30,18 @@ QString isoOrEmpty(const QDate &date)
 }
 
 // A missing due time sorts after every real time of the day, as "99:99" does in SQL.
+// Home's due list: open tasks overdue or due by today + days; only the overdue when days is
+// negative.
+QDate firstDueDay()
+{
+    return {1, 1, 1};
+}
+
+QDate dueSoonLast(int days)
+{
+    return Clock::today().addDays(std::max(days, -1));
+}
+
 QStringView dueTimeKey(const QString &dueTime)
 {
     return dueTime.isEmpty() ? QStringView(u"99:99") : QStringView(dueTime);
@@ -695,59 +707,26 @@ QVariantMap TaskViewModel::dueDayMap(int total, int open, const QVariantList &ma
     return day;
 }
 
-void TaskViewModel::sortAsDueSoon(QList<DueTask> &tasks, const QDate &today)
-{
-    // The overdue first, by due date, then manual order; then the rest by day, due time
-    // (untimed last), manual order. The id settles ties, as the stored rows come.
-    std::sort(tasks.begin(), tasks.end(), [&today](const DueTask &x, const DueTask &y) {
-        const bool xLate = x.dueDate < today;
-        if (xLate != (y.dueDate < today))
-            return xLate;
-        if (x.dueDate != y.dueDate)
-            return x.dueDate < y.dueDate;
-        if (!xLate) {
-            if (const int byTime = dueTimeKey(x.dueTime).compare(dueTimeKey(y.dueTime)))
-                return byTime < 0;
-        }
-        return x.sortOrder != y.sortOrder ? x.sortOrder < y.sortOrder : x.id < y.id;
-    });
-}
-
-const QList<DueTask> &TaskViewModel::dueSoonTasks(int days) const
+int TaskViewModel::dueSoonCount(int days) const
 {
     const QDate today = Clock::today();
     if (m_dueSoon.read && m_dueSoon.today == today && m_dueSoon.days == days)
-        return m_dueSoon.tasks;
-    // Open tasks overdue or due by today + days; only the overdue when days is negative.
-    const QDate first(1, 1, 1);
-    const QDate last = today.addDays(std::max(days, -1));
-    QList<DueTask> tasks;
-    if (m_loaded) {
-        for (const Task &task : m_topLevel) {
-            if (!task.isCompleted && task.dueDate.isValid() && task.dueDate >= first &&
-                task.dueDate <= last) {
-                tasks.append({task.id, task.sortOrder, task.dueDate, task.dueTime, task.title,
-                              task.course, task.url});
-            }
-        }
-    } else {
-        tasks = m_repository.findOpenDue(first, last);
-        // A stored date that can't be read is left out, as in the loaded list.
-        tasks.removeIf([](const DueTask &task) { return !task.dueDate.isValid(); });
-    }
-    sortAsDueSoon(tasks, today);
-    m_dueSoon = {true, today, days, std::move(tasks)};
-    return m_dueSoon.tasks;
+        return m_dueSoon.count;
+    m_dueSoon = {true, today, days, m_repository.countOpenDue(firstDueDay(), dueSoonLast(days))};
+    return m_dueSoon.count;
 }
 
 QObject *TaskViewModel::dueSoon(int days) const
 {
-    return new DueSoonList(dueSoonTasks(days));
-}
-
-int TaskViewModel::dueSoonCount(int days) const
-{
-    return static_cast<int>(dueSoonTasks(days).size());
+    // The rows are read from the store as the list shows them, in the order of the day it was
+    // made; a list made before a change of the tasks is replaced by the next one.
+    const QDate today = Clock::today();
+    const QDate last = dueSoonLast(days);
+    QPointer<const TaskViewModel> model(this);
+    return new DueSoonList(dueSoonCount(days), [model, today, last](int offset, int count) {
+        return model ? model->m_repository.findOpenDue(firstDueDay(), last, today, offset, count)
+                     : QList<DueTask>{};
+    });
 }
 
 QObject *TaskViewModel::arrange(const QString &filter, const QVariantMap &hidden,

@@ -68,7 +68,7 @@ public:
     // The open tasks overdue, then those due within `days` from today (none when negative), as
     // a list model (a DueSoonList) owned by the caller.
     Q_INVOKABLE QObject *dueSoon(int days) const;
-    // How many tasks dueSoon(days) lists; the two share one read.
+    // How many tasks dueSoon(days) lists; counted once per change of the tasks or of the day.
     Q_INVOKABLE int dueSoonCount(int days) const;
     Q_INVOKABLE QVariantList courses() const;
     // The tasks page's rows and counts over this list (see TaskArrangement): `filter` is the
@@ -156,9 +156,6 @@ private:
                                      QList<Task> &storage) const;
     // Maps of the tasks at these positions of `rows`, made the way every task map is.
     QVariantList dueMaps(const QList<Task> &rows, const QList<qsizetype> &positions) const;
-    // dueSoon(days)'s tasks, read once per change of the tasks or of the day.
-    const QList<DueTask> &dueSoonTasks(int days) const;
-    static void sortAsDueSoon(QList<DueTask> &tasks, const QDate &today);
     // Positions in `rows` of the tasks due from `from` through `to`.
     static QList<qsizetype> dueBetween(const QList<Task> &rows, const QDate &from, const QDate &to);
     // The same positions in tasksDueOn's order; from m_topLevel, a slice of m_dueOrder.
@@ -199,7 +196,8 @@ private:
         bool read = false;
         QDate today;
         int days = 0;
-        QList<DueTask> tasks;
+        int count = 0;
     };
+    // dueSoonCount(days), counted once per change of the tasks or of the day.
     mutable DueSoonRead m_dueSoon;
 };

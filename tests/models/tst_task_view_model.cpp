@@ -7,6 +7,7 @@
 
 #include "data/Database.h"
 #include "data/TaskRepository.h"
+#include "models/DueSoonList.h"
 #include "models/TaskArrangement.h"
 #include "models/TaskViewModel.h"
 #include "tests/common/TestMain.h"
@@ -79,6 +80,7 @@ private slots:
     void dueRowsMatchTheDayQueries();
     void dueListsFollowTheStore_data();
     void dueListsFollowTheStore();
+    void longDueSoonListReadsAsItShows();
     void dueSoonFollowsChangesAndTheDay_data();
     void dueSoonFollowsChangesAndTheDay();
     void firstReadSeesTheWholeStore_data();
@@ -608,6 +610,49 @@ void TestTaskViewModel::dueListsFollowTheStore()
     // A change through the model is in the next answers.
     model.deleteTask(idOf("f"));
     QCOMPARE(titles(model.tasksDueOn(2025, 3, 10)), (QStringList{"g", "h", "i"}));
+}
+
+// A list of several pages of due tasks: every row, read as the list shows it, is the store's
+// in Home's order, however the rows are visited; a list made before a change keeps its length.
+void TestTaskViewModel::longDueSoonListReadsAsItShows()
+{
+    // Today is 10 March 2025: a hundred tasks from 40 days late to 20 days ahead, some timed,
+    // some done, one with a date the store can't read.
+    for (int i = 0; i < 100; ++i) {
+        exec(QStringLiteral("INSERT INTO tasks (title, due_date, due_time, sort_order, "
+                            "is_completed) VALUES ('t%1', '%2', %3, %4, %5)")
+                 .arg(i)
+                 .arg(QDate(2025, 3, 10).addDays((i * 37) % 61 - 40).toString(Qt::ISODate))
+                 .arg(i % 3 == 0 ? QStringLiteral("'%1:30'").arg(8 + i % 9, 2, 10, QChar('0'))
+                                 : QStringLiteral("NULL"))
+                 .arg(i % 4)
+                 .arg(i % 10 == 0 ? 1 : 0));
+    }
+    exec(
+        "INSERT INTO tasks (title, due_date, is_completed) VALUES ('unreadable', '2025-02-30', 0)");
+    TaskViewModel model;
+    const TaskRepository store(Database::instance().connection(), &Clock::today);
+    QStringList expected;
+    for (const Task &task : store.findOverdue())
+        expected.append(task.title);
+    for (const Task &task : store.findDueBetween(Clock::today(), Clock::today().addDays(7)))
+        if (!task.isCompleted)
+            expected.append(task.title);
+    expected.removeAll(QStringLiteral("unreadable"));
+    QVERIFY(expected.size() > 2 * DueSoonList::kPageRows);
+    QCOMPARE(model.dueSoonCount(7), expected.size());
+    QCOMPARE(titles(rowsOf(model.dueSoon(7))), expected);
+
+    // From the end backwards, as a list scrolled to its end and back reads it.
+    const std::unique_ptr<QObject> list(model.dueSoon(7));
+    const auto *rows = qobject_cast<QAbstractItemModel *>(list.get());
+    QCOMPARE(rows->rowCount(), expected.size());
+    for (int row = rows->rowCount() - 1; row >= 0; --row)
+        QCOMPARE(rows->index(row, 0).data(DueSoonList::TitleRole).toString(), expected.at(row));
+
+    model.toggleCompleted(idOf(expected.first()));
+    QCOMPARE(rows->rowCount(), expected.size());
+    QCOMPARE(model.dueSoonCount(7), expected.size() - 1);
 }
 
 void TestTaskViewModel::dueSoonFollowsChangesAndTheDay_data()
