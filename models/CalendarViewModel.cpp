@@ -243,8 +243,18 @@ QVariantList CalendarViewModel::weekDays() const
     return names;
 }
 
+// The grid is made when it is next read: only the month view reads it, and a start or an edit
+// behind another page need not count the month's events.
 void CalendarViewModel::rebuildMonthGrid()
 {
+    m_monthGridMade = false;
+    emit monthChanged();
+}
+
+QVariantList CalendarViewModel::daysInMonthGrid()
+{
+    if (m_monthGridMade)
+        return m_monthGrid;
     const QDate first(m_selectedDate.year(), m_selectedDate.month(), 1);
     const QDate today = Clock::today();
     const int leading = DateWords::daysIntoWeek(first.dayOfWeek(), firstDayOfWeek());
@@ -257,8 +267,9 @@ void CalendarViewModel::rebuildMonthGrid()
         const bool inMonth = date.month() == first.month() && date.year() == first.year();
         grid.append(gridCell(date, inMonth, date == today, inMonth ? counts.value(date, 0) : 0));
     }
-    m_monthGrid = grid;
-    emit monthChanged();
+    m_monthGrid = std::move(grid);
+    m_monthGridMade = true;
+    return m_monthGrid;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -42,7 +42,7 @@ public:
     int currentMonth() const { return m_selectedDate.month(); }
     int currentDay() const { return m_selectedDate.day(); }
     QString currentMonthName() const;
-    QVariantList daysInMonthGrid() const { return m_monthGrid; }
+    QVariantList daysInMonthGrid();
     QVariantList eventsForSelectedDate() { return dayEvents(m_selectedDate); }
     QVariantList weekDays() const;
     int viewMode() const { return m_viewMode; }
@@ -131,4 +131,5 @@ private:
     QDate m_lastKnownToday;
     QTimer m_dayChangeTimer;
     QVariantList m_monthGrid;
+    bool m_monthGridMade = false;
 };
