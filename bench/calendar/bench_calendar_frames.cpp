@@ -7,8 +7,10 @@
 //        bench_calendar_frames <first-visit|first-visit-floor> <database> [watch ms]
 //        bench_calendar_frames <month|week> <database> [repetitions]
 //        bench_calendar_frames month-outside <database> <switches>
-//        bench_calendar_frames week-floor <database> [repetitions]
-// The floors read no database.
+//        bench_calendar_frames week-layout <database> <layout file>
+//        bench_calendar_frames week-floor <layout file> [repetitions]
+// The floors read no database: the scroll's floor draws the week view's pieces that week-layout
+// wrote.
 // The window runs on the platform and renderer of the environment (QT_QPA_PLATFORM,
 // QT_QUICK_BACKEND) and keeps its caches in TANDRY_BENCH_CACHE when that is set. Prints "name
 // value" lines: the first visit's times in ms from Ctrl+2 to the page complete on screen (read
@@ -21,6 +23,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFont>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QQmlApplicationEngine>
@@ -35,6 +41,7 @@
 #include <ctime>
 #include <functional>
 
+#include "appearance/FontLibrary.h"
 #include "bench/common/BenchWindow.h"
 #include "bench/common/ChangeOnScreen.h"
 #include "bench/common/PageVisit.h"
@@ -435,31 +442,209 @@ void measureWeekScroll(QQuickWindow *window, QObject *calendar, const FrameClock
         scrollAndPrint(grid, frames, repetitions, QStringLiteral("week-scroll"));
 }
 
-// The floor of a scroll's frame intervals: a window of the same size scrolling a plain grid of
-// the week's height. The render loop paces frames to the display's rate (60 Hz under Xvfb), so
-// even a window that draws almost nothing shows intervals spread around 16.7 ms.
-int measureScrollFloor(int repetitions)
+// The week view as plain pieces, to draw it again without the planner: every rectangle and text
+// it shows, in the order they are painted, each with its place in the window or, inside the
+// scrolled grid, in the grid's content. Colours are made opaque over the floor's ground, as a
+// window of plain items has them.
+class WeekPieces
 {
+public:
+    static constexpr QRgb kGround = 0xFFF6EDF1;
+
+    WeekPieces(QQuickItem *view, QQuickItem *grid)
+        : m_window(view->window()->contentItem())
+        , m_content(grid->property("contentItem").value<QQuickItem *>())
+    {
+        const QRectF area =
+            grid->mapRectToItem(m_window, QRectF(0, 0, grid->width(), grid->height()));
+        m_layout[QStringLiteral("grid")] = QJsonObject{
+            {QStringLiteral("x"), area.x()},
+            {QStringLiteral("y"), area.y()},
+            {QStringLiteral("width"), area.width()},
+            {QStringLiteral("height"), area.height()},
+            {QStringLiteral("contentWidth"), grid->property("contentWidth").toDouble()},
+            {QStringLiteral("contentHeight"), grid->property("contentHeight").toDouble()}};
+        collect(view, false);
+        for (auto it = m_lists.cbegin(); it != m_lists.cend(); ++it)
+            m_layout[it.key()] = it.value();
+    }
+
+    int count() const { return m_pieces; }
+    QByteArray json() const { return QJsonDocument(m_layout).toJson(QJsonDocument::Compact); }
+
+private:
+    static QString opaque(const QColor &c)
+    {
+        const QColor g = QColor::fromRgba(kGround);
+        const double a = c.alphaF();
+        return QColor::fromRgbF(static_cast<float>(c.redF() * a + g.redF() * (1 - a)),
+                                static_cast<float>(c.greenF() * a + g.greenF() * (1 - a)),
+                                static_cast<float>(c.blueF() * a + g.blueF() * (1 - a)))
+            .name();
+    }
+
+    // Children in paint order: by z, then in the order of the tree.
+    static QList<QQuickItem *> paintOrder(QQuickItem *item)
+    {
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(),
+                         [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+        return children;
+    }
+
+    void collect(QQuickItem *item, bool inGrid)
+    {
+        if (!item->isVisible() || item->opacity() <= 0)
+            return;
+        inGrid = inGrid || item == m_content;
+        QQuickItem *frame = inGrid ? m_content : m_window;
+        const QPointF at = item->mapToItem(frame, QPointF(0, 0));
+        const QString list = QString::fromLatin1(inGrid ? "grid" : "fixed");
+        QJsonObject piece{{QStringLiteral("x"), at.x()},
+                          {QStringLiteral("y"), at.y()},
+                          {QStringLiteral("width"), item->width()},
+                          {QStringLiteral("height"), item->height()}};
+        if (item->inherits("QQuickRectangle")) {
+            const auto color = item->property("color").value<QColor>();
+            if (color.alpha() > 0) {
+                piece[QStringLiteral("color")] = opaque(color);
+                piece[QStringLiteral("radius")] = item->property("radius").toDouble();
+                piece[QStringLiteral("antialiasing")] = item->antialiasing();
+                add(list + QStringLiteral("Rects"), piece);
+            }
+        } else if (item->inherits("QQuickText")) {
+            const auto font = item->property("font").value<QFont>();
+            piece[QStringLiteral("text")] = item->property("text").toString();
+            piece[QStringLiteral("color")] = opaque(item->property("color").value<QColor>());
+            piece[QStringLiteral("family")] = font.family();
+            piece[QStringLiteral("pixelSize")] = font.pixelSize();
+            piece[QStringLiteral("weight")] = font.weight();
+            for (const char *name : {"wrapMode", "elide", "maximumLineCount", "horizontalAlignment",
+                                     "verticalAlignment", "textFormat"})
+                piece[QString::fromLatin1(name)] = item->property(name).toInt();
+            add(list + QStringLiteral("Texts"), piece);
+        }
+        for (QQuickItem *child : paintOrder(item))
+            collect(child, inGrid);
+    }
+
+    void add(const QString &list, const QJsonObject &piece)
+    {
+        m_lists[list].append(piece);
+        ++m_pieces;
+    }
+
+    QQuickItem *m_window;
+    QQuickItem *m_content;
+    QJsonObject m_layout;
+    QMap<QString, QJsonArray> m_lists;
+    int m_pieces = 0;
+};
+
+// Writes what the week view shows at the start of the scroll (see WeekPieces), for the floor.
+int writeWeekLayout(QQuickWindow *window, QObject *calendar, const FrameClock &frames,
+                    const QString &path)
+{
+    navigate(window, 1);
+    calendar->setProperty("viewMode", 1);
+    frames.settle(1500);
+    auto *view = window->findChild<QQuickItem *>(QStringLiteral("weekView"));
+    auto *grid = window->findChild<QQuickItem *>(QStringLiteral("weekGrid"));
+    if (!view || !grid) {
+        QTextStream(stderr) << "no week view\n";
+        return 1;
+    }
+    const WeekPieces pieces(view, grid);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(pieces.json()) < 0) {
+        QTextStream(stderr) << "cannot write " << path << '\n';
+        return 1;
+    }
+    print("week-layout-pieces", pieces.count());
+    return 0;
+}
+
+// The floor of a scroll's frame intervals: a plain window of the same size showing what the week
+// view shows (its header, all-day strip, hour grid, blocks with their bars and texts, read by
+// writeWeekLayout) as plain opaque rectangles and texts, the grid scrolled as the view's is. So
+// it draws what any week view must, and none of the planner's translucent card, backdrop or
+// decoration. The render loop paces frames to the display's rate (60 Hz under Xvfb), so even a
+// window that draws almost nothing shows intervals spread around 16.7 ms.
+int measureScrollFloor(const QString &layoutPath, int repetitions)
+{
+    QFile in(layoutPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "no week layout in " << layoutPath << '\n';
+        return 1;
+    }
+    const QJsonObject layout = QJsonDocument::fromJson(in.readAll()).object();
+    // The planner's own faces, so the texts are shaped and drawn as the planner's are.
+    FontLibrary::registerAll();
     QQmlApplicationEngine engine;
-    engine.loadData(R"(
+    QVariantMap pieces;
+    for (const char *name : {"grid", "fixedRects", "fixedTexts", "gridRects", "gridTexts"})
+        pieces[QString::fromLatin1(name)] = layout.value(QString::fromLatin1(name)).toVariant();
+    engine.setInitialProperties(pieces);
+    engine.loadData(QStringLiteral(R"(
 import QtQuick
 Window {
+    id: floor
+    required property var grid
+    required property var fixedRects
+    required property var fixedTexts
+    required property var gridRects
+    required property var gridTexts
     width: 1400
     height: 900
     visible: true
-    color: "#F6EDF1"
+    color: "%1"
+
+    component Box: Rectangle {
+        required property var modelData
+        x: modelData.x
+        y: modelData.y
+        width: modelData.width
+        height: modelData.height
+        color: modelData.color
+        radius: modelData.radius
+        antialiasing: modelData.antialiasing
+    }
+    component Label: Text {
+        required property var modelData
+        x: modelData.x
+        y: modelData.y
+        width: modelData.width
+        height: modelData.height
+        text: modelData.text
+        color: modelData.color
+        font.family: modelData.family
+        font.pixelSize: modelData.pixelSize
+        font.weight: modelData.weight
+        wrapMode: modelData.wrapMode
+        elide: modelData.elide
+        maximumLineCount: modelData.maximumLineCount
+        horizontalAlignment: modelData.horizontalAlignment
+        verticalAlignment: modelData.verticalAlignment
+        textFormat: modelData.textFormat
+    }
+
+    Repeater { model: floor.fixedRects; delegate: Box {} }
+    Repeater { model: floor.fixedTexts; delegate: Label {} }
     Flickable {
         objectName: "weekGrid"
-        anchors.fill: parent
-        anchors.margins: 120
-        contentHeight: 24 * 60
-        Rectangle {
-            width: parent.width
-            height: 24 * 60
-            color: "#C8FFFFFF"
-        }
+        x: floor.grid.x
+        y: floor.grid.y
+        width: floor.grid.width
+        height: floor.grid.height
+        clip: true
+        contentWidth: floor.grid.contentWidth
+        contentHeight: floor.grid.contentHeight
+        Repeater { model: floor.gridRects; delegate: Box {} }
+        Repeater { model: floor.gridTexts; delegate: Label {} }
     }
-})");
+})")
+                        .arg(QColor::fromRgba(WeekPieces::kGround).name())
+                        .toUtf8());
     auto *window = engine.rootObjects().isEmpty()
                        ? nullptr
                        : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
@@ -484,7 +669,9 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "usage: " << argv[0] << " seed <database> <events>\n       "
                             << argv[0]
                             << " <first-visit|first-visit-floor> <database> [watch ms]\n       "
-                            << argv[0] << " <month|week> <database> [repetitions]\n";
+                            << argv[0] << " <month|week> <database> [repetitions]\n       "
+                            << argv[0] << " week-layout <database> <layout file>\n       "
+                            << argv[0] << " week-floor <layout file> [repetitions]\n";
         return 2;
     }
     const QByteArray what = argv[1];
@@ -497,7 +684,7 @@ int main(int argc, char *argv[])
     const int repetitions = count > 0 ? count : BenchSmoke::pick(24, 2);
     const int watchMs = count > 0 ? count : PageVisit::watchMs();
     if (what == "week-floor")
-        return measureScrollFloor(repetitions);
+        return measureScrollFloor(source, repetitions);
     // Ctrl+2 from the home page, to the calendar page complete on screen; the floor's page is
     // built ahead, so its visit is the fade and its frames alone.
     if (what == "first-visit-floor")
@@ -519,6 +706,8 @@ int main(int argc, char *argv[])
         return measureSwitchesFromOutside(window, calendar, theme, frames, repetitions);
     else if (what == "week")
         measureWeekScroll(window, calendar, frames, repetitions);
+    else if (what == "week-layout" && argc > 3)
+        return writeWeekLayout(window, calendar, frames, QString::fromLocal8Bit(argv[3]));
     else
         return 2;
     return 0;

@@ -63,12 +63,23 @@ for events in "${SIZES[@]}" "$SCROLL_SIZE"; do
   fi
 done
 
+# The scroll's floor draws the pieces of the week view that the first build shows over the same
+# planner, read once (untimed).
+data_of() { # <measurement> <events>
+  if [[ $1 == week-floor ]]; then echo "$WORK/$2.week.json"; else echo "$WORK/$2.db"; fi
+}
+if [[ -z "$ONLY" || "$ONLY" == week ]]; then
+  TANDRY_BENCH_CACHE="$WORK/cache-0" "${BUILDS[0]}/bench/calendar/bench_calendar_frames" week-layout \
+    "$WORK/$SCROLL_SIZE.db" "$WORK/$SCROLL_SIZE.week.json" >"$WORK/log" 2>&1 ||
+    failed "week-layout over $SCROLL_SIZE events" "$?" "$WORK/log"
+fi
+
 # run <build index> <measurement> <events> [environment...]
 run() {
   local index="$1" what="$2" events="$3"
   shift 3
   env TANDRY_BENCH_CACHE="$WORK/cache-$index" "$@" \
-    "${BUILDS[$index]}/bench/calendar/bench_calendar_frames" "$what" "$WORK/$events.db" \
+    "${BUILDS[$index]}/bench/calendar/bench_calendar_frames" "$what" "$(data_of "$what" "$events")" \
     >"$WORK/out" 2>"$WORK/log" || failed "$what over $events events" "$?" "$WORK/log"
   sed "s/^/$index $events /" "$WORK/out" >>"$RESULTS"
 }
@@ -149,4 +160,15 @@ for b in range(builds):
         if ratios:
             label = f"Ctrl+2 / its floor, build {b + 1}"
             print(f"{label:40} {events:>7} {'x' + format(statistics.median(ratios), '.2f'):>10}")
+# The scroll's intervals against the floor's of the same round, with the spread of the rounds.
+for b in range(builds):
+    for figure in ("median", "p90"):
+        for events in sorted({k[1] for k in values if k[0] == f"week-scroll-interval-{figure}" and k[2] == b}):
+            pairs = zip(values[(f"week-scroll-interval-{figure}", events, b)],
+                        values[(f"week-floor-interval-{figure}", events, 0)])
+            ratios = [a / f for a, f in pairs if a > 0 and f > 0]
+            if ratios:
+                label = f"week scroll {figure} / floor, build {b + 1}"
+                spread = f"(x{min(ratios):.2f}-x{max(ratios):.2f})"
+                print(f"{label:40} {events:>7} {'x' + format(statistics.median(ratios), '.2f'):>10} {spread}")
 PY
