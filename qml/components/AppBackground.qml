@@ -86,6 +86,11 @@ Item {
             anchors.fill: parent
             asynchronous: true
             cache: false
+            // Drawn pixel for pixel (it is painted at the window's size, and hidden while it is
+            // painted anew at another), so each pixel is its picture's own and filtering would
+            // only blend every pixel with itself: unfiltered, a software rasteriser copies it
+            // at about three quarters of the cost, at every frame.
+            smooth: false
             // Only on a screen of one device pixel per pixel, where it is drawn pixel for pixel:
             // on a denser one the pattern would be stretched.
             visible: ready
