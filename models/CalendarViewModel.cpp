@@ -398,8 +398,12 @@ QVariantMap CalendarViewModel::eventRowsForMonth(int year, int month, int rowsPe
     if (!first.isValid())
         return {};
     rowsPerDay = std::max(0, rowsPerDay);
-    if (first.year() != m_selectedDate.year() || first.month() != m_selectedDate.month())
+    if (first.year() != m_selectedDate.year() || first.month() != m_selectedDate.month()) {
+        // A month beside the shown one, read ahead with the same rows, is served from there.
+        if (rowsPerDay == m_rowsPerDay && readAheadCurrent() && m_rowsAhead.contains(first))
+            return m_rowsAhead.value(first);
         return readMonthRows(first, rowsPerDay);
+    }
     // The month on show: its neighbours are read ahead with the same number of rows.
     if (rowsPerDay != m_rowsPerDay) {
         m_rowsPerDay = rowsPerDay;

@@ -1,6 +1,7 @@
 #include "qml/components/MonthChipSource.h"
 
 #include "appearance/DateWords.h"
+#include "qml/components/MonthDayChips.h"
 
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -20,6 +21,9 @@ namespace {
 constexpr qsizetype kMostTitlesKept = 1500;
 // A few tints (the event colours in use) at one or two cell widths.
 constexpr qsizetype kMostGroundsKept = 64;
+// After the calendar's model has read the next month ahead (100 ms after a switch), and again
+// for the month before.
+constexpr int kLayOutAheadDelayMs = 120;
 
 QString text(const QVariantMap &map, const QString &key)
 {
@@ -82,7 +86,11 @@ MonthChipSource::MonthChipSource(QObject *parent)
         m_ellipsis = {};
         m_times.clear();
         m_timeWidths.clear();
+        m_laidOutAhead.clear();
     });
+    m_aheadTimer.setSingleShot(true);
+    m_aheadTimer.setInterval(kLayOutAheadDelayMs);
+    connect(&m_aheadTimer, &QTimer::timeout, this, &MonthChipSource::layOutAheadStep);
 }
 
 void MonthChipSource::read(QObject *calendar, QObject *tasks, int year, int month, int rows)
@@ -97,7 +105,8 @@ void MonthChipSource::read(QObject *calendar, QObject *tasks, int year, int mont
         for (const QVariant &event : list)
             day.chips.append(eventChip(event.toMap()));
     }
-    const QVariantMap due = monthRows(tasks, "dueRowsForMonth", year, month, rows);
+    const QDate first(year, month, 1);
+    const QVariantMap due = dueRows(tasks, first, first, rows);
     for (auto it = due.cbegin(); it != due.cend(); ++it) {
         const QVariantMap entry = it.value().toMap();
         Day &day = days[it.key().toInt()];
@@ -107,7 +116,88 @@ void MonthChipSource::read(QObject *calendar, QObject *tasks, int year, int mont
             day.chips.append(taskChip(task.toMap()));
     }
     m_days = std::move(days);
+    // The months beside it may have new titles too.
+    m_laidOutAhead.clear();
+    m_calendar = calendar;
+    m_tasks = tasks;
+    m_year = year;
+    m_month = month;
+    m_rows = rows;
+    m_aheadTimer.start();
     emit changed();
+}
+
+QVariantMap MonthChipSource::dueRows(QObject *tasks, const QDate &first, const QDate &shown,
+                                     int rows)
+{
+    // The tasks' model announces every change of its tasks by its revision.
+    const int revision = tasks ? tasks->property("revision").toInt() : -1;
+    if (tasks != m_dueTasks || revision != m_dueRevision || rows != m_dueRowsPerDay) {
+        m_dueAhead.clear();
+        m_dueTasks = tasks;
+        m_dueRevision = revision;
+        m_dueRowsPerDay = rows;
+    }
+    // Only the shown month and the two beside it are kept.
+    m_dueAhead.removeIf([&shown](const auto &entry) {
+        return entry.key() < shown.addMonths(-1) || entry.key() > shown.addMonths(1);
+    });
+    const auto kept = m_dueAhead.constFind(first);
+    if (kept != m_dueAhead.cend())
+        return kept.value();
+    const QVariantMap due = monthRows(tasks, "dueRowsForMonth", first.year(), first.month(), rows);
+    m_dueAhead.insert(first, due);
+    return due;
+}
+
+QString MonthChipSource::shownTime(const Chip &chip) const
+{
+    const bool shows = !chip.task && !chip.allDay && !chip.continuesBefore;
+    return shows ? timeText(chip.minute) : QString();
+}
+
+void MonthChipSource::layOutAheadStep()
+{
+    if (m_chipWidth <= 0 || !m_calendar)
+        return;
+    // The kept titles belong to the thread that paints the cells (a render thread, on some
+    // renderers): laid out here they would be dropped there.
+    if (m_titlesThread != QThread::currentThread()) {
+        if (!m_aheadSkipLogged)
+            qInfo() << "Month titles are not laid out ahead: the cells paint on another thread";
+        m_aheadSkipLogged = true;
+        return;
+    }
+    const QDate shown(m_year, m_month, 1);
+    for (const int delta : {1, -1}) {
+        const QDate first = shown.addMonths(delta);
+        if (m_laidOutAhead.contains(first))
+            continue;
+        m_laidOutAhead.append(first);
+        const auto layOut = [this](const Chip &chip) {
+            if (!chip.completed)
+                titleRuns(chip.title,
+                          MonthDayChips::titleRoom(this, chip, shownTime(chip), m_chipWidth));
+        };
+        const QVariantMap events =
+            monthRows(m_calendar, "eventRowsForMonth", first.year(), first.month(), m_rows);
+        for (const QVariant &entry : events) {
+            const QVariantList list = entry.toMap().value(QStringLiteral("events")).toList();
+            for (const QVariant &event : list)
+                layOut(eventChip(event.toMap()));
+        }
+        if (m_tasks) {
+            // Read here, the month's due tasks are kept for the switch to it.
+            const QVariantMap due = dueRows(m_tasks, first, shown, m_rows);
+            for (const QVariant &entry : due) {
+                const QVariantList list = entry.toMap().value(QStringLiteral("tasks")).toList();
+                for (const QVariant &task : list)
+                    layOut(taskChip(task.toMap()));
+            }
+        }
+        m_aheadTimer.start();
+        return;
+    }
 }
 
 const MonthChipSource::Day *MonthChipSource::day(int day) const

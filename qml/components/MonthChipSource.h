@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QTextLayout;
@@ -58,6 +62,11 @@ public:
     Q_INVOKABLE void read(QObject *calendar, QObject *tasks, int year, int month, int rows);
 
     const Day *day(int day) const;
+    // The start time a chip shows: a timed event's own day's start; empty for the rest.
+    QString shownTime(const Chip &chip) const;
+    // The width the cells draw their chips at, noted as they paint: the months beside the shown
+    // one have their titles laid out ahead at it (see layOutAheadStep()).
+    void noteChipWidth(qreal width) { m_chipWidth = width; }
 
     QFont titleFont() const { return m_titleFont; }
     QFont timeFont() const { return m_timeFont; }
@@ -115,6 +124,14 @@ private:
 
     // Laid-out texts hold fonts of the thread that laid them out: another thread starts anew.
     void keepTextsOfThisThread();
+    // Lays out the titles of one month beside the shown one that the cells would draw, while
+    // the window waits for input after a switch (the calendar's model has read those months
+    // ahead by then), so a step to either side shapes no title; one month per step.
+    void layOutAheadStep();
+    // The due tasks' rows of the month starting on `first`: read from the tasks' model, or
+    // kept from an earlier read while the tasks are unchanged; the months kept are the one
+    // shown (starting on `shown`) and the two beside it.
+    QVariantMap dueRows(QObject *tasks, const QDate &first, const QDate &shown, int rows);
     QList<QGlyphRun> shapeTitle(const QString &title, qreal room);
     static int lastCutBefore(const QTextLayout &layout, const QTextLine &line, qreal x);
     // `text` laid out on one line in the title font.
@@ -123,6 +140,19 @@ private:
     const TimeRuns &ellipsisRuns();
 
     QHash<int, Day> m_days;
+    QPointer<QObject> m_calendar;
+    QPointer<QObject> m_tasks;
+    QHash<QDate, QVariantMap> m_dueAhead;
+    QPointer<QObject> m_dueTasks;
+    int m_dueRevision = -1;
+    int m_dueRowsPerDay = -1;
+    int m_year = 0;
+    int m_month = 0;
+    int m_rows = 0;
+    qreal m_chipWidth = -1;
+    QTimer m_aheadTimer;
+    QList<QDate> m_laidOutAhead;
+    bool m_aheadSkipLogged = false;
     QHash<QString, QImage> m_images;
     QHash<QString, QList<QGlyphRun>> m_titles;
     QHash<QString, TimeRuns> m_times;

@@ -19,7 +19,39 @@ constexpr qreal kGap = 4;
 // The cell keeps 4 px below its chips; the item starts where they do.
 constexpr qreal kBottomMargin = 4;
 
+// Where a chip's row puts its parts, left to right: the task's mark or the event's sticker, the
+// start time (its width, or -1 where none shows), the title.
+struct RowPlaces
+{
+    qreal mark = -1;
+    qreal time = -1;
+    qreal title = 0;
+};
+
+RowPlaces rowPlaces(const MonthChipSource::Chip &chip, qreal timeWidth)
+{
+    RowPlaces places;
+    qreal x = !chip.task && !chip.allDay ? 7 : 5;
+    if (chip.task || !chip.icon.isEmpty()) {
+        places.mark = x;
+        x += (chip.task ? kIconSize : kStickerSize) + kGap;
+    }
+    if (timeWidth >= 0) {
+        places.time = x;
+        x += timeWidth + kGap;
+    }
+    places.title = x;
+    return places;
+}
+
 } // namespace
+
+qreal MonthDayChips::titleRoom(MonthChipSource *source, const MonthChipSource::Chip &chip,
+                               const QString &time, qreal chipWidth)
+{
+    const qreal timeWidth = time.isEmpty() ? -1 : source->timeWidth(time);
+    return std::max<qreal>(0, chipWidth - kGap - rowPlaces(chip, timeWidth).title);
+}
 
 MonthDayChips::MonthDayChips(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -116,10 +148,8 @@ MonthDayChips::Shown MonthDayChips::layOut() const
             : std::max(0, static_cast<int>(std::floor((room - kMoreHeight) / kChipStep)));
     const int drawn = std::min<int>(fit, entries->chips.size());
     out.chips = entries->chips.mid(0, drawn);
-    for (const MonthChipSource::Chip &chip : std::as_const(out.chips)) {
-        const bool timeShows = !chip.task && !chip.allDay && !chip.continuesBefore;
-        out.times.append(timeShows ? m_source->timeText(chip.minute) : QString());
-    }
+    for (const MonthChipSource::Chip &chip : std::as_const(out.chips))
+        out.times.append(m_source->shownTime(chip));
     out.more = total - fit;
     return out;
 }
@@ -167,6 +197,7 @@ void MonthDayChips::paint(QPainter *painter)
     if (!m_source)
         return;
     const Shown &now = shown();
+    m_source->noteChipWidth(m_chipWidth);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     for (qsizetype i = 0; i < now.chips.size(); ++i)
@@ -212,33 +243,29 @@ void MonthDayChips::paintChip(QPainter *painter, const MonthChipSource::Chip &ch
         painter->fillRect(QRectF(0, y, 3, kChipHeight), color);
 
     const qreal middle = y + kChipHeight / 2;
-    const qreal right = m_chipWidth - kGap;
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    qreal x = timed ? 7 : 5;
+    const RowPlaces places = rowPlaces(chip, time.isEmpty() ? -1 : m_source->timeWidth(time));
     if (chip.task) {
         const QImage icon = m_source->taskIcon(chip.completed, kIconSize, ratio);
-        painter->drawImage(QRectF(x, middle - kIconSize / 2, kIconSize, kIconSize), icon);
-        x += kIconSize + kGap;
+        painter->drawImage(QRectF(places.mark, middle - kIconSize / 2, kIconSize, kIconSize), icon);
     } else if (!chip.icon.isEmpty()) {
         const QImage sticker = m_source->sticker(chip.icon, kStickerSize, ratio);
         if (!sticker.isNull()) {
             const QSizeF size =
                 QSizeF(sticker.size()).scaled(kStickerSize, kStickerSize, Qt::KeepAspectRatio);
-            painter->drawImage(QRectF(x + (kStickerSize - size.width()) / 2,
+            painter->drawImage(QRectF(places.mark + (kStickerSize - size.width()) / 2,
                                       middle - size.height() / 2, size.width(), size.height()),
                                sticker);
         }
-        x += kStickerSize + kGap;
     }
-    if (!time.isEmpty()) {
-        const MonthChipSource::TimeRuns &shaped = m_source->timeRuns(time);
+    if (places.time >= 0) {
         painter->setPen(dark ? color.lighter(120) : color.darker(135));
-        const QPointF top(x, middle - QFontMetricsF(m_source->timeFont()).height() / 2);
-        for (const QGlyphRun &run : shaped.runs)
+        const QPointF top(places.time, middle - QFontMetricsF(m_source->timeFont()).height() / 2);
+        for (const QGlyphRun &run : m_source->timeRuns(time).runs)
             painter->drawGlyphRun(top, run);
-        x += shaped.width + kGap;
     }
-    const qreal room = std::max<qreal>(0, right - x);
+    const qreal x = places.title;
+    const qreal room = titleRoom(m_source, chip, time, m_chipWidth);
     if (room <= 0)
         return;
     if (chip.task && chip.completed) {

@@ -45,6 +45,11 @@ public:
 
     void paint(QPainter *painter) override;
 
+    // The room a chip's title has in a chip `chipWidth` wide, beside its mark or sticker and
+    // its start time (`time`, empty where none shows).
+    static qreal titleRoom(MonthChipSource *source, const MonthChipSource::Chip &chip,
+                           const QString &time, qreal chipWidth);
+
 signals:
     void sourceChanged();
     void dayChanged();

@@ -198,6 +198,35 @@ Item {
         _groundsJump = jump
     }
 
+    // The cell under the pointer, from one handler over the grid rather than one in each of
+    // the 42 cells: Qt Quick delivers the pointer's hover again after every frame while it is
+    // over the window, to every item that takes hover, and a switch's frames went to all 42.
+    // Only the cell the pointer leaves and the one it enters are told.
+    readonly property int _hoveredIndex: gridHover.hovered ? _cellAt(gridHover.point.position) : -1
+    property int _pointedIndex: -1
+    on_HoveredIndexChanged: {
+        const before = cellItems.itemAt(_pointedIndex)
+        if (before)
+            before._hovered = false
+        _pointedIndex = _hoveredIndex
+        const now = cellItems.itemAt(_pointedIndex)
+        if (now)
+            now._hovered = true
+    }
+
+    // The index of the cell at a point of the grid; -1 between cells.
+    function _cellAt(position) {
+        const width = (monthGrid.width - 6 * 6) / 7
+        const height = monthGrid._cellHeight
+        const column = Math.floor(position.x / (width + 6))
+        const row = Math.floor(position.y / (height + 6))
+        if (column < 0 || column > 6 || row < 0 || row > 5)
+            return -1
+        if (position.x - column * (width + 6) >= width || position.y - row * (height + 6) >= height)
+            return -1
+        return row * 7 + column
+    }
+
     on_RowsWantedChanged: _sync()
     onVisibleChanged: _sync()
     Component.onCompleted: _sync(true)
@@ -324,6 +353,11 @@ Item {
                     rows: 6
                     spacing: 6
 
+                    HoverHandler {
+                        id: gridHover
+                        cursorShape: root._hoveredIndex >= 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    }
+
                     Repeater {
                         id: cellItems
                         model: 42
@@ -340,8 +374,13 @@ Item {
                             property int _year: 0
                             property var _decor: undefined
                             property var _holiday: undefined
-                            // Kept by the grid as the selection moves.
+                            // Kept by the grid as the selection and the pointer move.
                             property bool _isSelected: false
+                            property bool _hovered: false
+                            on_HoveredChanged: {
+                                if (_hovered && _holiday !== undefined)
+                                    _tipWanted = true
+                            }
                             readonly property bool _isWeekend: root._isWeekendCol(index % 7)
 
                             // Writes only what changed: an unchanged day, month or mark is not
@@ -407,7 +446,7 @@ Item {
                                         return Theme.accentSoft
                                     if (!cell._inMonth)
                                         return "transparent"
-                                    if (cellHover.hovered)
+                                    if (cell._hovered)
                                         return Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.07)
                                     if (cell._isWeekend)
                                         return Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
@@ -508,16 +547,7 @@ Item {
                                 sourceComponent: TandryToolTip {
                                     text: cell._holiday ? cell._holiday.name : ""
                                     // Bound once made, so showing it goes through the delay.
-                                    Component.onCompleted: visible = Qt.binding(() => cellHover.hovered && cell._holiday !== undefined)
-                                }
-                            }
-
-                            HoverHandler {
-                                id: cellHover
-                                cursorShape: Qt.PointingHandCursor
-                                onHoveredChanged: {
-                                    if (hovered && cell._holiday !== undefined)
-                                        cell._tipWanted = true
+                                    Component.onCompleted: visible = Qt.binding(() => cell._hovered && cell._holiday !== undefined)
                                 }
                             }
 

@@ -160,6 +160,14 @@ Item {
             mouseMove(pointed, pointed.width / 2, pointed.height / 2)
             verify(!Qt.colorEqual(fillOf(pointed).color, groundOf(pointed, true)), "the hover tint fades in")
             tryVerify(() => Qt.colorEqual(fillOf(pointed).color, groundOf(pointed, true)), 1000)
+            const tinted = () => cells().filter(c => Qt.colorEqual(fillOf(c).color, groundOf(c, true))
+                                                    && !Qt.colorEqual(groundOf(c, true), groundOf(c, false)))
+            compare(tinted(), [pointed], "only the pointed cell is tinted")
+            // Between two cells none is pointed at.
+            mouseMove(pointed, pointed.width + 3, pointed.height / 2)
+            tryVerify(() => tinted().length === 0, 1000, "a cell stays tinted in the gap")
+            mouseMove(pointed, pointed.width / 2, pointed.height / 2)
+            tryVerify(() => Qt.colorEqual(fillOf(pointed).color, groundOf(pointed, true)), 1000)
 
             const left = cellOf(12)
             calendarVM.selectDate(2026, 3, 20)
@@ -170,6 +178,28 @@ Item {
             tryVerify(() => Qt.colorEqual(fillOf(chosen).color, groundOf(chosen, false))
                       && Qt.colorEqual(fillOf(left).color, groundOf(left, false)), 1000)
             mouseMove(win.contentItem, 1, 1)
+        }
+
+        // The month beside the shown one is read and laid out ahead while the shown one waits
+        // for input; what is added to it meanwhile shows after the switch all the same.
+        function test_switchShowsWhatWasAddedToTheNextMonthMeanwhile_data() {
+            return [
+                { tag: "a task due", title: "Essay draft",
+                  add: () => taskVM.createTask({ title: "Essay draft", dueDate: "2026-04-10", dueTime: "" }) },
+                { tag: "an event", title: "Lab meeting",
+                  add: () => eventVM.createEvent({ title: "Lab meeting", startTime: "2026-04-10T09:00:00",
+                                                   endTime: "2026-04-10T10:00:00" }) },
+            ]
+        }
+        function test_switchShowsWhatWasAddedToTheNextMonthMeanwhile(data) {
+            realWindow.moveClockTo("2026-03-10T09:00:00")
+            // Long enough for April to be read and laid out ahead.
+            show(2026, 3, 12)
+            data.add()
+            calendarVM.navigateMonth(1)
+            compare(calendarVM.currentMonth, 4)
+            verify(child(cellOf(10), "dayChips").titles.indexOf(data.title) >= 0,
+                   "10 April shows " + child(cellOf(10), "dayChips").titles)
         }
 
         function test_selectedNumberIsDrawnBold() {
