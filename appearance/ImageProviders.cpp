@@ -5,6 +5,7 @@
 #include "appearance/IconImageProvider.h"
 #include "appearance/PatternImageProvider.h"
 #include "appearance/ShadowImageProvider.h"
+#include "appearance/StickerImageProvider.h"
 
 #include <QQmlEngine>
 
@@ -15,4 +16,5 @@ void installImageProviders(QQmlEngine &engine)
     engine.addImageProvider(QStringLiteral("pattern"), new PatternImageProvider);
     engine.addImageProvider(QStringLiteral("backdrop"), new BackdropImageProvider);
     engine.addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
+    engine.addImageProvider(QStringLiteral("sticker"), new StickerImageProvider);
 }

@@ -157,6 +157,7 @@ Item {
 
                 sticker: Theme.particles.length > 0 ? Theme.particles[index % Theme.particles.length] : ""
                 size: 26 + _seed * 22
+                atOnce: true
                 opacity: Theme.darkMode ? 0.32 : 0.42
                 x: particles.width * ((index + 0.5) / 9 + (_seed - 0.5) * 0.08)
                    + Math.sin(_phase * 2 * Math.PI) * 30

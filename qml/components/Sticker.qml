@@ -1,13 +1,24 @@
 import QtQuick
 
-// One sticker picture by id, always decoded at the picture's full 160 px: one decode serves
-// every display size and pixel ratio, and a size that animates keeps its picture.
+// One sticker picture by id, made at the size it is drawn in the screen's pixels as the full
+// 160 px picture mipmapped would be drawn (see StickerImageProvider), so the renderer makes no
+// mipmaps: the software renderer would make them, with a shader of their own, in the frame
+// after the picture arrives.
 Item {
     id: root
 
     property string sticker: ""
     property real size: 32
+    // The largest size it is drawn at, where a press or a hover animates its size: the picture
+    // is made once, at that size.
+    property real pictureSize: size
+    // Read before the frame that shows it, for the first screen's stickers, which would
+    // otherwise come a frame after the page; elsewhere read beside the window.
+    property bool atOnce: false
     property alias status: image.status
+
+    readonly property int _pixels: Math.ceil(pictureSize * Screen.devicePixelRatio)
+    readonly property string _url: sticker === "" ? "" : Stickers.url(sticker)
 
     implicitWidth: size
     implicitHeight: size
@@ -16,12 +27,14 @@ Item {
         id: image
         objectName: "picture"
         anchors.fill: parent
-        source: root.sticker === "" ? "" : Stickers.url(root.sticker)
-        sourceSize.width: 160
-        sourceSize.height: 160
+        // A size not laid out yet reads nothing.
+        source: root._url === "" || root._pixels <= 0 ? ""
+                : root._url.startsWith("qrc:/") ? "image://sticker/" + root._url.slice(4)
+                : root._url
+        sourceSize.width: root._pixels
+        sourceSize.height: root._pixels
         fillMode: Image.PreserveAspectFit
         smooth: true
-        mipmap: true
-        asynchronous: true
+        asynchronous: !root.atOnce
     }
 }

@@ -207,6 +207,7 @@ FocusPopup {
                     anchors.centerIn: parent
                     sticker: cell.modelData.id
                     size: cellTap.pressed ? 44 : (cellHover.hovered ? 54 : 50)
+                    pictureSize: 54
 
                     Behavior on size {
                         NumberAnimation { duration: Theme.animFast; easing.type: Easing.OutBack }

@@ -123,6 +123,7 @@ ColumnLayout {
                     anchors.centerIn: parent
                     sticker: String(stickerCell.modelData)
                     size: stickerPress.pressed ? 36 : 42
+                    pictureSize: 42
                     Behavior on size {
                         NumberAnimation { duration: Theme.animFast; easing.type: Easing.OutBack }
                     }

@@ -300,6 +300,7 @@ Item {
                     objectName: "greetingSticker"
                     sticker: page._greetingSticker
                     size: 64
+                    atOnce: true
                 }
 
                 ColumnLayout {
@@ -343,6 +344,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             sticker: Theme.activeSeason.emoji || ""
                             size: 24
+                            atOnce: true
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter

@@ -72,6 +72,7 @@ WidgetFrame {
                 anchors.horizontalCenter: parent.horizontalCenter
                 sticker: "hourglass_done"
                 size: 46
+                atOnce: true
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -91,6 +92,7 @@ WidgetFrame {
         Sticker {
             sticker: widget._target && widget._target.icon ? widget._target.icon : "party_popper"
             size: Math.min(64, countRow.height - 10)
+            atOnce: true
         }
         ColumnLayout {
             Layout.fillWidth: true

@@ -50,6 +50,7 @@ WidgetFrame {
                 anchors.horizontalCenter: parent.horizontalCenter
                 sticker: "party_popper"
                 size: 52
+                atOnce: true
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

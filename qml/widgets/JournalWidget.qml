@@ -114,6 +114,7 @@ WidgetFrame {
                     required property var modelData
                     sticker: modelData
                     size: 30
+                    atOnce: true
                 }
             }
             Item { Layout.fillWidth: true }

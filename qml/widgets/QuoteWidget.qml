@@ -59,6 +59,7 @@ WidgetFrame {
             Layout.alignment: Qt.AlignVCenter
             sticker: widget._quotes[widget._index][1]
             size: Math.min(58, quoteRow.height)
+            atOnce: true
         }
         Text {
             objectName: "quoteText"

@@ -69,6 +69,7 @@ WidgetFrame {
                 anchors.horizontalCenter: parent.horizontalCenter
                 sticker: "hot_beverage"
                 size: 46
+                atOnce: true
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

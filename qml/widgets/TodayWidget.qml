@@ -58,6 +58,7 @@ WidgetFrame {
                 anchors.horizontalCenter: parent.horizontalCenter
                 sticker: "sun_with_face"
                 size: 56
+                atOnce: true
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -137,6 +138,7 @@ WidgetFrame {
                     visible: !row._isTask && !!row._d.icon
                     sticker: visible ? row._d.icon : ""
                     size: 22
+                    atOnce: true
                 }
                 Text {
                     objectName: "rowTitle"

@@ -41,6 +41,7 @@ WidgetFrame {
                 anchors.horizontalCenter: parent.horizontalCenter
                 sticker: "sleeping_face"
                 size: 48
+                atOnce: true
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -79,6 +80,7 @@ WidgetFrame {
                 visible: !!widget._next && !!widget._next.icon
                 sticker: visible ? widget._next.icon : ""
                 size: 22
+                atOnce: true
             }
             Text {
                 objectName: "eventTitle"

@@ -21,7 +21,8 @@ PlannerWindow::~PlannerWindow()
     m_graphicsWarmUp.reset();
 }
 
-bool PlannerWindow::open(SystemServices::Outside outside)
+bool PlannerWindow::open(SystemServices::Outside outside,
+                         const std::function<void(QQuickWindow *)> &beforeShown)
 {
     outside.desktop = [this] { return std::make_unique<QuietDesktop>(&m_opened, &m_messages); };
     outside.schedules = false;
@@ -35,6 +36,8 @@ bool PlannerWindow::open(SystemServices::Outside outside)
     QObject::connect(
         m_window, &QQuickWindow::frameSwapped, m_window, [this] { ++m_frames; },
         Qt::DirectConnection);
+    if (beforeShown)
+        beforeShown(m_window);
     m_window->show();
     return QTest::qWaitForWindowExposed(m_window) &&
            QTest::qWaitFor([this] { return m_window->property("firstFrameShown").toBool(); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/SystemServices.h"
 
 #include <QDateTime>
@@ -32,7 +34,9 @@ public:
     PlannerWindow &operator=(const PlannerWindow &) = delete;
 
     // The window, shown; false (logged) when it could not be made.
-    bool open(SystemServices::Outside outside = {});
+    // `beforeShown` is given the window before it is first shown.
+    bool open(SystemServices::Outside outside = {},
+              const std::function<void(QQuickWindow *)> &beforeShown = {});
     QQuickWindow *window() const { return m_window; }
     // A root-context object by the name start-up publishes it under ("canvasSync", "taskVM").
     QObject *service(const char *name) const;

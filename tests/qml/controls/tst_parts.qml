@@ -103,7 +103,7 @@ Item {
             compare(unknown.status, Image.Null)
             const known = make(stickerComponent, { sticker: "sunflower", size: 13 })
             tryCompare(known, "status", Image.Ready)
-            compare(known.children[0].sourceSize.width, 160)
+            compare(known.children[0].sourceSize.width, Math.ceil(13 * Screen.devicePixelRatio))
             compare(known.implicitWidth, 13)
         }
 

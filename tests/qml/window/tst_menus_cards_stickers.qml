@@ -118,9 +118,10 @@ Item {
             rightNowVM.clearPlan()
         }
 
-        // Stickers drawn small on the calendar (an event's mark, a day's stickers) come from the
-        // picture decoded at its full 160 px, so they stay sharp at any pixel ratio.
-        function test_stickersAreDecodedAtFullSize() {
+        // Stickers drawn small on the calendar (an event's mark, a day's stickers) come from a
+        // picture with at least a pixel for each of the screen's, so they stay sharp at any
+        // pixel ratio.
+        function test_stickersAreSharpAtThePixelRatio() {
             const today = new Date()
             const pad = n => (n < 10 ? "0" : "") + n
             const day = today.getFullYear() + "-" + pad(today.getMonth() + 1) + "-" + pad(today.getDate())
@@ -139,7 +140,9 @@ Item {
             verify(pictures.some(p => p.width < 64), "no small sticker")
             for (const picture of pictures) {
                 tryCompare(picture, "status", Image.Ready)
-                compare(picture.implicitWidth, 160, String(picture.source) + " at " + picture.width)
+                verify(picture.implicitWidth >= picture.width * Screen.devicePixelRatio,
+                       String(picture.source) + " at " + picture.width + ": "
+                       + picture.implicitWidth + " px")
             }
         }
     }

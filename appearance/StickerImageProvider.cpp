@@ -1,0 +1,129 @@
+#include "appearance/StickerImageProvider.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+using Texel = std::array<float, 4>;
+
+// One level's texel (x, y), the edge repeated beyond it (clamped, as the renderer samples).
+Texel texelAt(const QImage &level, int x, int y)
+{
+    x = std::clamp(x, 0, level.width() - 1);
+    y = std::clamp(y, 0, level.height() - 1);
+    const QRgb value = reinterpret_cast<const QRgb *>(level.constScanLine(y))[x];
+    return {float(qRed(value)), float(qGreen(value)), float(qBlue(value)), float(qAlpha(value))};
+}
+
+// Linear sampling at (u, v), in texels of the level: the four nearest texel centres weighed.
+Texel sampleAt(const QImage &level, float u, float v)
+{
+    const float x = u - 0.5f;
+    const float y = v - 0.5f;
+    const int x0 = int(std::floor(x));
+    const int y0 = int(std::floor(y));
+    const float fx = x - float(x0);
+    const float fy = y - float(y0);
+    const Texel a = texelAt(level, x0, y0);
+    const Texel b = texelAt(level, x0 + 1, y0);
+    const Texel c = texelAt(level, x0, y0 + 1);
+    const Texel d = texelAt(level, x0 + 1, y0 + 1);
+    Texel result{};
+    for (size_t i = 0; i < result.size(); ++i) {
+        const float top = a[i] + (b[i] - a[i]) * fx;
+        const float bottom = c[i] + (d[i] - c[i]) * fx;
+        result[i] = top + (bottom - top) * fy;
+    }
+    return result;
+}
+
+QRgb toPixel(const Texel &texel)
+{
+    const auto channel = [](float value) { return std::clamp(int(std::lround(value)), 0, 255); };
+    return qRgba(channel(texel[0]), channel(texel[1]), channel(texel[2]), channel(texel[3]));
+}
+
+// Each level after the first is the one above halved, sampled linearly at the centre of each
+// new pixel: two by two pixels averaged where the sides are even.
+QList<QImage> mipmapLevels(const QImage &picture, int deepest)
+{
+    QList<QImage> levels{picture};
+    while (levels.size() <= deepest) {
+        const QImage &above = levels.constLast();
+        if (above.width() == 1 && above.height() == 1)
+            break;
+        QImage level(std::max(1, above.width() / 2), std::max(1, above.height() / 2),
+                     QImage::Format_ARGB32_Premultiplied);
+        const float sx = float(above.width()) / float(level.width());
+        const float sy = float(above.height()) / float(level.height());
+        for (int y = 0; y < level.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(level.scanLine(y));
+            for (int x = 0; x < level.width(); ++x)
+                line[x] = toPixel(sampleAt(above, (float(x) + 0.5f) * sx, (float(y) + 0.5f) * sy));
+        }
+        levels.append(level);
+    }
+    return levels;
+}
+
+} // namespace
+
+StickerImageProvider::StickerImageProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image)
+{}
+
+QImage StickerImageProvider::drawnAt(const QImage &source, const QSize &target)
+{
+    if (source.isNull() || target.isEmpty())
+        return source;
+    const QImage picture = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSize drawn = picture.size().scaled(target, Qt::KeepAspectRatio).expandedTo({1, 1});
+    // The scale of the larger side picks the levels, as the renderer's does.
+    const float scale = std::max(float(picture.width()) / float(drawn.width()),
+                                 float(picture.height()) / float(drawn.height()));
+    const float lod = std::max(0.0f, std::log2(scale));
+    const int upper = int(std::floor(lod));
+    const QList<QImage> levels = mipmapLevels(picture, upper + 1);
+    const QImage &fine = levels.at(std::min<qsizetype>(upper, levels.size() - 1));
+    const QImage &coarse = levels.at(std::min<qsizetype>(upper + 1, levels.size() - 1));
+    const float between = lod - float(upper);
+
+    QImage result(drawn, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < drawn.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
+        const float v = (float(y) + 0.5f) / float(drawn.height());
+        for (int x = 0; x < drawn.width(); ++x) {
+            const float u = (float(x) + 0.5f) / float(drawn.width());
+            const Texel a = sampleAt(fine, u * float(fine.width()), v * float(fine.height()));
+            if (between <= 0.0f) {
+                line[x] = toPixel(a);
+                continue;
+            }
+            const Texel b = sampleAt(coarse, u * float(coarse.width()), v * float(coarse.height()));
+            Texel mixed{};
+            for (size_t i = 0; i < mixed.size(); ++i)
+                mixed[i] = a[i] + (b[i] - a[i]) * between;
+            line[x] = toPixel(mixed);
+        }
+    }
+    return result;
+}
+
+QImage StickerImageProvider::requestImage(const QString &id, QSize *size,
+                                          const QSize &requestedSize)
+{
+    QImageReader reader(QLatin1Char(':') + id);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        qWarning().noquote() << "No sticker picture" << id << "-" << reader.errorString();
+    const QImage result = drawnAt(picture, requestedSize);
+    if (size)
+        *size = result.size();
+    return result;
+}
