@@ -9,6 +9,8 @@ Item {
     // The drifting stickers join once the window has shown what it opened for: their pictures
     // load and their frames run only after that.
     property bool stickersWanted: true
+    // Set where the backdrop is drawn scaled, as a grab made smaller than the window is.
+    property bool drawnScaled: false
     readonly property bool _hasWallpaper: Theme.wallpaper !== ""
     // The software scene graph draws no shader effects: show the plain wallpaper there.
     readonly property bool _canBlur: GraphicsInfo.api !== GraphicsInfo.Software
@@ -89,8 +91,9 @@ Item {
             // Drawn pixel for pixel (it is painted at the window's size, and hidden while it is
             // painted anew at another), so each pixel is its picture's own and filtering would
             // only blend every pixel with itself: unfiltered, a software rasteriser copies it
-            // at about three quarters of the cost, at every frame.
-            smooth: false
+            // at about three quarters of the cost, at every frame. Filtered where the whole
+            // backdrop is drawn scaled.
+            smooth: root.drawnScaled
             // Only on a screen of one device pixel per pixel, where it is drawn pixel for pixel:
             // on a denser one the pattern would be stretched.
             visible: ready

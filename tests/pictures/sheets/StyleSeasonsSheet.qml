@@ -66,7 +66,11 @@ Item {
         width: 1240
         height: 980
         clip: true
-        AppBackground { anchors.fill: parent }
+        // Grabbed smaller than drawn (see _shoot).
+        AppBackground {
+            anchors.fill: parent
+            drawnScaled: true
+        }
         StylePage {
             anchors.fill: parent
             anchors.margins: 12
