@@ -12,11 +12,13 @@
 # median of the per-round ratios planner / floor.
 # Usage: bench/probe-compare.sh <folder of the built probes> [build dir] [--events N]...
 #                               [--rounds N] [--seed startup|pages]
-#                               [--only start|visits|same|month]
+#                               [--only start|visits|same|same-visits|month]
 #   --events   the planner sizes (default 1000, 10000, 50000 and 200000 events)
-#   --only     the starts alone, the first visits and the memory alone, or the same starts
-#              watched by the probe and by the start-up benchmark's timer at once, which shows
-#              how far the two instruments agree without the spread from start to start, or
+#   --only     the starts alone, the first visits and the memory alone, the same starts
+#              watched by the probe and by the start-up benchmark's timer at once, the same
+#              first visits (Ctrl+2, Ctrl+3) sent and watched by the probe and watched by the
+#              visit benchmark's own screen watcher at once (these two show how far the
+#              instruments agree without the spread from one start or visit to the next), or
 #              the month switches alone (--rounds N: N runs of 10 switches each)
 #   --seed     which benchmark's data set: the start-up benchmark's (default) or the page
 #              benchmarks' grown planner, so each probe figure can meet the benchmark's on the
@@ -47,7 +49,8 @@ done
 ((${#SIZES[@]})) || SIZES=(1000 10000 50000 200000)
 PLANNER="$BUILD/TandryPlanner"
 FLOOR="$BUILD/bench/startup/bench_startup_floor"
-for program in "$PROBES/startprobe" "$PROBES/actprobe" "$PLANNER" "$FLOOR"; do
+VISITOR="$BUILD/bench/tasks/bench_tasks_page"
+for program in "$PROBES/startprobe" "$PROBES/actprobe" "$PLANNER" "$FLOOR" "$VISITOR"; do
   [[ -x "$program" ]] || { echo "missing: $program" >&2; exit 1; }
 done
 
@@ -208,18 +211,42 @@ PY
   exit 0
 fi
 
+# One first visit: the visit benchmark starts the planner, lets it settle (its pages built
+# ahead) and watches the screen; actprobe then sends the key and watches too.
+same_visit() { # <events> <label> <key> <database>
+  local pid probe out="$WORK/visit-out"
+  env TANDRY_BENCH_CACHE="$WORK/cache-visitor" "$VISITOR" visit-by-key "$4" 2000 \
+    >"$out" 2>"$WORK/visit-log" &
+  pid=$!
+  for _ in $(seq 1200); do grep -q '^ready' "$out" && break; sleep 0.05; done
+  probe="$("$PROBES/actprobe" "$pid" "m:$2:2000:key:$3" || true)"
+  wait "$pid" || { cat "$WORK/visit-log" >&2; return 0; }
+  echo "$1 $2 probe ${probe#* }" >>"$RESULTS"
+  echo "$1 $2 bench $(awk '$1 == "visit" {printf "content_ms=%s ", $2}
+    $1 == "visit-first-frame" {printf "first_ms=%s", $2}' "$out")" >>"$RESULTS"
+}
+
+same_visits() { # <events> <database>
+  same_visit "$1" calendar ctrl+2 "$2"
+  same_visit "$1" tasks ctrl+3 "$2"
+}
+
 for events in "${SIZES[@]}"; do
   database="$WORK/$events.db"
   seed "$database" "$events"
   # The untimed starts fill the caches for the visits too.
   RESULTS=/dev/null
-  for _ in 1 2 3; do
-    start_probe warm "$FLOOR" ""
-    start_probe warm "$PLANNER" "$database"
-  done
+  if [[ "$ONLY" != same-visits ]]; then
+    for _ in 1 2 3; do
+      start_probe warm "$FLOOR" ""
+      start_probe warm "$PLANNER" "$database"
+    done
+  fi
   RESULTS="$WORK/start-$events"
   : >"$RESULTS"
-  if [[ "$ONLY" == same ]]; then
+  if [[ "$ONLY" == same-visits ]]; then
+    : # no starts are timed
+  elif [[ "$ONLY" == same ]]; then
     RESULTS="$WORK/same-$events"
     for _ in $(seq "$ROUNDS"); do
       both_probe floor "$FLOOR" ""
@@ -234,7 +261,13 @@ for events in "${SIZES[@]}"; do
   fi
   RESULTS="$WORK/actions"
   touch "$RESULTS"
-  if [[ "$ONLY" != start && "$ONLY" != same ]]; then
+  if [[ "$ONLY" == same-visits ]]; then
+    # An untimed pair first fills the visit benchmark's caches.
+    RESULTS=/dev/null
+    same_visits "$events" "$database"
+    RESULTS="$WORK/same-visits"
+    for _ in $(seq "$ROUNDS"); do same_visits "$events" "$database"; done
+  elif [[ "$ONLY" != start && "$ONLY" != same ]]; then
     for _ in $(seq "$ROUNDS"); do visits "$events" "$database"; done
   fi
   echo "$events events done" >&2
@@ -253,6 +286,25 @@ for line in open(f"{work}/actions"):
     actions[(int(events), what, key)].append(float(value))
 print(f"{'events':>7} {'start/floor':>12} {'stickers/floor':>15} {'start ms':>9} {'floor ms':>9}"
       f" {'Ctrl+2 ms':>10} {'Ctrl+3 ms':>10} {'RSS MiB':>8}")
+import os
+if os.path.exists(f"{work}/same-visits"):
+    visits = defaultdict(list)
+    for line in open(f"{work}/same-visits"):
+        events, what, instrument, *rest = line.split()
+        visits[(int(events), what, instrument)].append(fields(rest))
+    print(f"{'events':>7} {'visit':>9} {'probe ms':>9} {'bench ms':>9} {'probe / bench, same visits':>28}")
+    for n in sizes:
+        for what in ("calendar", "tasks"):
+            pairs = [(p["content_ms"], b["content_ms"]) for p, b in
+                     zip(visits[(n, what, "probe")], visits[(n, what, "bench")])
+                     if p.get("content_ms", -1) > 0 and b.get("content_ms", -1) > 0]
+            if not pairs:
+                continue
+            r = [p / b for p, b in pairs]
+            print(f"{n:>7} {what:>9} {statistics.median([p for p, _ in pairs]):>9.0f}"
+                  f" {statistics.median([b for _, b in pairs]):>9.0f}"
+                  f"   x{statistics.median(r):.3f} (x{min(r):.3f}-x{max(r):.3f}, {len(r)} visits)")
+    sys.exit(0)
 for n in sizes:
     rows = defaultdict(list)
     for line in open(f"{work}/start-{n}"):

@@ -9,7 +9,7 @@ set(TANDRY_QML_TYPES
   views/JournalPage views/StylePage views/CalendarPage views/DayPanel views/TasksPage
   views/RightNowPage views/SearchPage views/SettingsPage
   panels/NavigationRail panels/SearchOverlay panels/UpdateBanner
-  panels/BusyOverlay
+  panels/BusyOverlay panels/PageStack
   components/Icon components/Sticker components/AppBackground components/GlassCard
   components/SegmentedControl components/ContextMenu components/StickerPicker
   components/TandryBadge components/TandryButton components/TandryCard

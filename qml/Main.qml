@@ -23,6 +23,12 @@ ApplicationWindow {
     // page does. The start-up sets firstFrameShown.
     property bool deferFirstPage: false
     property bool firstFrameShown: false
+    // How long after the first page is on screen the others start being built, and whether all
+    // of them are built. A window over only some of the planner's services (a page's own tests)
+    // builds no page ahead.
+    property bool buildPagesAhead: true
+    property int pagesAheadAfterMs: 1000
+    property bool pagesBuilt: false
     property var _dialogStack: []
     readonly property bool _hasSystem: typeof appSystem !== "undefined" && appSystem !== null
     readonly property bool isFullScreen: visibility === Window.FullScreen
@@ -67,7 +73,7 @@ ApplicationWindow {
         return loader.item
     }
 
-    // A page is built the first time it is shown (see PageLoader).
+    // A page's item, built at once if it is not built yet (see PageLoader).
     function _pageItem(index) {
         const loader = pages.children[index]
         loader.built = true
@@ -443,51 +449,20 @@ ApplicationWindow {
         opacity: 1 - pageEnter.remaining
         transform: Translate { id: pageShift; y: 10 * pageEnter.remaining }
 
-        // A page is built the first time it is shown and kept from then on, so the window opens
-        // with only the first page; the page fade-in covers the build of the others.
-        component PageLoader: Loader {
-            required property int pageIndex
-            required property string file
-
-            property bool built: false
-            readonly property bool current: window.currentPage === pageIndex
-            readonly property bool _mayBuild: !window.deferFirstPage || window.firstFrameShown
-
-            function _buildIfShown() {
-                if (current && _mayBuild)
-                    built = true
-            }
-
-            active: built
-            source: window._moduleRoot + file
-            onLoaded: {
-                if (current && !content.firstPageShown) {
-                    content.firstPageShown = true
-                    if (window.firstFrameShown)
-                        pageEnter.enter()
-                    else
-                        pageEnter.showAtOnce()
-                    Qt.callLater(window._maybeWelcome)
-                }
-            }
-            onCurrentChanged: _buildIfShown()
-            on_MayBuildChanged: _buildIfShown()
-            Component.onCompleted: _buildIfShown()
-        }
-
-        StackLayout {
+        // Every page lives as long as the window (see PageStack).
+        PageStack {
             id: pages
             objectName: "pages"
             anchors.fill: parent
-            currentIndex: window.currentPage
-
-            PageLoader { pageIndex: 0; file: "views/HomePage.qml" }
-            PageLoader { pageIndex: 1; file: "views/CalendarPage.qml" }
-            PageLoader { pageIndex: 2; file: "views/TasksPage.qml" }
-            PageLoader { pageIndex: 3; file: "views/JournalPage.qml" }
-            PageLoader { pageIndex: 4; file: "views/RightNowPage.qml" }
-            PageLoader { pageIndex: 5; file: "views/StylePage.qml" }
-            PageLoader { pageIndex: 6; file: "views/SettingsPage.qml" }
+            window: window
+            onFirstPageLoaded: {
+                content.firstPageShown = true
+                if (window.firstFrameShown)
+                    pageEnter.enter()
+                else
+                    pageEnter.showAtOnce()
+                Qt.callLater(window._maybeWelcome)
+            }
         }
 
         PageEntrance {

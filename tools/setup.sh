@@ -13,7 +13,7 @@ PACKAGES=(
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qt-labs-platform
   qml6-module-qt-labs-settings qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   clang-format python3
-  libbenchmark-dev libx11-dev xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-color-emoji
+  libbenchmark-dev libx11-dev libxtst-dev xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-color-emoji
   libgl1-mesa-dri libical-dev mupdf-tools dbus-daemon
 )
 

@@ -13,8 +13,9 @@
 // wrote.
 // The window runs on the platform and renderer of the environment (QT_QPA_PLATFORM,
 // QT_QUICK_BACKEND) and keeps its caches in TANDRY_BENCH_CACHE when that is set. Prints "name
-// value" lines: the first visit's times in ms from Ctrl+2 to the page complete on screen (read
-// back from the screen, see ChangeOnScreen) and the window thread's CPU time meanwhile; the
+// value" lines: the first visit's times in ms from Ctrl+2 (pressed through the X server once the
+// start has settled and the pages were built ahead) to the page complete on screen (read back
+// from the screen, see ChangeOnScreen) and the window thread's CPU time meanwhile; the
 // month switch's to the month complete on screen, with every thread's CPU time (see
 // SwitchOnScreen); the scroll's from the change to the frame that shows it. month-outside
 // watches switches asked for by keys from outside (see SwitchesFromOutside). With
@@ -689,14 +690,16 @@ int main(int argc, char *argv[])
     // built ahead, so its visit is the fade and its frames alone.
     if (what == "first-visit-floor")
         return PageVisit::inFloor(1, QStringLiteral("first-visit-floor"), watchMs);
+    if (what == "first-visit") {
+        // The window as a user finds it a few seconds after the start, its pages built ahead.
+        if (!PageVisit::openSettled(bench, source))
+            return 1;
+        return PageVisit::inPlanner(bench, QStringLiteral("first-visit"), watchMs, 1);
+    }
     // The home page is built and its widgets have settled.
     if (!bench.open(source, PageVisit::settleMs()))
         return 1;
     QQuickWindow *window = bench.window();
-    if (what == "first-visit") {
-        return PageVisit::inPlanner(bench, QStringLiteral("first-visit"), watchMs,
-                                    [window] { navigate(window, 1); });
-    }
     FrameClock frames(window);
     QObject *calendar = bench.contextObject("calendarVM");
     QObject *theme = bench.contextObject("Theme");

@@ -125,7 +125,6 @@ rows = [
     ("first-visit-first-frame", "  its first frame"),
     ("first-visit-full", "  with its stickers drawn"),
     ("first-visit-work", "  GUI thread work to complete"),
-    ("first-visit-build-work", "    of it the page's build"),
     ("first-visit-floor", "  floor: a page built ahead"),
     ("month-switch-work-median", "month switch, work (software)"),
     ("month-switch-work-p90", "  p90"),

@@ -24,6 +24,15 @@ struct Timing
 // being the settled window. -1 times: the screen showed nothing of it, or cannot be read.
 Timing measure(QQuickWindow *window, const std::function<void()> &change, int watchMs);
 
+// The same for keys pressed as a user presses them ("ctrl+2", see ScreenWatch::press), timed
+// from the moment the X server has them, as a screen probe that sends them times it.
+Timing measureKeys(QQuickWindow *window, const char *combo, int watchMs);
+
+// The same for a key someone else sends (a screen probe): watches the screen from now on, waits
+// up to `waitMs` for a key press to reach the window and times from the X server's stamp on it.
+// Times -1 when no key came.
+Timing measureAwaitedKey(QQuickWindow *window, int waitMs, int watchMs);
+
 // Whether the window's screen can be read (an X display, not the offscreen platform).
 bool canWatch(QQuickWindow *window);
 

@@ -4,7 +4,6 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QVariant>
 
 namespace {
 
@@ -22,6 +21,10 @@ Window {
     property int currentPage: 0
     function navigate(index) { currentPage = index }
     onCurrentPageChanged: pageEnter.restart()
+
+    Shortcut { sequence: "Ctrl+1"; onActivated: window.navigate(0) }
+    Shortcut { sequence: "Ctrl+2"; onActivated: window.navigate(1) }
+    Shortcut { sequence: "Ctrl+3"; onActivated: window.navigate(2) }
 
     component Card: Rectangle {
         radius: 18
@@ -270,9 +273,4 @@ QQuickWindow *PageFloor::open(int width, int height)
         return nullptr;
     m_window->resize(width, height);
     return ChangeOnScreen::waitForFrame(m_window, 60000) ? m_window : nullptr;
-}
-
-void PageFloor::navigate(int page) const
-{
-    QMetaObject::invokeMethod(m_window, "navigate", Q_ARG(QVariant, page));
 }

@@ -3,6 +3,7 @@
 #include "bench/common/BenchWindow.h"
 #include "bench/common/ChangeOnScreen.h"
 #include "bench/common/PageFloor.h"
+#include "bench/common/ScreenFrames.h"
 #include "bench/common/Smoke.h"
 
 #include <QQuickWindow>
@@ -22,7 +23,6 @@ int report(const QString &name, const ChangeOnScreen::Timing &visit)
     print(name + "-first-frame", visit.firstMs);
     print(name + "-full", visit.fullMs);
     print(name + "-work", visit.completeWorkMs);
-    print(name + "-build-work", visit.changeWorkMs);
     out.flush();
     if (visit.firstMs >= 0)
         return 0;
@@ -30,6 +30,11 @@ int report(const QString &name, const ChangeOnScreen::Timing &visit)
     // A smoke run's short watch on a busy machine may end before the first frame: it checks
     // that the steps run, not how soon.
     return BenchSmoke::on() ? 0 : 1;
+}
+
+QByteArray keyOf(int page)
+{
+    return "ctrl+" + QByteArray::number(page + 1);
 }
 
 } // namespace
@@ -44,10 +49,37 @@ int watchMs()
     return BenchSmoke::pick(2000, 300);
 }
 
-int inPlanner(const BenchWindow &bench, const QString &name, int watchMs,
-              const std::function<void()> &navigate)
+bool openSettled(BenchWindow &bench, const QString &database)
 {
-    return report(name, ChangeOnScreen::measure(bench.window(), navigate, watchMs));
+    if (!bench.open(database, settleMs()))
+        return false;
+    // The pages are built ahead a while after the start; a slow machine may take longer than
+    // the settling, and a visit is timed once they are there and the window is still again.
+    const double waitUntil = ScreenFrames::nowMs() + 30000;
+    bool waited = false;
+    while (!bench.window()->property("pagesBuilt").toBool() && ScreenFrames::nowMs() < waitUntil) {
+        ChangeOnScreen::runFor(50);
+        waited = true;
+    }
+    if (!bench.window()->property("pagesBuilt").toBool()) {
+        QTextStream(stderr) << "the pages were not built ahead\n";
+        return false;
+    }
+    if (waited)
+        ChangeOnScreen::runFor(settleMs() / 2);
+    return true;
+}
+
+int inPlanner(const BenchWindow &bench, const QString &name, int watchMs, int page)
+{
+    return report(name,
+                  ChangeOnScreen::measureKeys(bench.window(), keyOf(page).constData(), watchMs));
+}
+
+int byOutsideKey(const BenchWindow &bench, const QString &name, int waitMs, int watchMs)
+{
+    QTextStream(stdout) << "ready" << Qt::endl;
+    return report(name, ChangeOnScreen::measureAwaitedKey(bench.window(), waitMs, watchMs));
 }
 
 int inFloor(int page, const QString &name, int watchMs)
@@ -57,8 +89,7 @@ int inFloor(int page, const QString &name, int watchMs)
     if (!window)
         return 1;
     ChangeOnScreen::runFor(settleMs());
-    return report(name, ChangeOnScreen::measure(
-                            window, [&floor, page] { floor.navigate(page); }, watchMs));
+    return report(name, ChangeOnScreen::measureKeys(window, keyOf(page).constData(), watchMs));
 }
 
 } // namespace PageVisit

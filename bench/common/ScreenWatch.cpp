@@ -1,11 +1,16 @@
 #include "bench/common/ScreenWatch.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <pthread.h>
+#include <string>
 #include <utility>
+#include <vector>
 
 ScreenWatch::ScreenWatch(unsigned long window, clockid_t threadClock)
     : m_display(XOpenDisplay(nullptr))
@@ -38,6 +43,35 @@ ScreenFrames::Frame ScreenWatch::now()
     if (m_display && !m_watching && ScreenFrames::read(m_display, m_window, &frame))
         frame.threadCpuMs = cpuMs(m_threadClock);
     return frame;
+}
+
+bool ScreenWatch::press(const char *combo)
+{
+    if (!m_display || m_watching)
+        return false;
+    std::vector<unsigned int> codes;
+    std::string keys(combo);
+    for (size_t from = 0; from <= keys.size();) {
+        const size_t plus = std::min(keys.find('+', from), keys.size());
+        const std::string name = keys.substr(from, plus - from);
+        from = plus + 1;
+        KeySym symbol = XStringToKeysym(name.c_str());
+        if (strcasecmp(name.c_str(), "ctrl") == 0)
+            symbol = XK_Control_L;
+        else if (strcasecmp(name.c_str(), "shift") == 0)
+            symbol = XK_Shift_L;
+        const unsigned int code = symbol == NoSymbol ? 0 : XKeysymToKeycode(m_display, symbol);
+        if (code == 0)
+            return false;
+        codes.push_back(code);
+    }
+    XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+    for (const unsigned int code : codes)
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(m_display, *code, False, CurrentTime);
+    XSync(m_display, False);
+    return true;
 }
 
 void ScreenWatch::start()

@@ -28,6 +28,10 @@ public:
 
     // The window as it is on screen now, read at once.
     ScreenFrames::Frame now();
+    // Presses and lets go the keys of `combo` ("ctrl+2": modifiers first, then the key) through
+    // the X server, to the window, as a user's keyboard would, and returns once the server has
+    // them. Only while not watching; false when a key has no code on this display.
+    bool press(const char *combo);
     // Starts keeping frames, from none.
     void start();
     // Stops and hands over the frames kept since start().

@@ -1,9 +1,11 @@
-// Times the first visit of the Tasks page: from Ctrl+3 on the home page to the page complete on
-// screen (read back from the screen, see ChangeOnScreen), in the real main window over a
-// planner grown to a given size (events with reminders, a task for every five events, a fifth
-// of them with steps), beside the same visit in a floor window whose page is built ahead. Every
-// visit is a process of its own, so each is a real first; the planner's and the floor's
-// alternate round by round, and the figure to compare is the median of the rounds' ratios.
+// Times the first visit of the Tasks page: from Ctrl+3 pressed on the home page, through the X
+// server as a user presses it, to the page complete on screen (read back from the screen, see
+// ChangeOnScreen), in the real main window over a planner grown to a given size (events with
+// reminders, a task for every five events, a fifth of them with steps), a few seconds after
+// the start (the window settled, its pages built ahead), beside the same visit in a floor
+// window whose page is built ahead. Every visit is a process of its own, so each is a real
+// first; the planner's and the floor's alternate round by round, and the figure to compare is
+// the median of the rounds' ratios.
 //
 // Run: bench_tasks_page [--events N] [--runs R] [--watch MS]
 //   without --events: 1,000, 10,000, 50,000 and 200,000 events. It draws on the X display the
@@ -14,9 +16,13 @@
 //   bench_tasks_page seed <database> <events>
 //   bench_tasks_page visit <database> [watch ms]     prints "name value" lines
 //   bench_tasks_page visit-floor [watch ms]
-// For counting instructions, the visit's own work is in firstVisit:
-//   valgrind --tool=callgrind --toggle-collect='*firstVisit*' build/bench/tasks/bench_tasks_page
-//   visit <database>
+//   bench_tasks_page visit-by-key <database> [watch ms]   the visit a key sent from outside
+//     starts (a screen probe's, see bench/probe-compare.sh), whichever page it shows: prints
+//     "ready" once it watches the screen, then the visit's times from the key on
+// For counting instructions, the visit's own work is in the window thread's event loop after
+// the settled start: valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='*measureKeys*'
+//   build/bench/tasks/bench_tasks_page visit <database>
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcessEnvironment>
@@ -61,20 +67,22 @@ Options parse(const QStringList &arguments)
     return options;
 }
 
-// Ctrl+3: the page is built and shown.
-Q_NEVER_INLINE void firstVisit(const BenchWindow &bench)
-{
-    bench.navigate(kTasksPage);
-}
-
 int visit(int argc, char *argv[], const QString &database, int watchMs)
 {
     BenchWindow bench(argc, argv);
-    // The home page is built and its widgets have settled.
-    if (!bench.open(database, PageVisit::settleMs()))
+    if (!PageVisit::openSettled(bench, database))
         return 1;
-    return PageVisit::inPlanner(bench, QStringLiteral("tasks-visit"), watchMs,
-                                [&bench] { firstVisit(bench); });
+    return PageVisit::inPlanner(bench, QStringLiteral("tasks-visit"), watchMs, kTasksPage);
+}
+
+// A probe's key may come some seconds after "ready".
+int visitByKey(int argc, char *argv[], const QString &database, int watchMs)
+{
+    constexpr int kKeyWaitMs = 20000;
+    BenchWindow bench(argc, argv);
+    if (!PageVisit::openSettled(bench, database))
+        return 1;
+    return PageVisit::byOutsideKey(bench, QStringLiteral("visit"), kKeyWaitMs, watchMs);
 }
 
 int visitFloor(int argc, char *argv[], int watchMs)
@@ -98,7 +106,7 @@ void runSize(int events, const Options &options, const QProcessEnvironment &base
         ChildStep::run(ours, env);
         ChildStep::run(floor, env);
     }
-    QList<double> oursMs, floorMs, ratios, workMs, buildMs;
+    QList<double> oursMs, floorMs, ratios, workMs;
     for (int round = 0; round < options.runs; ++round) {
         // Which of the two goes first changes every round.
         const bool oursFirst = round % 2 == 0;
@@ -111,21 +119,23 @@ void runSize(int events, const Options &options, const QProcessEnvironment &base
         oursMs.append(mine);
         floorMs.append(least);
         workMs.append(a["tasks-visit-work"]);
-        buildMs.append(a["tasks-visit-build-work"]);
         if (mine > 0 && least > 0)
             ratios.append(mine / least);
     }
-    QTextStream(stdout) << QStringLiteral(
-                               "Tasks page first visit, %1 events: complete on screen %2 ms, "
-                               "floor %3 ms, x%4 (median of %5 rounds' ratios); window thread "
-                               "%6 ms to complete, %7 ms of it building\n")
-                               .arg(events)
-                               .arg(BenchAlternate::median(oursMs), 0, 'f', 1)
-                               .arg(BenchAlternate::median(floorMs), 0, 'f', 1)
-                               .arg(BenchAlternate::median(ratios), 0, 'f', 2)
-                               .arg(ratios.size())
-                               .arg(BenchAlternate::median(workMs), 0, 'f', 1)
-                               .arg(BenchAlternate::median(buildMs), 0, 'f', 1);
+    QTextStream(stdout)
+        << QStringLiteral("Tasks page first visit, %1 events: complete on screen %2 ms, "
+                          "floor %3 ms, x%4 (median of %5 rounds' ratios, x%6-x%7); "
+                          "window thread %8 ms to complete\n")
+               .arg(events)
+               .arg(BenchAlternate::median(oursMs), 0, 'f', 1)
+               .arg(BenchAlternate::median(floorMs), 0, 'f', 1)
+               .arg(BenchAlternate::median(ratios), 0, 'f', 2)
+               .arg(ratios.size())
+               .arg(ratios.isEmpty() ? 0 : *std::min_element(ratios.begin(), ratios.end()), 0, 'f',
+                    2)
+               .arg(ratios.isEmpty() ? 0 : *std::max_element(ratios.begin(), ratios.end()), 0, 'f',
+                    2)
+               .arg(BenchAlternate::median(workMs), 0, 'f', 1);
 }
 
 int runAll(int argc, char *argv[])
@@ -150,7 +160,7 @@ int runAll(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     const QByteArray step = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    const int watchArgument = step == "visit" ? 3 : 2;
+    const int watchArgument = step == "visit" || step == "visit-by-key" ? 3 : 2;
     const int watchMs =
         argc > watchArgument ? std::max(100, atoi(argv[watchArgument])) : PageVisit::watchMs();
     if (step == "seed" && argc > 3)
@@ -158,6 +168,8 @@ int main(int argc, char *argv[])
                                             atoi(argv[3]));
     if (step == "visit" && argc > 2)
         return visit(argc, argv, QString::fromLocal8Bit(argv[2]), watchMs);
+    if (step == "visit-by-key" && argc > 2)
+        return visitByKey(argc, argv, QString::fromLocal8Bit(argv[2]), watchMs);
     if (step == "visit-floor")
         return visitFloor(argc, argv, watchMs);
     return runAll(argc, argv);

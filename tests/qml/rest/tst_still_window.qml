@@ -19,6 +19,8 @@ Item {
             Prefs.set("welcome.seen", true)
             win = realWindow.open(1280, 800)
             verify(win)
+            // The start has settled once the pages it builds ahead are there.
+            tryVerify(() => win.pagesBuilt, 20000, "the pages were not built ahead")
         }
         function cleanupTestCase() {
             if (rightNowVM.isSessionActive)

@@ -113,7 +113,9 @@ TestCase {
     // that needs the page built over its own data drops it and opens another.
     function openWindow() {
         if (!win) {
-            win = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/Main.qml").createObject(null)
+            // Over the calendar's services alone: the other pages are not built ahead.
+            win = Qt.createComponent("qrc:/qt/qml/TandryPlanner/qml/Main.qml")
+                    .createObject(null, { buildPagesAhead: false })
             verify(win !== null)
             find("eventDialogLoader").sourceComponent = recordingEditor
         }

@@ -6,8 +6,9 @@ Item {
     width: 400
     height: 300
 
-    // Pages are built when first shown: one built after the data changed shows the new data,
-    // and once built it follows later changes.
+    // A window not yet shown builds no page ahead; a page is built when first shown or needed:
+    // one built after the data changed shows the new data, and once built it follows later
+    // changes.
     TestCase {
         name: "PagesBuiltWhenFirstShown"
         when: windowShown

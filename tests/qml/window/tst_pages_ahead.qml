@@ -1,0 +1,88 @@
+import QtQuick
+import QtTest
+
+// Every page lives as long as the window: the start shows Home, the other pages are built
+// ahead once it has settled, and a page visited before or while it is being built shows whole
+// at once. A page built ahead follows the data while hidden.
+Item {
+    width: 200
+    height: 100
+
+    TestCase {
+        name: "PagesAhead"
+        when: windowShown
+
+        property var win: null
+        readonly property var pageNames: ["homePage", "calendarPage", "tasksPage", "journalPage",
+                                          "rightNowPage", "stylePage", "settingsPage"]
+
+        function loader(index) {
+            return findChild(win, "pages").children[index]
+        }
+        function titlesShown() {
+            return realWindow.shownTexts(findChild(loader(2).item, "taskList").contentItem,
+                                         "taskTitle")
+        }
+
+        function init() {
+            Prefs.set("welcome.seen", true)
+            win = realWindow.open(1280, 800)
+            verify(win)
+        }
+        function cleanup() {
+            realWindow.close(win)
+            win = null
+            compare(realWindow.warnings(), [])
+        }
+
+        function test_everyPageIsBuiltOnceTheStartHasSettled() {
+            compare(win.currentPage, 0)
+            tryVerify(() => win.pagesBuilt, 20000, "the pages were not built ahead")
+            const content = findChild(win, "content")
+            for (let i = 0; i < pageNames.length; ++i) {
+                const page = findChild(win, pageNames[i])
+                verify(page, "no " + pageNames[i])
+                compare(page.visible, i === 0, pageNames[i])
+                // Laid out for the window already, so its first showing moves nothing.
+                compare(page.width, content.width, pageNames[i])
+                compare(page.height, content.height, pageNames[i])
+            }
+        }
+
+        // A task added while the page is hidden is on it at its first showing, before any
+        // frame, as is everything the page lists.
+        function test_aPageBuiltAheadFollowsTheData() {
+            tryVerify(() => win.pagesBuilt, 20000, "the pages were not built ahead")
+            verify(taskVM.createTask({ title: "Written while hidden", priority: 2 }) > 0)
+            realWindow.key(win, Qt.Key_3, Qt.ControlModifier)
+            compare(win.currentPage, 2)
+            verify(titlesShown().indexOf("Written while hidden") >= 0, titlesShown().join(", "))
+        }
+
+        // The calendar is caught while it is being built, Settings before its turn came: each
+        // visit finishes or builds its page at once, whole, and the others are still built.
+        function test_aVisitDuringTheBuildShowsThePageWhole_data() {
+            return [
+                { tag: "the page being built", page: 1, leaf: "monthView" },
+                { tag: "a page not yet built", page: 6, leaf: "eraseDialog" }
+            ]
+        }
+        function test_aVisitDuringTheBuildShowsThePageWhole(data) {
+            // The build ahead starts now instead of after the settling, and the key comes
+            // before it could take a slice.
+            win.pagesAheadAfterMs = 600000
+            findChild(win, "pagesAhead")._buildNext()
+            compare(loader(1).status, Loader.Loading, "the calendar is not being built ahead")
+            verify(!loader(6).item)
+            realWindow.key(win, Qt.Key_1 + data.page, Qt.ControlModifier)
+            compare(win.currentPage, data.page)
+            compare(loader(data.page).status, Loader.Ready)
+            const page = findChild(win, pageNames[data.page])
+            verify(page && page.visible)
+            verify(findChild(page, data.leaf), "no " + data.leaf)
+            tryVerify(() => win.pagesBuilt, 20000, "the other pages were not built")
+            for (const name of pageNames)
+                verify(findChild(win, name), "no " + name)
+        }
+    }
+}
