@@ -217,7 +217,10 @@ public:
         const auto shown = std::find_if(after.begin(), after.end(), [complete](const auto &frame) {
             return frame.atMs == complete;
         });
-        figures.completeMs = complete - m_startMs;
+        // From the end of the frame's reading, as the screen probe takes it (its CPU time is
+        // read then too): the frame is on screen by then.
+        figures.completeMs =
+            (shown != after.end() && shown->readMs > 0 ? shown->readMs : complete) - m_startMs;
         if (shown != after.end() && shown->threadCpuMs >= 0)
             figures.workMs = shown->threadCpuMs - m_cpuStart;
         return figures;

@@ -59,6 +59,7 @@ bool read(_XDisplay *display, unsigned long window, Frame *frame)
         }
     }
     XDestroyImage(image);
+    frame->readMs = nowMs();
     return true;
 }
 

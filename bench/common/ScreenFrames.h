@@ -26,6 +26,7 @@ inline constexpr int kPollMs = 3;
 struct Frame
 {
     double atMs = 0;
+    double readMs = 0;       // when its reading had ended, as a probe outside stamps its frames
     double threadCpuMs = -1; // the CPU time of a watched thread when the frame was read
     int width = 0;
     int height = 0;
