@@ -49,6 +49,25 @@ QRgb toPixel(const Texel &texel)
     return qRgba(channel(texel[0]), channel(texel[1]), channel(texel[2]), channel(texel[3]));
 }
 
+// A level of even sides halved: each pixel the rounded mean of its two by two, as the linear
+// sampling at their common corner gives it.
+void halved(const QImage &above, QImage &level)
+{
+    for (int y = 0; y < level.height(); ++y) {
+        const auto *top = reinterpret_cast<const QRgb *>(above.constScanLine(2 * y));
+        const auto *bottom = reinterpret_cast<const QRgb *>(above.constScanLine(2 * y + 1));
+        auto *line = reinterpret_cast<QRgb *>(level.scanLine(y));
+        for (int x = 0; x < level.width(); ++x) {
+            const QRgb a = top[2 * x], b = top[2 * x + 1], c = bottom[2 * x], d = bottom[2 * x + 1];
+            const auto mean = [&](int shift) {
+                const auto at = [shift](QRgb value) { return int((value >> shift) & 0xff); };
+                return (at(a) + at(b) + at(c) + at(d) + 2) / 4;
+            };
+            line[x] = qRgba(mean(16), mean(8), mean(0), mean(24));
+        }
+    }
+}
+
 // Each level after the first is the one above halved, sampled linearly at the centre of each
 // new pixel: two by two pixels averaged where the sides are even.
 QList<QImage> mipmapLevels(const QImage &picture, int deepest)
@@ -60,6 +79,11 @@ QList<QImage> mipmapLevels(const QImage &picture, int deepest)
             break;
         QImage level(std::max(1, above.width() / 2), std::max(1, above.height() / 2),
                      QImage::Format_ARGB32_Premultiplied);
+        if (above.width() % 2 == 0 && above.height() % 2 == 0) {
+            halved(above, level);
+            levels.append(level);
+            continue;
+        }
         const float sx = float(above.width()) / float(level.width());
         const float sy = float(above.height()) / float(level.height());
         for (int y = 0; y < level.height(); ++y) {
