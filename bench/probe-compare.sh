@@ -284,8 +284,6 @@ for line in open(f"{work}/actions"):
     events, what, field = line.split()
     key, value = field.split("=")
     actions[(int(events), what, key)].append(float(value))
-print(f"{'events':>7} {'start/floor':>12} {'stickers/floor':>15} {'start ms':>9} {'floor ms':>9}"
-      f" {'Ctrl+2 ms':>10} {'Ctrl+3 ms':>10} {'RSS MiB':>8}")
 import os
 if os.path.exists(f"{work}/same-visits"):
     visits = defaultdict(list)
@@ -305,6 +303,8 @@ if os.path.exists(f"{work}/same-visits"):
                   f" {statistics.median([b for _, b in pairs]):>9.0f}"
                   f"   x{statistics.median(r):.3f} (x{min(r):.3f}-x{max(r):.3f}, {len(r)} visits)")
     sys.exit(0)
+print(f"{'events':>7} {'start/floor':>12} {'stickers/floor':>15} {'start ms':>9} {'floor ms':>9}"
+      f" {'Ctrl+2 ms':>10} {'Ctrl+3 ms':>10} {'RSS MiB':>8}")
 for n in sizes:
     rows = defaultdict(list)
     for line in open(f"{work}/start-{n}"):
