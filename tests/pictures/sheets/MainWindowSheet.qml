@@ -48,11 +48,15 @@ Item {
         }
     }
 
+    // A direct child by name, or the item of a child loader (the window builds its snackbars
+    // through loaders).
     function findByObjectName(item, name) {
         for (let i = 0; i < item.children.length; ++i) {
             const child = item.children[i]
             if (child.objectName === name)
                 return child
+            if (child instanceof Loader && child.item && child.item.objectName === name)
+                return child.item
         }
         return null
     }
