@@ -17,8 +17,11 @@ Item {
     property bool atOnce: false
     property alias status: image.status
 
-    readonly property int _pixels: Math.ceil(pictureSize * Screen.devicePixelRatio)
     readonly property string _url: sticker === "" ? "" : Stickers.url(sticker)
+    readonly property bool _fromProvider: _url.startsWith("qrc:/")
+    // Qt asks an image provider for the source size times the screen's pixel ratio itself; a
+    // plain picture file is read at the source size as given.
+    readonly property int _pixels: Math.ceil(pictureSize * (_fromProvider ? 1 : Screen.devicePixelRatio))
 
     implicitWidth: size
     implicitHeight: size
@@ -29,7 +32,7 @@ Item {
         anchors.fill: parent
         // A size not laid out yet reads nothing.
         source: root._url === "" || root._pixels <= 0 ? ""
-                : root._url.startsWith("qrc:/") ? "image://sticker/" + root._url.slice(4)
+                : root._fromProvider ? "image://sticker/" + root._url.slice(4)
                 : root._url
         sourceSize.width: root._pixels
         sourceSize.height: root._pixels
