@@ -82,6 +82,7 @@ Item {
 
         // The pictures' sizes, fixed by the corner: see the "shadow" picture provider. A window at
         // a higher pixel ratio gets pictures drawn at that ratio.
+        // Asked for by `elevated`, not by being shown, so a page built ahead has them when shown.
         readonly property int _sideReach: 2
         readonly property int _corner: Math.round(root.radius) + 12
         readonly property int _curve: Math.round(root.radius) + 10
@@ -93,21 +94,21 @@ Item {
             height: Math.round(root.radius) + 16
             border.left: shadow._corner
             border.right: shadow._corner
-            source: shadow.visible ? root._shadowSource + "band" : ""
+            source: root.elevated ? root._shadowSource + "band" : ""
         }
         BorderImage {
             x: -shadow._sideReach
             width: shadow._sideReach
             height: root.height - Math.round(root.radius)
             border.top: shadow._curve
-            source: shadow.visible ? root._shadowSource + "left" : ""
+            source: root.elevated ? root._shadowSource + "left" : ""
         }
         BorderImage {
             x: root.width
             width: shadow._sideReach
             height: root.height - Math.round(root.radius)
             border.top: shadow._curve
-            source: shadow.visible ? root._shadowSource + "right" : ""
+            source: root.elevated ? root._shadowSource + "right" : ""
         }
     }
 

@@ -41,13 +41,15 @@ Item {
         readonly property int margin: 14
         readonly property int pillWidth: Math.round(root.width)
         readonly property int pillHeight: Math.round(root.height)
-        visible: root.variant === "primary" && root.enabled && pillWidth > 0 && pillHeight > 0
-                 && root.GraphicsInfo.api !== GraphicsInfo.Software
+        // Read while hidden too, so that a page built ahead has its glow when it is shown.
+        readonly property bool wanted: root.variant === "primary" && root.enabled && pillWidth > 0
+                                       && pillHeight > 0 && root.GraphicsInfo.api !== GraphicsInfo.Software
+        visible: wanted
         x: -margin
         y: -margin + 3
         width: pillWidth + 2 * margin
         height: pillHeight + 2 * margin
-        source: visible ? "image://glow/" + U.hexRgb(Theme.accent) + "/" + pillWidth + "x" + pillHeight : ""
+        source: wanted ? "image://glow/" + U.hexRgb(Theme.accent) + "/" + pillWidth + "x" + pillHeight : ""
         opacity: root._hovered ? 0.45 : 0.3
     }
 

@@ -106,7 +106,7 @@ Item {
             }
 
             Column {
-                width: mainRow.width - 44 - 6 - (linkButton.visible ? 46 : 0) - 46
+                width: mainRow.width - 44 - 6 - (!!rowItem.t.url ? 46 : 0) - 46
                 spacing: 6
                 topPadding: 10
 

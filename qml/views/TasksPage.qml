@@ -230,6 +230,8 @@ Item {
 
     // ---- Screen -----------------------------------------------------------------------------
 
+    // Sizes follow what the page shows, never `visible`, which is false while the page itself is
+    // hidden: the page built ahead is laid out as it will be shown, and showing it moves nothing.
     Row {
         anchors.fill: parent
         spacing: 14
@@ -237,7 +239,7 @@ Item {
         TasksRail {
             id: rail
             visible: !page._narrow
-            width: visible ? 250 : 0
+            width: page._narrow ? 0 : 250
             height: parent.height
             filter: page.filter
             smartLists: page._smartLists
@@ -250,7 +252,7 @@ Item {
 
         GlassCard {
             id: listCard
-            width: parent.width - (rail.visible ? rail.width + 14 : 0)
+            width: parent.width - (page._narrow ? 0 : rail.width + 14)
             height: parent.height
             radius: Theme.radiusXLarge
             padding: 0
@@ -307,7 +309,7 @@ Item {
                     visible: page._narrow
                     x: 22
                     width: parent.width - 44
-                    height: visible ? 46 : 0
+                    height: page._narrow ? 46 : 0
                     contentWidth: pillRow.implicitWidth
                     flickableDirection: Flickable.HorizontalFlick
                     boundsBehavior: Flickable.StopAtBounds
@@ -342,7 +344,7 @@ Item {
                     visible: page.filter !== "done"
                     x: 22
                     width: parent.width - 44
-                    height: visible ? 56 : 0
+                    height: page.filter !== "done" ? 56 : 0
                     radius: 18
                     color: Theme.surfaceAlt
                     border.width: quickInput.activeFocus ? 2 : 0

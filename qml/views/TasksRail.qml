@@ -77,7 +77,7 @@ GlassCard {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - 32 - (countText.visible ? countText.width + 12 : 0)
+                width: parent.width - 32 - (entry.count > 0 ? countText.width + 12 : 0)
                 text: entry.label
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

@@ -49,6 +49,45 @@ Item {
             }
         }
 
+        // Where every item of a page stands, how large it is and the picture it shows.
+        function layoutOf(page) {
+            const spots = []
+            const walk = (item, path) => {
+                const at = item.mapToItem(page, 0, 0)
+                spots.push(path + " " + (item.objectName || "") + " " + Math.round(at.x * 10) / 10 + ","
+                           + Math.round(at.y * 10) / 10 + " " + Math.round(item.width * 10) / 10 + "x"
+                           + Math.round(item.height * 10) / 10
+                           + (item.source !== undefined ? " " + item.source + " " + item.status : ""))
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i], path + "/" + i)
+            }
+            walk(page, "")
+            return spots
+        }
+
+        // A page built ahead is laid out while hidden as it will be shown, with its pictures:
+        // showing it moves, resizes and asks for nothing, so its first frame has nothing to redo.
+        function test_showingAPageBuiltAheadMovesNothing_data() {
+            return [
+                { tag: "Tasks", page: 2 },
+                { tag: "Focus", page: 4 },
+                { tag: "Style", page: 5 },
+                { tag: "Settings", page: 6 }
+            ]
+        }
+        function test_showingAPageBuiltAheadMovesNothing(data) {
+            tryVerify(() => win.pagesBuilt, 20000, "the pages were not built ahead")
+            const page = findChild(win, pageNames[data.page])
+            const hidden = layoutOf(page)
+            realWindow.key(win, Qt.Key_1 + data.page, Qt.ControlModifier)
+            compare(win.currentPage, data.page)
+            waitForRendering(page)
+            const shown = layoutOf(page)
+            const moved = shown.filter((spot, i) => spot !== hidden[i])
+            compare(shown.length, hidden.length, "items made or removed by the showing")
+            compare(moved.slice(0, 5), [], moved.length + " of " + shown.length + " items changed")
+        }
+
         // A task added while the page is hidden is on it at its first showing, before any
         // frame, as is everything the page lists.
         function test_aPageBuiltAheadFollowsTheData() {
