@@ -5,6 +5,7 @@
 //
 // Usage: bench_calendar_frames seed <database> <events>
 //        bench_calendar_frames <first-visit|first-visit-floor> <database> [watch ms]
+//        bench_calendar_frames <first-visit-entrance|first-visit-entrance-floor> <database>
 //        bench_calendar_frames <month|week> <database> [repetitions]
 //        bench_calendar_frames month-outside <database> <switches>
 //        bench_calendar_frames week-layout <database> <layout file>
@@ -670,12 +671,13 @@ Window {
 int main(int argc, char *argv[])
 {
     if (argc < 3 || (argc < 4 && QByteArray(argv[1]) == "seed")) {
-        QTextStream(stderr) << "usage: " << argv[0] << " seed <database> <events>\n       "
-                            << argv[0]
-                            << " <first-visit|first-visit-floor> <database> [watch ms]\n       "
-                            << argv[0] << " <month|week> <database> [repetitions]\n       "
-                            << argv[0] << " week-layout <database> <layout file>\n       "
-                            << argv[0] << " week-floor <layout file> [repetitions]\n";
+        QTextStream(stderr)
+            << "usage: " << argv[0] << " seed <database> <events>\n       " << argv[0]
+            << " <first-visit|first-visit-floor> <database> [watch ms]\n       " << argv[0]
+            << " <first-visit-entrance|first-visit-entrance-floor> <database>\n       " << argv[0]
+            << " <month|week> <database> [repetitions]\n       " << argv[0]
+            << " week-layout <database> <layout file>\n       " << argv[0]
+            << " week-floor <layout file> [repetitions]\n";
         return 2;
     }
     const QByteArray what = argv[1];
@@ -693,6 +695,15 @@ int main(int argc, char *argv[])
     // built ahead, so its visit is the fade and its frames alone.
     if (what == "first-visit-floor")
         return PageVisit::inFloor(1, QStringLiteral("first-visit-floor"), watchMs);
+    // The page entrance alone, as if drawing cost nothing: the earliest the visit can be
+    // complete under it.
+    if (what == "first-visit-entrance-floor")
+        return PageVisit::entranceInFloor(1, QStringLiteral("first-visit-entrance-floor"));
+    if (what == "first-visit-entrance") {
+        if (!PageVisit::openSettled(bench, source))
+            return 1;
+        return PageVisit::entranceInPlanner(bench, QStringLiteral("first-visit-entrance"), 1);
+    }
     if (what == "first-visit") {
         // The window as a user finds it a few seconds after the start, its pages built ahead.
         if (!PageVisit::openSettled(bench, source))

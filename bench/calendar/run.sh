@@ -109,6 +109,12 @@ for round in $(seq "$ROUNDS"); do
   one_round
   echo "round $round of $ROUNDS done" >&2
 done
+# The page entrance alone, once per size: drawn at each moment of it as if frames cost nothing,
+# the earliest the visit can be complete under it.
+if [[ -z "$ONLY" || "$ONLY" == first-visit ]]; then
+  for events in "${SIZES[@]}"; do run 0 first-visit-entrance "$events"; done
+  run 0 first-visit-entrance-floor "${SIZES[0]}"
+fi
 
 echo "calendar page, $ROUNDS rounds, medians over the rounds (ms)"
 echo "builds: ${BUILDS[*]}"
@@ -126,6 +132,10 @@ rows = [
     ("first-visit-full", "  with its stickers drawn"),
     ("first-visit-work", "  GUI thread work to complete"),
     ("first-visit-floor", "  floor: a page built ahead"),
+    ("first-visit-entrance", "  the entrance alone: complete from"),
+    ("first-visit-entrance-full", "    with its stickers"),
+    ("first-visit-entrance-floor", "  the floor's entrance alone"),
+    ("first-visit-entrance-floor-full", "    with its small parts"),
     ("month-switch-work-median", "month switch, work (software)"),
     ("month-switch-work-p90", "  p90"),
     ("month-switch-watch-work-median", "  with the next month read ahead"),

@@ -65,6 +65,7 @@ Window {
 
     Item {
         id: content
+        objectName: "content"
         anchors.left: rail.right
         anchors.leftMargin: 14
         anchors.right: parent.right

@@ -30,4 +30,12 @@ int byOutsideKey(const BenchWindow &bench, const QString &name, int waitMs, int 
 // The same visit of the floor's page `page`; nonzero when the floor window could not be made.
 int inFloor(int page, const QString &name, int watchMs);
 
+// The entrance alone, as if every frame cost nothing: page `page` is shown by its key and left
+// until nothing moves, then drawn as the entrance stands at each moment of it, every 2 ms, and
+// compared with the page in place. Prints <name> (the moment after which no drawing differs
+// from the page in place in more than 2% of the pixels: the earliest the visit can be complete
+// under that entrance) and <name>-full (0.4%), in ms from the key.
+int entranceInPlanner(const BenchWindow &bench, const QString &name, int page);
+int entranceInFloor(int page, const QString &name);
+
 } // namespace PageVisit

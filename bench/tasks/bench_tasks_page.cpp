@@ -16,6 +16,9 @@
 //   bench_tasks_page seed <database> <events>
 //   bench_tasks_page visit <database> [watch ms]     prints "name value" lines
 //   bench_tasks_page visit-floor [watch ms]
+//   bench_tasks_page entrance <database>    the page entrance alone, as if drawing cost nothing:
+//   bench_tasks_page entrance-floor         the earliest moment each page can be complete under
+//     it (see PageVisit::entranceInPlanner)
 //   bench_tasks_page visit-by-key <database> [watch ms]   the visit a key sent from outside
 //     starts (a screen probe's, see bench/probe-compare.sh), whichever page it shows: prints
 //     "ready" once it watches the screen, then the visit's times from the key on
@@ -91,6 +94,20 @@ int visitFloor(int argc, char *argv[], int watchMs)
     return PageVisit::inFloor(kTasksPage, QStringLiteral("tasks-visit-floor"), watchMs);
 }
 
+int entrance(int argc, char *argv[], const QString &database)
+{
+    BenchWindow bench(argc, argv);
+    if (!PageVisit::openSettled(bench, database))
+        return 1;
+    return PageVisit::entranceInPlanner(bench, QStringLiteral("tasks-entrance"), kTasksPage);
+}
+
+int entranceFloor(int argc, char *argv[])
+{
+    BenchWindow bench(argc, argv);
+    return PageVisit::entranceInFloor(kTasksPage, QStringLiteral("tasks-entrance-floor"));
+}
+
 void runSize(int events, const Options &options, const QProcessEnvironment &base)
 {
     QTemporaryDir work;
@@ -136,6 +153,15 @@ void runSize(int events, const Options &options, const QProcessEnvironment &base
                .arg(ratios.isEmpty() ? 0 : *std::max_element(ratios.begin(), ratios.end()), 0, 'f',
                     2)
                .arg(BenchAlternate::median(workMs), 0, 'f', 1);
+    std::map<QString, double> curve = ChildStep::run({QStringLiteral("entrance"), database}, env);
+    std::map<QString, double> floorCurve = ChildStep::run({QStringLiteral("entrance-floor")}, env);
+    QTextStream(stdout) << QStringLiteral(
+                               "  the entrance alone (drawing at no cost): complete from "
+                               "%1 ms, floor %2 ms; its small pictures %3 ms, floor %4 ms\n")
+                               .arg(curve["tasks-entrance"])
+                               .arg(floorCurve["tasks-entrance-floor"])
+                               .arg(curve["tasks-entrance-full"])
+                               .arg(floorCurve["tasks-entrance-floor-full"]);
 }
 
 int runAll(int argc, char *argv[])
@@ -172,5 +198,9 @@ int main(int argc, char *argv[])
         return visitByKey(argc, argv, QString::fromLocal8Bit(argv[2]), watchMs);
     if (step == "visit-floor")
         return visitFloor(argc, argv, watchMs);
+    if (step == "entrance" && argc > 2)
+        return entrance(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (step == "entrance-floor")
+        return entranceFloor(argc, argv);
     return runAll(argc, argv);
 }
