@@ -20,7 +20,8 @@
 // month switch's to the month complete on screen, with every thread's CPU time (see
 // SwitchOnScreen); the scroll's from the change to the frame that shows it. month-outside
 // watches switches asked for by keys from outside (see SwitchesFromOutside). With
-// TANDRY_BENCH_STEPPED set, the scroll moves in fixed steps (see scrollInSteps).
+// TANDRY_BENCH_STEPPED set, the scroll moves in fixed steps (see scrollInSteps) and the month
+// switches are made one at a time, each to its first frame (see switchMonthStep).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -37,6 +38,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -284,14 +289,69 @@ void printFigures(const QList<SwitchOnScreen::Figures> &steps)
     spread(QStringLiteral("month-switch-change-work"), &SwitchOnScreen::Figures::changeWorkMs);
 }
 
+// Under callgrind (--collect-atstart=no), counts the instructions between a call with true and
+// the next with false; elsewhere does nothing. (Callgrind's --toggle-collect on a function's
+// entry and exit loses its pairing across the event loop a switch runs.)
+void countInstructions(bool on)
+{
+#if __has_include(<valgrind/callgrind.h>)
+    static bool counting = false;
+    if (counting != on)
+        CALLGRIND_TOGGLE_COLLECT;
+    counting = on;
+#else
+    Q_UNUSED(on);
+#endif
+}
+
+// The same switch, from the call to the frame that shows it (a switch is complete on its first
+// frame), for counting its instructions alone (valgrind --tool=callgrind --collect-atstart=no,
+// the software renderer; see countInstructions): what is read and laid out
+// ahead after a switch is left to finish before the next, however slowly the counted run goes.
+Q_NEVER_INLINE bool switchMonthStep(QObject *calendar, const FrameClock &frames, int months)
+{
+    const int before = frames.swaps();
+    countInstructions(true);
+    QMetaObject::invokeMethod(calendar, "navigateMonth", Q_ARG(int, months));
+    const bool shown = frames.waitForSwapAfter(before, 60000);
+    countInstructions(false);
+    return shown;
+}
+
+constexpr int kSeededMonthsEachSide = 11;
+
+// The switches of measureMonthSwitch, each in steps (see switchMonthStep); prints how many
+// showed on a frame.
+void switchMonthsInSteps(QObject *calendar, const FrameClock &frames, int repetitions)
+{
+    const int back = std::min(kSeededMonthsEachSide, (repetitions + 1) / 2);
+    const int on = std::min(kSeededMonthsEachSide, repetitions - back);
+    // The reads ahead run 100-240 ms after a switch, on the clock: a counted run is many times
+    // slower than that.
+    const auto letReadsAheadEnd = [&frames] { frames.settle(4000); };
+    int shown = 0;
+    for (int i = 0; i < back + on; ++i) {
+        if (i == back) {
+            QMetaObject::invokeMethod(calendar, "navigateMonth", Q_ARG(int, back + 1));
+            letReadsAheadEnd();
+        }
+        letReadsAheadEnd();
+        shown += switchMonthStep(calendar, frames, i < back ? -1 : 1) ? 1 : 0;
+    }
+    print("month-switch-stepped-frames", shown);
+}
+
 // A month switch to a month this window has not shown before, so no kept cells or reads of an
 // earlier visit serve it. The seeded planner spans a year either side of today, so a run makes
 // at most 22 timed switches, every one into a month with its events.
 void measureMonthSwitch(QQuickWindow *window, QObject *calendar, QObject *theme,
                         const FrameClock &frames, int repetitions)
 {
-    constexpr int kSeededMonthsEachSide = 11;
     showMonthView(window, calendar, theme, frames);
+    if (qEnvironmentVariableIsSet("TANDRY_BENCH_STEPPED")) {
+        switchMonthsInSteps(calendar, frames, repetitions);
+        return;
+    }
     SwitchOnScreen screen(window);
     // A month back at each step from this month, then, past an untimed switch to the month
     // after this one, a month on at each.
@@ -710,9 +770,19 @@ int main(int argc, char *argv[])
             return 1;
         return PageVisit::inPlanner(bench, QStringLiteral("first-visit"), watchMs, 1);
     }
-    // The home page is built and its widgets have settled.
-    if (!bench.open(source, PageVisit::settleMs()))
+    // The home page is built and its widgets have settled; for the month switches, as a user
+    // meets them a while after the start, the other pages are built ahead too.
+    const bool switches = what == "month" || what == "month-outside";
+    if (switches && qEnvironmentVariableIsSet("TANDRY_BENCH_STEPPED")) {
+        // A counted run builds its pages many times slower.
+        if (!bench.open(source, PageVisit::settleMs()))
+            return 1;
+        while (!bench.window()->property("pagesBuilt").toBool())
+            ChangeOnScreen::runFor(500);
+    } else if (!(switches ? PageVisit::openSettled(bench, source)
+                          : bench.open(source, PageVisit::settleMs()))) {
         return 1;
+    }
     QQuickWindow *window = bench.window();
     FrameClock frames(window);
     QObject *calendar = bench.contextObject("calendarVM");
