@@ -599,13 +599,19 @@ QVariantList TaskViewModel::tasksDueOn(int year, int month, int day)
 QVariantMap TaskViewModel::tasksDueOnHead(int year, int month, int day, int count)
 {
     const QDate date(year, month, day);
+    count = std::max(0, count);
+    // Before the whole list is read, the store counts the day's tasks and reads only the first
+    // `count` of them: a busy day's others are out of the panel's view.
+    if (date.isValid() && !m_loaded) {
+        const DueHead head = m_repository.findFirstDue(date, date, count).value(date);
+        return {{QStringLiteral("total"), head.total},
+                {QStringLiteral("tasks"), toMaps(head.first)}};
+    }
     QList<qsizetype> due;
-    QList<Task> read;
-    const QList<Task> &rows = date.isValid() ? dueCandidates(date, date, read) : read;
     if (date.isValid())
-        due = dueInOrder(rows, date, date);
+        due = dueInOrder(m_topLevel, date, date);
     return {{QStringLiteral("total"), due.size()},
-            {QStringLiteral("tasks"), dueMaps(rows, due.mid(0, std::max(0, count)))}};
+            {QStringLiteral("tasks"), topLevelMaps(due.mid(0, count))}};
 }
 
 void TaskViewModel::sortAsDue(const QList<Task> &rows, QList<qsizetype> &positions)
