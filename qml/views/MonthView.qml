@@ -438,22 +438,25 @@ Item {
                             height: monthGrid._cellHeight
                             onHeightChanged: root._noteCellHeight(height)
 
+                            // A day outside the month shows no ground: the ground is hidden rather
+                            // than made clear, so a day that leaves or joins the month keeps its
+                            // colour and border, and the renderer its drawn corners.
                             Rectangle {
                                 anchors.fill: parent
                                 radius: Theme.radiusMedium
+                                readonly property bool _shown: cell._isSelected || cell._inMonth
+                                opacity: _shown ? 1 : 0
                                 color: {
                                     if (cell._isSelected)
                                         return Theme.accentSoft
-                                    if (!cell._inMonth)
-                                        return "transparent"
-                                    if (cell._hovered)
+                                    if (cell._hovered && _shown)
                                         return Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.07)
                                     if (cell._isWeekend)
                                         return Qt.rgba(Theme.secondary.r, Theme.secondary.g, Theme.secondary.b,
                                                        Theme.darkMode ? 0.07 : 0.06)
                                     return Qt.rgba(1, 1, 1, Theme.darkMode ? 0.035 : 0.55)
                                 }
-                                border.width: cell._isSelected ? 1.5 : (cell._inMonth ? 1 : 0)
+                                border.width: cell._isSelected ? 1.5 : 1
                                 border.color: cell._isSelected ? Theme.accent : Theme.divider
                                 Behavior on color {
                                     enabled: !root._groundsJump

@@ -116,6 +116,11 @@ Item {
         function fillOf(cell) {
             return cell.children[0]
         }
+        // The ground a cell shows: a hidden ground shows none.
+        function shownGround(cell) {
+            const fill = fillOf(cell)
+            return fill.opacity === 0 ? Qt.rgba(0, 0, 0, 0) : fill.color
+        }
         function cells() {
             const grid = child(month, "monthGrid")
             const out = []
@@ -145,8 +150,8 @@ Item {
             data.step()
             compare([calendarVM.currentYear, calendarVM.currentMonth], data.to)
             for (const cell of cells()) {
-                verify(Qt.colorEqual(fillOf(cell).color, groundOf(cell, false)),
-                       cell._year + "-" + cell._month + "-" + cell._day + " shows " + fillOf(cell).color
+                verify(Qt.colorEqual(shownGround(cell), groundOf(cell, false)),
+                       cell._year + "-" + cell._month + "-" + cell._day + " shows " + shownGround(cell)
                        + " instead of " + groundOf(cell, false))
             }
         }
@@ -158,25 +163,25 @@ Item {
             wait(Theme.animFast + 100)
             const pointed = cellOf(18)
             mouseMove(pointed, pointed.width / 2, pointed.height / 2)
-            verify(!Qt.colorEqual(fillOf(pointed).color, groundOf(pointed, true)), "the hover tint fades in")
-            tryVerify(() => Qt.colorEqual(fillOf(pointed).color, groundOf(pointed, true)), 1000)
-            const tinted = () => cells().filter(c => Qt.colorEqual(fillOf(c).color, groundOf(c, true))
+            verify(!Qt.colorEqual(shownGround(pointed), groundOf(pointed, true)), "the hover tint fades in")
+            tryVerify(() => Qt.colorEqual(shownGround(pointed), groundOf(pointed, true)), 1000)
+            const tinted = () => cells().filter(c => Qt.colorEqual(shownGround(c), groundOf(c, true))
                                                     && !Qt.colorEqual(groundOf(c, true), groundOf(c, false)))
             compare(tinted(), [pointed], "only the pointed cell is tinted")
             // Between two cells none is pointed at.
             mouseMove(pointed, pointed.width + 3, pointed.height / 2)
             tryVerify(() => tinted().length === 0, 1000, "a cell stays tinted in the gap")
             mouseMove(pointed, pointed.width / 2, pointed.height / 2)
-            tryVerify(() => Qt.colorEqual(fillOf(pointed).color, groundOf(pointed, true)), 1000)
+            tryVerify(() => Qt.colorEqual(shownGround(pointed), groundOf(pointed, true)), 1000)
 
             const left = cellOf(12)
             calendarVM.selectDate(2026, 3, 20)
             const chosen = cellOf(20)
             verify(chosen._isSelected)
-            verify(!Qt.colorEqual(fillOf(chosen).color, groundOf(chosen, false)), "the selection fades in")
-            verify(!Qt.colorEqual(fillOf(left).color, groundOf(left, false)), "the old selection fades out")
-            tryVerify(() => Qt.colorEqual(fillOf(chosen).color, groundOf(chosen, false))
-                      && Qt.colorEqual(fillOf(left).color, groundOf(left, false)), 1000)
+            verify(!Qt.colorEqual(shownGround(chosen), groundOf(chosen, false)), "the selection fades in")
+            verify(!Qt.colorEqual(shownGround(left), groundOf(left, false)), "the old selection fades out")
+            tryVerify(() => Qt.colorEqual(shownGround(chosen), groundOf(chosen, false))
+                      && Qt.colorEqual(shownGround(left), groundOf(left, false)), 1000)
             mouseMove(win.contentItem, 1, 1)
         }
 
