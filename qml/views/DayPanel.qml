@@ -90,12 +90,11 @@ GlassCard {
         return Math.min(_taskTotal, _taskRowsFitting())
     }
 
-    // The rows already built stay and re-read their entry: making rows costs far more than
-    // re-binding them. Those past the view of a new list go.
-    function _dropRowsPastView(rows, wanted) {
-        if (rows.count > wanted)
-            rows.remove(wanted, rows.count - wanted)
-    }
+    // The rows shown, from the top of each list. The rows already built stay and re-read their
+    // entry, those past the view of a new list hidden, for a later day: making rows costs far
+    // more than re-binding them.
+    property int _eventRowsShown: 0
+    property int _taskRowsShown: 0
 
     function _appendUpTo(rows, wanted) {
         const more = []
@@ -118,10 +117,12 @@ GlassCard {
         if (rows > _events.length && _eventsDay)
             _showEvents(calendarVM.eventsForDateHead(_eventsDay.y, _eventsDay.m, _eventsDay.d, _eventTotal))
         _appendUpTo(builtRows, rows)
+        _eventRowsShown = Math.max(_eventRowsShown, rows)
         const taskRowsWanted = _taskRowsInView()
         if (taskRowsWanted > _tasks.length && _eventsDay)
             _showTasks(taskVM.tasksDueOnHead(_eventsDay.y, _eventsDay.m, _eventsDay.d, _taskTotal))
         _appendUpTo(taskRows, taskRowsWanted)
+        _taskRowsShown = Math.max(_taskRowsShown, taskRowsWanted)
         if (!journalBox.active && _journalInView())
             journalBox.active = true
     }
@@ -161,8 +162,8 @@ GlassCard {
         _eventsDay = day
         _showEvents(calendarVM.eventsForDateHead(day.y, day.m, day.d, _rowsFitting()))
         _showTasks(taskVM.tasksDueOnHead(day.y, day.m, day.d, _taskRowsFitting()))
-        _dropRowsPastView(builtRows, _rowsInView())
-        _dropRowsPastView(taskRows, _taskRowsInView())
+        _eventRowsShown = Math.min(_eventRowsShown, _rowsInView())
+        _taskRowsShown = Math.min(_taskRowsShown, _taskRowsInView())
         _buildRowsInView()
     }
 
@@ -361,10 +362,10 @@ GlassCard {
                     onAction: root.createEvent(root._date)
                 }
 
-                // Made only for a day with nothing planned.
+                // Made for the first day with nothing planned, then kept for the next.
                 Loader {
-                    active: root._eventTotal === 0
-                    visible: active
+                    active: root._eventTotal === 0 || item !== null
+                    visible: root._eventTotal === 0
                     sourceComponent: Column {
                         objectName: "emptySchedule"
                         width: body.width
@@ -403,6 +404,7 @@ GlassCard {
                     delegate: DayPanelEventRow {
                         required property int at
 
+                        visible: at < root._eventRowsShown
                         ev: root._events[at] || ({})
                         width: body.width
                         timeText: ev.timeText || ""
@@ -413,7 +415,7 @@ GlassCard {
                 }
                 Item {
                     objectName: "rowsNotBuilt"
-                    readonly property int _left: Math.max(0, root._eventTotal - builtRows.count)
+                    readonly property int _left: Math.max(0, root._eventTotal - root._eventRowsShown)
                     visible: _left > 0
                     width: body.width
                     height: _left * (58 + body.spacing) - body.spacing
@@ -433,6 +435,7 @@ GlassCard {
                     delegate: DayPanelTaskRow {
                         required property int at
 
+                        visible: at < root._taskRowsShown
                         task: root._tasks[at] || ({})
                         width: body.width
                         dueText: root._dueLabel(task)
@@ -442,7 +445,7 @@ GlassCard {
                 }
                 Item {
                     objectName: "taskRowsNotBuilt"
-                    readonly property int _left: Math.max(0, root._taskTotal - taskRows.count)
+                    readonly property int _left: Math.max(0, root._taskTotal - root._taskRowsShown)
                     visible: _left > 0
                     width: body.width
                     height: _left * (52 + body.spacing) - body.spacing

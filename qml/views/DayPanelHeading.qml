@@ -13,6 +13,12 @@ ColumnLayout {
 
     spacing: 0
 
+    readonly property var _stickers: panel._entry.stickers || []
+    // As many sticker cells as a day has shown at most: a day with fewer hides the rest, so a
+    // new day hands the kept cells new ids instead of making and dropping them.
+    property int _stickerSlots: 0
+    on_StickersChanged: _stickerSlots = Math.max(_stickerSlots, _stickers.length)
+
     RowLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 22
@@ -107,21 +113,22 @@ ColumnLayout {
         spacing: 6
 
         Repeater {
-            model: heading.panel._entry.stickers || []
+            model: heading._stickerSlots
 
             delegate: Item {
                 id: stickerCell
                 objectName: "stripSticker"
 
                 required property int index
-                required property var modelData
+                readonly property string _id: index < heading._stickers.length ? String(heading._stickers[index]) : ""
 
+                visible: index < heading._stickers.length
                 width: 46
                 height: 46
 
                 Sticker {
                     anchors.centerIn: parent
-                    sticker: String(stickerCell.modelData)
+                    sticker: stickerCell._id
                     size: stickerPress.pressed ? 36 : 42
                     pictureSize: 42
                     Behavior on size {
@@ -133,7 +140,7 @@ ColumnLayout {
                     objectName: "stripStickerTip"
                     active: stickerHover.hovered || item !== null
                     sourceComponent: TandryToolTip {
-                        text: Stickers.name(String(stickerCell.modelData)) + " \u2014 right-click or hold to remove"
+                        text: Stickers.name(stickerCell._id) + " \u2014 right-click or hold to remove"
                         // Bound once made, so showing it goes through the delay.
                         Component.onCompleted: visible = Qt.binding(() => stickerHover.hovered)
                     }
@@ -157,7 +164,7 @@ ColumnLayout {
 
         Rectangle {
             objectName: "addStickerButton"
-            visible: (heading.panel._entry.stickers || []).length < 6
+            visible: heading._stickers.length < 6
             width: 44
             height: 44
             radius: 22

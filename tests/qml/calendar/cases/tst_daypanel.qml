@@ -246,6 +246,23 @@ Item {
             compare(tasks().length, 2)
         }
 
+        // "Nothing planned" shows on a day without events only, also when the panel comes back
+        // to such a day after a busy one and leaves it again.
+        function test_nothingPlannedOnlyOnAnEmptyDay() {
+            addEvent("Lecture", at(2025, 3, 5, 8), at(2025, 3, 5, 9))
+            const empty = () => findAll(page, "emptySchedule").length
+            selectDay(2025, 3, 4)
+            compare(empty(), 1)
+            selectDay(2025, 3, 5)
+            compare(empty(), 0)
+            compare(findAll(page, "eventTitle").map(t => t.text), ["Lecture"])
+            selectDay(2025, 3, 6)
+            compare(empty(), 1)
+            compare(findAll(page, "eventTitle").length, 0)
+            selectDay(2025, 3, 5)
+            compare(empty(), 0)
+        }
+
         // A switch moves the selection to the first of the next month (of the next year, too):
         // the whole panel shows that day, none of the day it left.
         function test_monthSwitchShowsTheFirstOfTheMonth_data() {
