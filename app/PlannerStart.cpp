@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -74,6 +75,20 @@ void startGraphics(GraphicsWarmUp *graphicsWarmUp)
     graphicsWarmUp->start();
 }
 
+QUrl moduleFile(const QString &path)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/") + path);
+}
+
+// The window's file and the types it names are read on the engine's loader thread while the
+// database opens and the fonts register; the load then finds them read instead of waiting for
+// the loader thread file by file. Held until the first frame, so the engine keeps them.
+QQmlComponent *readAhead(QQmlEngine &engine)
+{
+    return new QQmlComponent(&engine, moduleFile(QStringLiteral("Main.qml")),
+                             QQmlComponent::Asynchronous, &engine);
+}
+
 } // namespace
 
 // Loading the OpenGL driver holds the program loader for about 100 ms, and a thread started or a
@@ -94,13 +109,17 @@ PlannerStart::~PlannerStart()
 
 bool PlannerStart::run(SystemZone *zone, const SystemServices::Outside &outside)
 {
+    // Before any file is read: the controls' import picks its style when it is first read.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The files next, so their libraries load before the graphics' (one at a time).
+    QQmlComponent *readFiles = readAhead(m_engine);
     startGraphics(m_graphicsWarmUp);
     if (!Database::instance().initialize()) {
         qCritical() << "Failed to initialize database. Exiting.";
+        delete readFiles;
         return false;
     }
     SystemServices::registerFonts();
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     ContextPublisher publisher(m_engine.rootContext());
 
     const QString connectionName = Database::instance().connection().connectionName();
@@ -115,12 +134,17 @@ bool PlannerStart::run(SystemZone *zone, const SystemServices::Outside &outside)
         },
         Qt::QueuedConnection);
     m_engine.setInitialProperties({{QStringLiteral("deferFirstPage"), true}});
-    m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandryPlanner/qml/Main.qml")));
+    m_engine.load(moduleFile(QStringLiteral("Main.qml")));
     QQuickWindow *mainWindow = window();
     if (mainWindow) {
         m_graphicsWarmUp->handTo(mainWindow);
         afterFirstFrame(mainWindow, connectionName,
                         qobject_cast<EventViewModel *>(contextObject(m_engine, "eventVM")));
+        QObject::connect(
+            mainWindow, &QQuickWindow::frameSwapped, mainWindow, [readFiles] { delete readFiles; },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    } else {
+        delete readFiles;
     }
     SystemServices::attachMainWindow(m_engine);
     if (mainWindow)

@@ -4,6 +4,7 @@
 #include "app/ContextPublisher.h"
 #include "app/FileLogger.h"
 #include "app/SingleInstance.h"
+#include "app/StartupMemory.h"
 #include "app/platform/DesktopPlatform.h"
 #include "appearance/FontLibrary.h"
 #include "appearance/HolidayProvider.h"
@@ -41,6 +42,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTimer>
 
 #include <memory>
 
@@ -201,7 +203,9 @@ AppSystem *createSystemObjects(ContextPublisher &publisher, QApplication *applic
         outside.updates(updates);
     auto *updater = new Updater(theAppSystem->settings(), application, updates);
     QObject::connect(updater, &Updater::restartRequested, theAppSystem, &AppSystem::quitApp);
-    updater->cleanupAfterUpdate();
+    // Once the start has settled: its worker thread would wait for the libraries the start is
+    // loading on other threads, and hold up the window's thread with it.
+    QTimer::singleShot(StartupMemory::kSettleMs, updater, &Updater::cleanupAfterUpdate);
     publisher.publish(QStringLiteral("appUpdater"), updater);
     return theAppSystem;
 }

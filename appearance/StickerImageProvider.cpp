@@ -1,5 +1,6 @@
 #include "appearance/StickerImageProvider.h"
 
+#include <QDebug>
 #include <QImage>
 #include <QImageReader>
 #include <QList>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -53,17 +55,21 @@ QRgb toPixel(const Texel &texel)
 // sampling at their common corner gives it.
 void halved(const QImage &above, QImage &level)
 {
-    for (int y = 0; y < level.height(); ++y) {
+    const int width = level.width();
+    const int height = level.height();
+    for (int y = 0; y < height; ++y) {
         const auto *top = reinterpret_cast<const QRgb *>(above.constScanLine(2 * y));
         const auto *bottom = reinterpret_cast<const QRgb *>(above.constScanLine(2 * y + 1));
         auto *line = reinterpret_cast<QRgb *>(level.scanLine(y));
-        for (int x = 0; x < level.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb a = top[2 * x], b = top[2 * x + 1], c = bottom[2 * x], d = bottom[2 * x + 1];
+            // Two channels at a time, each in 16 bits of its own: four bytes and the 2 that
+            // rounds fit without reaching the other.
             const auto mean = [&](int shift) {
-                const auto at = [shift](QRgb value) { return int((value >> shift) & 0xff); };
-                return (at(a) + at(b) + at(c) + at(d) + 2) / 4;
+                const auto pair = [shift](QRgb value) { return (value >> shift) & 0x00ff00ffu; };
+                return ((pair(a) + pair(b) + pair(c) + pair(d) + 0x00020002u) >> 2) & 0x00ff00ffu;
             };
-            line[x] = qRgba(mean(16), mean(8), mean(0), mean(24));
+            line[x] = mean(0) | (mean(8) << 8);
         }
     }
 }
@@ -96,6 +102,81 @@ QList<QImage> mipmapLevels(const QImage &picture, int deepest)
     return levels;
 }
 
+// Where the pixels of a picture drawn at `drawn` sample one level, worked out once per column
+// and per row rather than per pixel: for each, the two texels around its centre (clamped at the
+// edge) and the weight of the second. The same sums as sampleAt() at each pixel's centre.
+class LevelTaps
+{
+public:
+    LevelTaps(const QImage &level, const QSize &drawn)
+        : m_level(level)
+        , m_columns(taps(drawn.width(), level.width()))
+        , m_rows(taps(drawn.height(), level.height()))
+    {}
+
+    // One output row's two level rows and the weight of the second.
+    struct Row
+    {
+        const QRgb *top;
+        const QRgb *bottom;
+        float weight;
+    };
+
+    Row row(int y) const
+    {
+        const Tap &tap = m_rows[size_t(y)];
+        return {reinterpret_cast<const QRgb *>(m_level.constScanLine(tap.first)),
+                reinterpret_cast<const QRgb *>(m_level.constScanLine(tap.second)), tap.weight};
+    }
+
+    Texel sample(const Row &row, int x) const
+    {
+        const Tap &column = m_columns[size_t(x)];
+        const Texel a = texel(row.top[column.first]);
+        const Texel b = texel(row.top[column.second]);
+        const Texel c = texel(row.bottom[column.first]);
+        const Texel d = texel(row.bottom[column.second]);
+        Texel result{};
+        for (size_t i = 0; i < result.size(); ++i) {
+            const float upper = a[i] + (b[i] - a[i]) * column.weight;
+            const float lower = c[i] + (d[i] - c[i]) * column.weight;
+            result[i] = upper + (lower - upper) * row.weight;
+        }
+        return result;
+    }
+
+private:
+    struct Tap
+    {
+        int first;
+        int second;
+        float weight;
+    };
+
+    static Texel texel(QRgb value)
+    {
+        return {float(qRed(value)), float(qGreen(value)), float(qBlue(value)),
+                float(qAlpha(value))};
+    }
+
+    // Output pixel i of n, at its centre in a level `texels` wide.
+    static std::vector<Tap> taps(int n, int texels)
+    {
+        std::vector<Tap> result(size_t(std::max(0, n)));
+        for (int i = 0; i < n; ++i) {
+            const float centre = (float(i) + 0.5f) / float(n) * float(texels) - 0.5f;
+            const int first = int(std::floor(centre));
+            result[size_t(i)] = {std::clamp(first, 0, texels - 1),
+                                 std::clamp(first + 1, 0, texels - 1), centre - float(first)};
+        }
+        return result;
+    }
+
+    const QImage &m_level;
+    std::vector<Tap> m_columns;
+    std::vector<Tap> m_rows;
+};
+
 } // namespace
 
 StickerImageProvider::StickerImageProvider()
@@ -114,22 +195,23 @@ QImage StickerImageProvider::drawnAt(const QImage &source, const QSize &target)
     const float lod = std::max(0.0f, std::log2(scale));
     const int upper = int(std::floor(lod));
     const QList<QImage> levels = mipmapLevels(picture, upper + 1);
-    const QImage &fine = levels.at(std::min<qsizetype>(upper, levels.size() - 1));
-    const QImage &coarse = levels.at(std::min<qsizetype>(upper + 1, levels.size() - 1));
     const float between = lod - float(upper);
+    const LevelTaps fine(levels.at(std::min<qsizetype>(upper, levels.size() - 1)), drawn);
+    const LevelTaps coarse(levels.at(std::min<qsizetype>(upper + 1, levels.size() - 1)), drawn);
 
     QImage result(drawn, QImage::Format_ARGB32_Premultiplied);
+    const int width = drawn.width();
     for (int y = 0; y < drawn.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
-        const float v = (float(y) + 0.5f) / float(drawn.height());
-        for (int x = 0; x < drawn.width(); ++x) {
-            const float u = (float(x) + 0.5f) / float(drawn.width());
-            const Texel a = sampleAt(fine, u * float(fine.width()), v * float(fine.height()));
+        const LevelTaps::Row fineRow = fine.row(y);
+        const LevelTaps::Row coarseRow = coarse.row(y);
+        for (int x = 0; x < width; ++x) {
+            const Texel a = fine.sample(fineRow, x);
             if (between <= 0.0f) {
                 line[x] = toPixel(a);
                 continue;
             }
-            const Texel b = sampleAt(coarse, u * float(coarse.width()), v * float(coarse.height()));
+            const Texel b = coarse.sample(coarseRow, x);
             Texel mixed{};
             for (size_t i = 0; i < mixed.size(); ++i)
                 mixed[i] = a[i] + (b[i] - a[i]) * between;

@@ -10,11 +10,14 @@
 # --idle, the CPU used over 10 s without input from 15 s after the map.
 # It prints min / median / max of each and the median of the per-round ratios planner / floor.
 # Usage: bench/startup/run.sh [build dir] [--events N] [--runs N] [--idle] [--no-build]
-#                             [--planner EXECUTABLE]
+#                             [--planner EXECUTABLE] [--against EXECUTABLE]
 #   --events N  a returning user's database of N events (with tasks and reminders); without it a
 #               first start on an empty profile.
 #   --cold      a returning user's database, but empty caches at every start.
 #   --planner   another build of the planner to time (say, an older one), against the same floor.
+#   --against   a second planner (say, the build before a change), started in every round beside
+#               the floor and the first: each gets its own ratios to the floor of its round, and
+#               the first's times are also given as per-round ratios to the second's.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
@@ -30,6 +33,7 @@ IDLE=0
 COLD=0
 BUILD_FIRST=1
 PLANNER=""
+AGAINST=""
 while (($#)); do
   case "$1" in
     --events) EVENTS="$2"; shift 2 ;;
@@ -38,6 +42,7 @@ while (($#)); do
     --cold) COLD=1; shift ;;
     --no-build) BUILD_FIRST=0; shift ;;
     --planner) PLANNER="$(realpath "$2")"; shift 2 ;;
+    --against) AGAINST="$(realpath "$2")"; shift 2 ;;
     *) BUILD="$(cd "$1" && pwd)"; shift ;;
   esac
 done
@@ -123,16 +128,24 @@ warm() { # <program>
 }
 warm "$BUILD/bench/startup/bench_startup_floor"
 warm "$PLANNER"
+# The second planner keeps caches of its own (its own folder name).
+if [[ -n "$AGAINST" ]]; then
+  mkdir -p "$WORK/against"
+  ln -sf "$AGAINST" "$WORK/against/TandryPlanner-against"
+  AGAINST="$WORK/against/TandryPlanner-against"
+  warm "$AGAINST"
+fi
 : >"$WORK/results"
 for i in $(seq "$RUNS"); do
   measure floor "$BUILD/bench/startup/bench_startup_floor"
   measure planner "$PLANNER"
+  [[ -n "$AGAINST" ]] && measure against "$AGAINST"
 done
 
 echo "start-up, $RUNS rounds$( ((EVENTS > 0)) && echo ", returning user with $EVENTS events" || echo ", first start")$( ((COLD)) && echo ", empty caches" || echo ", kept caches (warm starts:$WARMED)")"
 python3 - "$WORK/results" <<'PY'
 import statistics, sys
-rows = {"floor": [], "planner": []}
+rows = {"floor": [], "planner": [], "against": []}
 for line in open(sys.argv[1]):
     label, *fields = line.split()
     rows[label].append({k: float(v) for k, v in (f.split("=") for f in fields)})
@@ -145,14 +158,20 @@ for key, name, unit, scale in measures:
     if key not in rows["planner"][0]:
         continue
     print(name)
-    for label in ("floor", "planner"):
+    labels = ("floor", "planner", "against") if rows["against"] else ("floor", "planner")
+    for label in labels:
         values = sorted(r[key] * scale for r in rows[label])
         print(f"  {label:8} {unit:3} min {values[0]:7.1f}  median {statistics.median(values):7.1f}"
               f"  max {values[-1]:7.1f}")
     pairs = [(p[key], f[key]) for p, f in zip(rows["planner"], rows["floor"])
              if p[key] >= 0 and f[key] > 0]
-    if key != "cpu_pct" and pairs:
+    def spread(name, pairs):
         ratios = sorted(p / f for p, f in pairs)
-        print(f"  ratio per round: median x{statistics.median(ratios):.2f}"
+        print(f"  {name}: median x{statistics.median(ratios):.2f}"
               f"  (min x{ratios[0]:.2f}, max x{ratios[-1]:.2f}, {len(ratios)} rounds)")
+    if key != "cpu_pct" and pairs:
+        spread("ratio per round" if not rows["against"] else "planner / floor per round", pairs)
+    if key != "cpu_pct" and rows["against"]:
+        spread("against / floor per round", [(a[key], f[key]) for a, f in zip(rows["against"], rows["floor"]) if a[key] >= 0 and f[key] > 0])
+        spread("planner / against per round", [(p[key], a[key]) for p, a in zip(rows["planner"], rows["against"]) if p[key] >= 0 and a[key] > 0])
 PY
