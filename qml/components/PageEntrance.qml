@@ -2,9 +2,9 @@ import QtQuick
 
 // The main window's page entrance: the content fades in from opacity 0 while it slides up
 // 10 px, out-cubic over Theme.animNormal from the page change on. Each frame shows where the
-// entrance stands by the clock, so a page that takes a while to build or to draw has still
-// entered Theme.animNormal after the change; an animation stepped frame by frame would slow
-// down with every slow frame and end late.
+// entrance stands by the clock when the frame reaches the screen, so a page that takes a while
+// to build or to draw has still entered Theme.animNormal after the change; an animation stepped
+// frame by frame would slow down with every slow frame and end late.
 Item {
     id: entrance
 
@@ -16,10 +16,18 @@ Item {
 
     property real _from: 0
     property real _entered: 0
+    // How long a frame takes from the moment its state is taken to the screen, estimated by the
+    // time between the entrance's last frames (a frame is drawn while the next one is prepared)
+    // and kept for the next entrance. Capped, so that one slow frame does not carry the next
+    // ones ahead of the clock.
+    readonly property real _maxLeadMs: 40
+    property real _leadMs: 0
+    property real _lastFrameAt: 0
 
     function enter() {
         _from = Date.now()
-        _byClock()
+        _lastFrameAt = 0
+        _byClock(_from)
         if (_entered < 1)
             clock.restart()
     }
@@ -29,25 +37,33 @@ Item {
         _entered = 1
     }
 
-    function _byClock() {
+    function _byClock(now) {
         const duration = Theme.animNormal
-        _entered = duration > 0 ? Math.min(1, (Date.now() - _from) / duration) : 1
+        _entered = duration > 0 ? Math.min(1, (now + _leadMs - _from) / duration) : 1
         if (_entered >= 1)
             clock.stop()
     }
 
+    function _frame() {
+        const now = Date.now()
+        if (_lastFrameAt > 0)
+            _leadMs = Math.min(_maxLeadMs, (_leadMs + now - _lastFrameAt) / 2)
+        _lastFrameAt = now
+        _byClock(now)
+    }
+
     FrameAnimation {
         id: clock
-        onTriggered: entrance._byClock()
+        onTriggered: entrance._byClock(Date.now())
     }
 
     // A frame's animation step runs after its synchronisation, so on its own the first frame
     // after a page that took a while to build would show the state at the change: nothing
     // entered. Taken again just before each frame is synchronised, every frame shows where the
-    // entrance stands by then.
+    // entrance will stand once it is on screen.
     Connections {
         target: entrance.Window.window
         enabled: clock.running
-        function onAfterAnimating() { entrance._byClock() }
+        function onAfterAnimating() { entrance._frame() }
     }
 }
