@@ -19,6 +19,10 @@ Rectangle {
     // they are drawn in one go after the blocks' grounds rather than one batch per block. A
     // dragged block takes them back to carry them along.
     property Item labelLayer: null
+    // Where the resize grip shows while the pointer is on the block, in the coordinates of the
+    // block's parent: a layer the host keeps apart from a grid it draws as one picture, so that
+    // the pointer passing over blocks does not draw that picture anew.
+    property Item pointerLayer: null
 
     signal openRequested(int id)
     signal moveRequested(int id, int dayDelta, int minuteDelta)
@@ -223,11 +227,14 @@ Rectangle {
         }
     }
 
+    // The resize grip under the pointer, in the host's pointer layer where it gives one.
     Rectangle {
-        visible: root._canResize && ma.containsMouse && !root._active && !root._short
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 3
+        readonly property bool _inLayer: root.pointerLayer !== null
+
+        parent: _inLayer ? root.pointerLayer : root
+        visible: root.visible && root._canResize && ma.containsMouse && !root._active && !root._short
+        x: (_inLayer ? root.x : 0) + Math.round((root.width - width) / 2)
+        y: (_inLayer ? root.y : 0) + root.height - 3 - height
         width: 24
         height: 4
         radius: 2

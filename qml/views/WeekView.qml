@@ -21,6 +21,8 @@ Item {
     readonly property int _maxAllDayRows: 2
 
     property int _pendingCol: -1
+    // A block is being dragged.
+    property bool _dragging: false
     property int _pendingSlot: -1
     property real _currentTimeHour: {
         const now = new Date()
@@ -379,148 +381,192 @@ Item {
                 contentHeight: root._totalHeight
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
+                // The content is drawn from its picture, which lines up with the screen's pixels
+                // only at whole-pixel offsets.
+                pixelAligned: true
 
-                Item {
-                    id: tapArea
-                    objectName: "weekTapArea"
-                    x: root._gutterWidth
-                    width: flickable.contentWidth - root._gutterWidth
-                    height: root._totalHeight
-
-                    TapHandler {
-                        gesturePolicy: TapHandler.ReleaseWithinBounds
-                        onTapped: eventPoint => root._tapEmptyTime(eventPoint.position.x, eventPoint.position.y)
-                    }
-                }
-
+                // What is drawn over the picture below, as subpixel-smoothed text is only drawn as
+                // it is directly over what lies beneath it: the gutter's hours and, per column,
+                // each block's text and colour bar and its resize grip (see EventBlock).
                 Repeater {
                     model: 24
+                    delegate: Text {
+                        required property int index
+                        visible: index > 0
+                        x: root._gutterWidth - 8 - width
+                        y: index * root._hourHeight - 6
+                        z: 1
+                        text: root._formatHour(index)
+                        font: Theme.caption
+                        color: Theme.textMuted
+                    }
+                }
+                Repeater {
+                    id: columnOverlays
+                    model: 7
                     delegate: Item {
                         required property int index
-                        x: 0
-                        y: index * root._hourHeight
-                        width: root._gutterWidth
-                        height: root._hourHeight
+                        x: root._gutterWidth + flickable._colW * index + 2
+                        z: 1
+                    }
+                }
+
+                // The lines and the blocks' grounds the grid scrolls, drawn once into a picture
+                // of their own and moved as one: a scroll frame then fills the visible part once
+                // instead of blending every line and block again. Drawn directly while a block is
+                // dragged or a new event's place is marked, as the dragged column goes above the
+                // others' text and the mark below the blocks.
+                Item {
+                    id: gridContent
+                    objectName: "weekGridContent"
+                    // Whole pixels, so that the picture is drawn pixel for pixel.
+                    width: Math.ceil(flickable.contentWidth)
+                    height: root._totalHeight
+                    layer.enabled: !root._dragging && !marker.visible
+
+                    Item {
+                        id: tapArea
+                        objectName: "weekTapArea"
+                        x: root._gutterWidth
+                        width: flickable.contentWidth - root._gutterWidth
+                        height: root._totalHeight
+
+                        TapHandler {
+                            gesturePolicy: TapHandler.ReleaseWithinBounds
+                            onTapped: eventPoint => root._tapEmptyTime(eventPoint.position.x, eventPoint.position.y)
+                        }
+                    }
+
+                    Repeater {
+                        model: 24
+                        delegate: Item {
+                            required property int index
+                            x: 0
+                            y: index * root._hourHeight
+                            width: root._gutterWidth
+                            height: root._hourHeight
+
+                            Rectangle {
+                                x: root._gutterWidth
+                                width: flickable.contentWidth - root._gutterWidth
+                                height: 1
+                                color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.10)
+                            }
+                            Rectangle {
+                                x: root._gutterWidth
+                                y: 30
+                                width: flickable.contentWidth - root._gutterWidth
+                                height: 1
+                                color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.04)
+                            }
+                        }
+                    }
+
+                    Repeater {
+                        model: 6
+                        delegate: Rectangle {
+                            required property int index
+                            x: root._gutterWidth + flickable._colW * (index + 1)
+                            width: 1
+                            height: root._totalHeight
+                            color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.06)
+                        }
+                    }
+
+                    Rectangle {
+                        id: marker
+                        objectName: "newEventMarker"
+                        z: 5
+                        visible: root._pendingCol >= 0 && root._pendingSlot >= 0
+                        x: root._gutterWidth + flickable._colW * root._pendingCol + 2
+                        y: root._pendingSlot * 30
+                        width: flickable._colW - 4
+                        height: 60
+                        radius: 4
+                        color: Qt.rgba(Theme.rose.r, Theme.rose.g, Theme.rose.b, 0.16)
+                        border.width: 1.5
+                        border.color: Theme.rose
 
                         Text {
-                            visible: parent.index > 0
-                            anchors.right: parent.right
-                            anchors.rightMargin: 8
-                            y: -6
-                            text: root._formatHour(parent.index)
-                            font: Theme.caption
-                            color: Theme.textMuted
-                        }
-                        Rectangle {
-                            x: root._gutterWidth
-                            width: flickable.contentWidth - root._gutterWidth
-                            height: 1
-                            color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.10)
-                        }
-                        Rectangle {
-                            x: root._gutterWidth
-                            y: 30
-                            width: flickable.contentWidth - root._gutterWidth
-                            height: 1
-                            color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.04)
-                        }
-                    }
-                }
-
-                Repeater {
-                    model: 6
-                    delegate: Rectangle {
-                        required property int index
-                        x: root._gutterWidth + flickable._colW * (index + 1)
-                        width: 1
-                        height: root._totalHeight
-                        color: Qt.rgba(Theme.textMuted.r, Theme.textMuted.g, Theme.textMuted.b, 0.06)
-                    }
-                }
-
-                Rectangle {
-                    objectName: "newEventMarker"
-                    z: 5
-                    visible: root._pendingCol >= 0 && root._pendingSlot >= 0
-                    x: root._gutterWidth + flickable._colW * root._pendingCol + 2
-                    y: root._pendingSlot * 30
-                    width: flickable._colW - 4
-                    height: 60
-                    radius: 4
-                    color: Qt.rgba(Theme.rose.r, Theme.rose.g, Theme.rose.b, 0.16)
-                    border.width: 1.5
-                    border.color: Theme.rose
-
-                    Text {
-                        objectName: "markerText"
-                        anchors.fill: parent
-                        anchors.margins: 4
-                        text: "+ " + root._formatClock(Math.floor(root._pendingSlot / 2), (root._pendingSlot % 2) * 30)
-                        font.family: Theme.fontBody
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        color: Theme.rose
-                        elide: Text.ElideRight
-                    }
-
-                    TapHandler {
-                        gesturePolicy: TapHandler.ReleaseWithinBounds
-                        onTapped: root._createAt(root._pendingCol, root._pendingSlot)
-                    }
-                }
-
-                Repeater {
-                    model: 7
-
-                    delegate: Item {
-                        id: weekCol
-
-                        required property int index
-                        property bool _dragging: false
-                        readonly property var _events: root._layoutColumn(root._timedFor(index))
-
-                        objectName: "weekColumn"
-                        x: root._gutterWidth + flickable._colW * index + 2
-                        y: 0
-                        z: _dragging ? 20 : 6
-                        width: flickable._colW - 4
-                        height: 0
-
-                        // The blocks' text, over all the column's blocks.
-                        Item {
-                            id: columnLabels
-                            z: 1
+                            objectName: "markerText"
+                            anchors.fill: parent
+                            anchors.margins: 4
+                            text: "+ " + root._formatClock(Math.floor(root._pendingSlot / 2), (root._pendingSlot % 2) * 30)
+                            font.family: Theme.fontBody
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                            color: Theme.rose
+                            elide: Text.ElideRight
                         }
 
-                        Repeater {
-                            model: weekCol._events
+                        TapHandler {
+                            gesturePolicy: TapHandler.ReleaseWithinBounds
+                            onTapped: root._createAt(root._pendingCol, root._pendingSlot)
+                        }
+                    }
 
-                            delegate: EventBlock {
-                                required property var modelData
+                    Repeater {
+                        model: 7
 
-                                objectName: "eventBlock"
-                                ev: modelData.data
-                                compact: true
-                                labelLayer: columnLabels
-                                hourHeight: root._hourHeight
-                                columnWidth: flickable._colW
-                                columnIndex: weekCol.index
-                                columnCount: 7
-                                x: modelData.col / modelData.totalCols * weekCol.width
-                                y: modelData.startH * 60 + 1
-                                width: weekCol.width / modelData.totalCols - 2
-                                height: Math.max((Math.min(modelData.endH, 24) - modelData.startH) * 60 - 2, 22)
-                                on_ActiveChanged: weekCol._dragging = _active
-                                onOpenRequested: id => root.openEventDialog(id)
-                                onMoveRequested: (id, days, mins) => root._moveEvent(id, days, mins)
-                                onResizeRequested: (id, mins) => root._resizeEvent(id, mins)
+                        delegate: Item {
+                            id: weekCol
+
+                            required property int index
+                            property bool _dragging: false
+                            readonly property var _events: root._layoutColumn(root._timedFor(index))
+                        readonly property Item _overlay: columnOverlays.count > index
+                                                         ? columnOverlays.itemAt(index) : null
+
+                            objectName: "weekColumn"
+                            x: root._gutterWidth + flickable._colW * index + 2
+                            y: 0
+                            z: _dragging ? 20 : 6
+                            width: flickable._colW - 4
+                            height: 0
+
+                            // The blocks' text, over all the column's blocks.
+                            Item {
+                                id: columnLabels
+                                z: 1
+                            }
+
+                            Repeater {
+                                model: weekCol._events
+
+                                delegate: EventBlock {
+                                    required property var modelData
+
+                                    objectName: "eventBlock"
+                                    ev: modelData.data
+                                    compact: true
+                                    labelLayer: gridContent.layer.enabled ? weekCol._overlay : columnLabels
+                                    pointerLayer: weekCol._overlay
+                                    hourHeight: root._hourHeight
+                                    columnWidth: flickable._colW
+                                    columnIndex: weekCol.index
+                                    columnCount: 7
+                                    x: modelData.col / modelData.totalCols * weekCol.width
+                                    y: modelData.startH * 60 + 1
+                                    width: weekCol.width / modelData.totalCols - 2
+                                    height: Math.max((Math.min(modelData.endH, 24) - modelData.startH) * 60 - 2, 22)
+                                    on_ActiveChanged: {
+                                        weekCol._dragging = _active
+                                        root._dragging = _active
+                                    }
+                                    onOpenRequested: id => root.openEventDialog(id)
+                                    onMoveRequested: (id, days, mins) => root._moveEvent(id, days, mins)
+                                    onResizeRequested: (id, mins) => root._resizeEvent(id, mins)
+                                }
                             }
                         }
                     }
                 }
 
+                // Over the picture, so that its minute steps do not draw the picture anew; among
+                // the columns while a block is dragged, as the dragged column goes above it.
                 Item {
                     objectName: "currentTimeLine"
+                    parent: root._dragging ? gridContent : flickable.contentItem
                     z: 10
                     visible: root._todayColumnIndex >= 0
                     x: root._gutterWidth + flickable._colW * root._todayColumnIndex - 4
