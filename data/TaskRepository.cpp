@@ -330,6 +330,30 @@ QList<Task> TaskRepository::findDueBetween(const QDate &from, const QDate &to) c
                      {dateOrNull(from), dateOrNull(to)}, "TaskRepository::findDueBetween");
 }
 
+DueHead TaskRepository::findFirstDueOn(const QDate &day, int rows) const
+{
+    DueHead head;
+    // Counted from the due date's index; only the first rows are read whole. Two plain
+    // statements cost a single day less than findFirstDue's, made for a run of days.
+    const QString ofTheDay = QStringLiteral("WHERE +parent_task_id IS NULL AND due_date = ?");
+    QSqlQuery counts(m_db);
+    counts.setForwardOnly(true);
+    if (!runBound(
+            counts,
+            QStringLiteral("SELECT COUNT(*), SUM(COALESCE(is_completed, 0) = 0) FROM tasks ") +
+                ofTheDay,
+            {dateOrNull(day)}, "TaskRepository::findFirstDueOn") ||
+        !counts.next())
+        return head;
+    head.total = counts.value(0).toInt();
+    head.open = counts.value(1).toInt();
+    counts.finish();
+    if (head.total > 0 && rows > 0)
+        head.first = findWhere(ofTheDay + kDueOrder + QStringLiteral(" LIMIT ?"),
+                               {dateOrNull(day), rows}, "TaskRepository::findFirstDueOn");
+    return head;
+}
+
 QMap<QDate, DueHead> TaskRepository::findFirstDue(const QDate &from, const QDate &to,
                                                   int rows) const
 {

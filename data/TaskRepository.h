@@ -51,6 +51,8 @@ public:
     // Each day from `from` through `to` with top-level tasks due: their numbers and the first
     // `rows` of them in findDueBetween's order. Whole rows are read only for those.
     QMap<QDate, DueHead> findFirstDue(const QDate &from, const QDate &to, int rows) const;
+    // The same for one day.
+    DueHead findFirstDueOn(const QDate &day, int rows) const;
     // The open top-level tasks due from `from` through `to` (a date that can't be read is left
     // out), as much as a due list shows of them, `count` from `offset` in the due list's order:
     // those due before `today` by day and manual order, then the rest by day, due time (the

@@ -603,7 +603,7 @@ QVariantMap TaskViewModel::tasksDueOnHead(int year, int month, int day, int coun
     // Before the whole list is read, the store counts the day's tasks and reads only the first
     // `count` of them: a busy day's others are out of the panel's view.
     if (date.isValid() && !m_loaded) {
-        const DueHead head = m_repository.findFirstDue(date, date, count).value(date);
+        const DueHead head = m_repository.findFirstDueOn(date, count);
         return {{QStringLiteral("total"), head.total},
                 {QStringLiteral("tasks"), toMaps(head.first)}};
     }
