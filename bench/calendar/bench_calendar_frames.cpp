@@ -289,24 +289,26 @@ void printFigures(const QList<SwitchOnScreen::Figures> &steps)
     spread(QStringLiteral("month-switch-change-work"), &SwitchOnScreen::Figures::changeWorkMs);
 }
 
-// Under callgrind (--collect-atstart=no), counts the instructions between a call with true and
-// the next with false; elsewhere does nothing. (Callgrind's --toggle-collect on a function's
-// entry and exit loses its pairing across the event loop a switch runs.)
+// Under callgrind, a call with true writes what every thread did since the last call to a file
+// ("between month switches") and one with false what they did since, one file per switch
+// ("month switch"); elsewhere does nothing. (Toggling the collection, by a request or by
+// --toggle-collect on this function, left it on in the waits between switches, and zeroing
+// the counts zeroes the calling thread's alone.)
 void countInstructions(bool on)
 {
 #if __has_include(<valgrind/callgrind.h>)
-    static bool counting = false;
-    if (counting != on)
-        CALLGRIND_TOGGLE_COLLECT;
-    counting = on;
+    if (on)
+        CALLGRIND_DUMP_STATS_AT("between month switches");
+    else
+        CALLGRIND_DUMP_STATS_AT("month switch");
 #else
     Q_UNUSED(on);
 #endif
 }
 
 // The same switch, from the call to the frame that shows it (a switch is complete on its first
-// frame), for counting its instructions alone (valgrind --tool=callgrind --collect-atstart=no,
-// the software renderer; see countInstructions): what is read and laid out
+// frame), for counting its instructions alone (valgrind --tool=callgrind, the software
+// renderer; see countInstructions): what is read and laid out
 // ahead after a switch is left to finish before the next, however slowly the counted run goes.
 Q_NEVER_INLINE bool switchMonthStep(QObject *calendar, const FrameClock &frames, int months)
 {
