@@ -47,6 +47,49 @@ Item {
     property real _tallestCell: 0
     readonly property int _rowsWanted: _tallestCell > 0 ? Math.max(0, Math.floor((_tallestCell - 40) / 18)) : -1
 
+    // The stickers the cells of the months beside the shown one draw, asked for at the cells'
+    // size while the view waits for input after a switch, so that a switch to either finds
+    // their pictures made instead of making them beside its own frame.
+    property var _stickersAhead: []
+    // As the cells size their stickers (all cells are as tall).
+    readonly property int _cellStickerSize: monthGrid._cellHeight > 80 ? 26 : 20
+
+    function _stickersBeside() {
+        const ids = {}
+        for (const delta of [-1, 1]) {
+            const first = new Date(calendarVM.currentYear, calendarVM.currentMonth - 1 + delta, 1)
+            const year = first.getFullYear()
+            const month = first.getMonth() + 1
+            const decor = _hasPlanner ? (planner.monthDecor(year, month) || {}) : {}
+            for (const day in decor) {
+                for (const sticker of (decor[day].stickers || []))
+                    ids[sticker] = true
+            }
+            const holidays = Holidays.enabled ? (Holidays.inMonth(year, month) || []) : []
+            for (const holiday of holidays) {
+                if (holiday.sticker)
+                    ids[holiday.sticker] = true
+            }
+        }
+        return Object.keys(ids)
+    }
+
+    Timer {
+        id: stickersAheadTimer
+        interval: 250
+        onTriggered: root._stickersAhead = root._stickersBeside()
+    }
+
+    Repeater {
+        model: root._stickersAhead
+        delegate: Sticker {
+            required property var modelData
+            visible: false
+            sticker: String(modelData)
+            size: root._cellStickerSize
+        }
+    }
+
     function _noteCellHeight(height) {
         if (height > _tallestCell)
             _tallestCell = height
@@ -145,8 +188,10 @@ Item {
         if (cellsMoved || rows !== _data.rows) {
             const cells = cellsMoved ? _monthCells(grid, year, month, plannerRevision) : _data.cells
             _groundsJump = cellsMoved
-            if (cellsMoved)
+            if (cellsMoved) {
                 _showCells(cells)
+                stickersAheadTimer.restart()
+            }
             _data = { cells: cells, rows: rows, year: year, month: month }
             _groundsJump = false
         }

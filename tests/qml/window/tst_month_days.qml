@@ -207,6 +207,31 @@ Item {
                    "10 April shows " + child(cellOf(10), "dayChips").titles)
         }
 
+        // The next month's stickers are made while the shown month waits for input: a switch
+        // shows them in its own frame instead of a frame or more later.
+        function test_switchShowsTheNextMonthsStickersAtOnce() {
+            realWindow.moveClockTo("2026-03-10T09:00:00")
+            // Cells wide enough for a sticker beside the day's number.
+            const size = [win.width, win.height]
+            win.width = 1400
+            win.height = 900
+            planner.addSticker(2026, 4, 14, "trophy")
+            show(2026, 3, 12)
+            wait(400)
+            calendarVM.navigateMonth(1)
+            compare(calendarVM.currentMonth, 4)
+            const row = child(cellOf(14), "stickerRow")
+            const shown = []
+            for (let i = 0; i < row.children.length; ++i) {
+                if (row.children[i].visible && row.children[i].sticker !== undefined)
+                    shown.push(row.children[i])
+            }
+            compare(shown.map(s => s.sticker), ["trophy"])
+            compare(shown[0].status, Image.Ready, "the sticker's picture is still being made")
+            win.width = size[0]
+            win.height = size[1]
+        }
+
         function test_selectedNumberIsDrawnBold() {
             realWindow.moveClockTo("2026-03-10T09:00:00")
             show(2026, 3, 12)
