@@ -79,8 +79,9 @@ Item {
     readonly property string _summary: {
         _eventsRevision
         _tasksRevision
-        const events = calendarVM.eventsForDate(_now.getFullYear(), _now.getMonth() + 1,
-                                                _now.getDate()).length
+        // Counted, not read: the day's events stay in C++ (a busy day has over a hundred).
+        const events = calendarVM.eventsForDateHead(_now.getFullYear(), _now.getMonth() + 1,
+                                                    _now.getDate(), 0).total
         const due = taskVM.dueSoonCount(7)
         let text = events === 0 ? "Nothing scheduled today"
                                 : events + (events === 1 ? " thing today" : " things today")
