@@ -16,18 +16,20 @@ Item {
 
     property real _from: 0
     property real _entered: 0
-    // How long a frame takes from the moment its state is taken to the screen, estimated by the
-    // time between the entrance's last frames (a frame is drawn while the next one is prepared)
-    // and kept for the next entrance. Capped, so that one slow frame does not carry the next
-    // ones ahead of the clock.
-    readonly property real _maxLeadMs: 40
+    // How long a frame takes from the moment its state is taken to the screen: two of the
+    // entrance's last frame intervals, as a frame's state is taken while the frame before it is
+    // still being drawn, and it is drawn once that one is done. Kept for the next entrance and
+    // capped, so that one slow frame does not carry the next ones ahead of the clock.
+    readonly property real _maxLeadMs: 60
     property real _leadMs: 0
     property real _lastFrameAt: 0
 
     function enter() {
         _from = Date.now()
         _lastFrameAt = 0
-        _byClock(_from)
+        // Nothing has entered at the change itself (unless there is no entrance); its frames
+        // take the lead.
+        _entered = Theme.animNormal > 0 ? 0 : 1
         if (_entered < 1)
             clock.restart()
     }
@@ -47,7 +49,7 @@ Item {
     function _frame() {
         const now = Date.now()
         if (_lastFrameAt > 0)
-            _leadMs = Math.min(_maxLeadMs, (_leadMs + now - _lastFrameAt) / 2)
+            _leadMs = Math.min(_maxLeadMs, (_leadMs + 2 * (now - _lastFrameAt)) / 2)
         _lastFrameAt = now
         _byClock(now)
     }
