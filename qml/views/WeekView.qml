@@ -553,6 +553,15 @@ Item {
                                         weekCol._dragging = _active
                                         root._dragging = _active
                                     }
+                                    // Remade while dragged (the week's events changed meanwhile):
+                                    // the drag ends with it, and the grid is drawn from its
+                                    // picture again.
+                                    Component.onDestruction: {
+                                        if (_active) {
+                                            weekCol._dragging = false
+                                            root._dragging = false
+                                        }
+                                    }
                                     onOpenRequested: id => root.openEventDialog(id)
                                     onMoveRequested: (id, days, mins) => root._moveEvent(id, days, mins)
                                     onResizeRequested: (id, mins) => root._resizeEvent(id, mins)
