@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQml.Models
 import TandryPlanner
 import "../widgets/util.js" as U
 
@@ -80,7 +81,8 @@ Item {
         onTriggered: root._stickersAhead = root._stickersBeside()
     }
 
-    Repeater {
+    // Outside the window's items: asking for the pictures draws no frame.
+    Instantiator {
         model: root._stickersAhead
         delegate: Sticker {
             required property var modelData
