@@ -524,7 +524,7 @@ Item {
                                     objectName: "cellNumberText"
                                     visible: !root._paintedNumbers
                                     anchors.centerIn: parent
-                                    text: visible ? cell._day : ""
+                                    text: root._paintedNumbers ? "" : cell._day
                                     font: cell._numberFont
                                     color: cell._numberColor
                                     opacity: cell._inMonth ? 1 : 0.55
@@ -534,7 +534,7 @@ Item {
                                     objectName: "cellNumber"
                                     anchors.fill: parent
                                     visible: root._paintedNumbers
-                                    text: visible ? cell._day : ""
+                                    text: root._paintedNumbers ? cell._day : ""
                                     font: cell._numberFont
                                     color: cell._numberColor
                                     textOpacity: cell._inMonth ? 1 : 0.55
@@ -569,7 +569,7 @@ Item {
                                     delegate: Sticker {
                                         required property int index
                                         visible: index < cell._stickers.length
-                                        sticker: visible ? String(cell._stickers[index] || "") : ""
+                                        sticker: index < cell._stickers.length ? String(cell._stickers[index] || "") : ""
                                         size: cell._stickerSize
                                     }
                                 }

@@ -88,6 +88,24 @@ Item {
             compare(moved.slice(0, 5), [], moved.length + " of " + shown.length + " items changed")
         }
 
+        // The calendar built ahead has its month's day numbers while hidden, so its first
+        // showing lays out no cell: every cell holds its day in the number the renderer draws.
+        function test_theHiddenCalendarHoldsItsDayNumbers() {
+            tryVerify(() => win.pagesBuilt, 20000, "the pages were not built ahead")
+            const page = findChild(win, pageNames[1])
+            verify(!page.visible)
+            const days = []
+            const walk = item => {
+                if ((item.objectName === "cellNumberText" || item.objectName === "cellNumber")
+                        && item.text !== "")
+                    days.push(item.text)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(page)
+            compare(days.length, 42, days.join(" "))
+        }
+
         // A task added while the page is hidden is on it at its first showing, before any
         // frame, as is everything the page lists.
         function test_aPageBuiltAheadFollowsTheData() {
